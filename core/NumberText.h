@@ -1,0 +1,26 @@
+// The text forms of numbers and the reading of typed numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Decimal digits of an integer, with a leading "-" when negative.
+std::string integerText(std::int64_t value);
+
+// Fixed form: at most `precision` significant digits and exactly `decimals` decimals, or the
+// scientific form when the integer part needs more than `precision` digits.
+std::string fixedText(long double value, int precision, int decimals, char separator);
+
+// General form: `precision` significant digits without trailing zeros, scientific outside
+// 1e-4 .. 10^precision.
+std::string generalText(long double value, int precision, int exponentDigits, char separator);
+
+// Reads a typed number: optional spaces, optional sign, digits with at most one separator, an
+// optional exponent, optional spaces. Any other text, or a number beyond the extended range,
+// gives `fallback`.
+long double numberEntry(std::string_view text, long double fallback, char separator);
+
+} // namespace core
