@@ -47,7 +47,7 @@ struct Digits {
             while (i > 0 && digits[i - 1] == '9')
                 digits[--i] = '0';
             if (i == 0) {
-                digits = "1";
+                digits.assign(1, '1');
                 ++exponent;
             } else {
                 ++digits[i - 1];
@@ -180,6 +180,14 @@ std::string generalText(long double value, int precision, int exponentDigits, ch
     return text;
 }
 
+std::string oddsText(long double odds, char separator)
+{
+    // Decision: odds of 100 or more would lose hundredths in the four-digit fixed form (123.45
+    // would show 123.50, and an unchanged commit of the shown text would store it). Eighteen
+    // digits hold every storable odds; below 100 the text is the four-digit form's exactly.
+    return fixedText(odds, 18, 2, separator);
+}
+
 long double numberEntry(std::string_view text, long double fallback, char separator)
 {
     std::size_t i = 0;
@@ -224,8 +232,13 @@ long double numberEntry(std::string_view text, long double fallback, char separa
         return fallback;
 
     // from_chars rounds correctly to extended and ignores the process locale.
-    const std::string normal = (negative ? "-" : "") + (integerDigits.empty() ? std::string("0") : integerDigits) +
-                               "." + fractionDigits + "0e" + std::to_string(exponent);
+    std::string normal(negative ? 1u : 0u, '-');
+    normal += integerDigits.empty() ? std::string(1, '0') : integerDigits;
+    normal += '.';
+    normal += fractionDigits;
+    normal += '0';
+    normal += 'e';
+    normal += std::to_string(exponent);
     long double value = 0.0L;
     const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (error == std::errc::result_out_of_range) {

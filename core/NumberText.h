@@ -18,6 +18,10 @@ std::string fixedText(long double value, int precision, int decimals, char separ
 // 1e-4 .. 10^precision.
 std::string generalText(long double value, int precision, int exponentDigits, char separator);
 
+// Odds with every hundredth they hold: the fixed form with two decimals, never cut to four
+// significant digits, so the text read back stores the same odds.
+std::string oddsText(long double odds, char separator);
+
 // Reads a typed number: optional spaces, optional sign, digits with at most one separator, an
 // optional exponent, optional spaces. Any other text, or a number beyond the extended range,
 // gives `fallback`.

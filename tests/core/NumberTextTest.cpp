@@ -75,6 +75,16 @@ TEST(IntegerForm, WritesDigitsAndSign)
     EXPECT_EQ(core::integerText(-42), "-42");
 }
 
+TEST(OddsForm, KeepsEveryHundredthAndMatchesTheShortFormBelowAHundred)
+{
+    for (long double odds : {1.25L, 0.0L, -1.5L, 2.5L, 99.99L, 0.05L, -99.99L})
+        EXPECT_EQ(core::oddsText(odds, '.'), core::fixedText(odds, 4, 2, '.'));
+    EXPECT_EQ(core::oddsText(123.45L, '.'), "123.45");
+    EXPECT_EQ(core::oddsText(1234.56L, ','), "1234,56");
+    EXPECT_EQ(core::oddsText(-100.01L, '.'), "-100.01");
+    EXPECT_EQ(core::oddsText(920000000000000.0L, '.'), "920000000000000.00");
+}
+
 struct EntryCase {
     std::string text;
     char separator;

@@ -1,0 +1,51 @@
+// The combinations grid's view settings and the painting of its current cell.
+#include "CombinationsGrid.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+namespace {
+
+// The current cell keeps its background; while the grid has the focus its text takes the
+// highlight-text colour and a focus rectangle surrounds it.
+class CurrentCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_HasFocus)
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Active, QPalette::HighlightedText));
+    }
+};
+
+} // namespace
+
+CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new CurrentCellDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Never size sections to their contents: with millions of rows that alone takes seconds.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+}
+
+void CombinationsGrid::setColumnWidths(const QList<int> &widths)
+{
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+}
+
+} // namespace ui

@@ -1,0 +1,74 @@
+// The general error report: one modal box per failure, with the application's title.
+#include "ErrorReport.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace ui {
+
+namespace {
+
+void showMessageBox(MessageKind kind, const QString &title, const QString &text)
+{
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    // Enter and Escape both press the one button.
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    if (kind == MessageKind::Plain) {
+        box.adjustSize();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            box.move(screen->availableGeometry().center() - box.rect().center());
+    }
+    box.exec();
+}
+
+MessageSink &currentSink()
+{
+    static MessageSink sink = showMessageBox;
+    return sink;
+}
+
+} // namespace
+
+MessageSink setMessageSink(MessageSink sink)
+{
+    return std::exchange(currentSink(), std::move(sink));
+}
+
+void showMessage(MessageKind kind, const QString &text)
+{
+    currentSink()(kind, applicationTitle(QCoreApplication::applicationFilePath()), text);
+}
+
+QString applicationTitle(const QString &executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (name.isEmpty())
+        return name;
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString reportText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void reportFailure(const std::exception &failure) noexcept
+{
+    try {
+        showMessage(MessageKind::Error, reportText(QString::fromUtf8(failure.what())));
+    } catch (...) {
+        // Nothing is left to report to; the program carries on.
+    }
+}
+
+} // namespace ui

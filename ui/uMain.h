@@ -1,0 +1,94 @@
+// The main window: every control, every handler, and the event and combination tables.
+#pragma once
+
+#include "Combinations.h"
+#include "EventTable.h"
+#include "PullTableModel.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QUrl;
+
+namespace ui {
+
+class CombinationsGrid;
+class EventsGrid;
+class NumberEdit;
+
+class TForm1 final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Opens a web address on the desktop; true when it started. Tests replace it.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener);
+
+    // The separator every number text uses, from the user's locale.
+    char decimalSeparator() const { return separator_; }
+
+    // Controls, by their designer names.
+    EventsGrid *Grid = nullptr;
+    CombinationsGrid *GridV = nullptr;
+    NumberEdit *vrnt = nullptr;
+    NumberEdit *strok = nullptr;
+    NumberEdit *Summ = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *WWW = nullptr;
+
+    // Handlers.
+    void FormCreate(QObject *Sender);
+    void strokChange(QObject *Sender);
+    void vrntChange(QObject *Sender);
+    void SummChange(QObject *Sender);
+    void Button1Click(QObject *Sender);
+    void GridExit(QObject *Sender);
+    void WWWClick(QObject *Sender);
+    void GridChange(QObject *Sender);
+    QString GridGetCellText(QObject *Sender, TGridCell Cell) const;
+    QColor GridGetCellColors(QObject *Sender, TGridCell Cell) const;
+    void GridSetEditText(QObject *Sender, TGridCell Cell, const QString &Value);
+    QString GridVGetCellText(QObject *Sender, TGridCell Cell) const;
+    QColor GridVGetCellColors(QObject *Sender, TGridCell Cell) const;
+
+    // The tables behind the grids.
+    const core::EventTable &events() const { return events_; }
+    const core::CombinationTable &combinations() const { return combinations_; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <class Control>
+    Control *named(const char *name);
+    QLabel *label(const char *name, const QString &text, QPoint at);
+    void buildLayout();
+    void connectHandlers();
+    void readDecimalSeparator();
+    void repaintGrids();
+    QString text(const std::string &text) const { return QString::fromStdString(text); }
+
+    core::EventTable events_{};
+    core::CombinationTable combinations_;
+    char separator_ = '.';
+    UrlOpener urlOpener_;
+    PullTableModel *gridModel_ = nullptr;
+    PullTableModel *gridVModel_ = nullptr;
+};
+
+} // namespace ui
