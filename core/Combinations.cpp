@@ -52,6 +52,31 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
     AddCombinations(table, k, n, table.startValue, table.depth);
 }
 
+namespace {
+
+// Stores the combinations whose last event runs from `first` to `last` after the prefix held in
+// CurrentCombination. Only the last position changes here: the prefix is copied and the last
+// event written straight into the row, so no read waits on a byte just written.
+void storeCombinations(CombinationTable &table, std::uint8_t *rows, int k, int first, int last)
+{
+    auto &current = table.CurrentCombination;
+    std::array<std::uint8_t, CopyBytes> prefix;
+    std::memcpy(prefix.data(), &current[1], CopyBytes);
+    std::int32_t count = table.CombinationCount;
+    std::uint8_t *out = rows + static_cast<std::size_t>(count) * static_cast<std::size_t>(k);
+    for (int i = first; i <= last; ++i) {
+        std::memcpy(out, prefix.data(), CopyBytes);
+        out[k - 1] = static_cast<std::uint8_t>(i);
+        out += k;
+        ++count;
+    }
+    table.CombinationCount = count;
+    if (first <= last)
+        current[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(last);
+}
+
+} // namespace
+
 void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t &depth)
 {
     ++depth;
@@ -59,21 +84,16 @@ void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, 
     const int last = n - (k - depth);
     auto &current = table.CurrentCombination;
     if (depth == k) {
-        std::uint8_t *out = table.rows_.get() + static_cast<std::size_t>(table.CombinationCount) * static_cast<std::size_t>(k);
-        // Only the last position changes here: the prefix is copied and the last event written
-        // straight into the row, so no read waits on a byte just written to CurrentCombination.
-        std::array<std::uint8_t, CopyBytes> prefix;
-        std::memcpy(prefix.data(), &current[1], CopyBytes);
-        std::int32_t count = table.CombinationCount;
+        storeCombinations(table, table.rows_.get(), k, start, last);
+    } else if (depth + 1 == k) {
+        // The last two positions are filled here without a further call: the innermost runs
+        // are short, and a call for every few combinations would cost more than the work.
         for (int i = start; i <= last; ++i) {
-            std::memcpy(out, prefix.data(), CopyBytes);
-            out[k - 1] = static_cast<std::uint8_t>(i);
-            out += k;
-            ++count;
+            current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(i);
+            ++depth;
+            storeCombinations(table, table.rows_.get(), k, i + 1, n);
+            --depth;
         }
-        table.CombinationCount = count;
-        if (start <= last)
-            current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(last);
     } else {
         for (int i = start; i <= last; ++i) {
             current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(i);

@@ -80,19 +80,35 @@ struct ReturnWalk {
     int n = 0;
     double total = 0.0;
 
+    void addReturn(long double product)
+    {
+        const double productAsDouble = static_cast<double>(product);
+        const double betReturn = static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
+        total = static_cast<double>(static_cast<long double>(total) + static_cast<long double>(betReturn));
+    }
+
+    long double times(long double product, int event) const
+    {
+        return (product * effective[static_cast<std::size_t>(event)]) / Scale;
+    }
+
     void walk(int start, int depth, long double prefixProduct)
     {
         const int last = n - (k - depth - 1);
         if (depth + 1 == k) {
+            for (int e = start; e <= last; ++e)
+                addReturn(times(prefixProduct, e));
+        } else if (depth + 2 == k) {
+            // The last two positions without a further call, as the enumeration does.
             for (int e = start; e <= last; ++e) {
-                const double product = static_cast<double>((prefixProduct * effective[static_cast<std::size_t>(e)]) / Scale);
-                const double betReturn = static_cast<double>(static_cast<long double>(product) * perBet);
-                total = static_cast<double>(static_cast<long double>(total) + static_cast<long double>(betReturn));
+                const long double product = times(prefixProduct, e);
+                for (int f = e + 1; f <= n; ++f)
+                    addReturn(times(product, f));
             }
-            return;
+        } else {
+            for (int e = start; e <= last; ++e)
+                walk(e + 1, depth + 1, times(prefixProduct, e));
         }
-        for (int e = start; e <= last; ++e)
-            walk(e + 1, depth + 1, (prefixProduct * effective[static_cast<std::size_t>(e)]) / Scale);
     }
 };
 

@@ -39,6 +39,7 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1); // narrow columns keep their widths
     horizontalHeader()->setStretchLastSection(false);
 }
 

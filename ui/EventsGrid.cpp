@@ -109,6 +109,7 @@ EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1); // narrow columns keep their widths
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
@@ -152,6 +153,16 @@ void EventsGrid::setRowCount(PullTableModel &model, int rowCount)
         emit currentCellMoved();
         openEditorIfFocused();
     }
+}
+
+bool EventsGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The editor lives only while the grid has the focus: a move made from elsewhere (a smaller
+    // row count) must not leave an editor open that no focus change would ever commit.
+    const QWidget *focus = QApplication::focusWidget();
+    if (trigger == CurrentChanged && !hasFocus() && !(focus && isAncestorOf(focus)))
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void EventsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

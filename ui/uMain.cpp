@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -80,6 +81,7 @@ QLabel *TForm1::label(const char *name, const QString &caption, QPoint at)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Sorvanta"));
+    setWindowIcon(QIcon(QStringLiteral(":/sorvanta.svg")));
     QFont font(QStringLiteral("Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);

@@ -1,0 +1,63 @@
+// The time from a key in the events-per-combination edit to the repainted window: the
+// recalculation, the grid's new shape and the paint of its visible rows.
+#include "NumberEdit.h"
+#include "uMain.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+double peakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// Steps k up from k - 1 at n = 24 with the Up key, and repaints the whole window.
+void BM_KeystrokeRaisingK(benchmark::State &state)
+{
+    const int k = static_cast<int>(state.range(0));
+    ui::TForm1 form;
+    form.show();
+    form.strok->setValue(24);
+    form.vrnt->setValue(k - 1);
+    form.vrnt->setFocus();
+    form.repaint();
+    std::int32_t bets = 0;
+    for (auto _ : state) {
+        QTest::keyClick(form.vrnt, Qt::Key_Up);
+        form.repaint();
+        state.PauseTiming();
+        bets = form.combinations().CombinationCount;
+        QTest::keyClick(form.vrnt, Qt::Key_Down);
+        form.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["bets"] = benchmark::Counter(static_cast<double>(bets));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+BENCHMARK(BM_KeystrokeRaisingK)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

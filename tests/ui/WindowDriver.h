@@ -1,0 +1,143 @@
+// Drives the main window in tests as a user does, and records the message boxes it would show.
+#pragma once
+
+#include "CombinationsGrid.h"
+#include "ErrorReport.h"
+#include "EventsGrid.h"
+#include "NumberEdit.h"
+#include "uMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace test {
+
+struct Message {
+    ui::MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// Replaces the message boxes with a list for as long as it lives.
+class MessageRecorder {
+public:
+    MessageRecorder()
+        : previous_(ui::setMessageSink([this](ui::MessageKind kind, const QString &title, const QString &text) {
+              messages.append({kind, title, text});
+          }))
+    {
+    }
+    ~MessageRecorder() { ui::setMessageSink(previous_); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Message &message : messages)
+            list << message.text;
+        return list;
+    }
+
+    QList<Message> messages;
+
+private:
+    ui::MessageSink previous_;
+};
+
+// Sets the default locale for as long as it lives, telling the window when it changes.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale &locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+    LocaleScope(const LocaleScope &) = delete;
+    LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    QLocale previous_;
+};
+
+inline void announceLocaleChange(QWidget &window)
+{
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&window, &change);
+}
+
+// A shown, active main window with both grid models under a model tester.
+struct Window {
+    explicit Window(bool testModels = true)
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form))
+            qWarning("The window did not become active");
+        if (testModels) {
+            gridTester = std::make_unique<QAbstractItemModelTester>(form.Grid->model(),
+                                                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+            gridVTester = std::make_unique<QAbstractItemModelTester>(form.GridV->model(),
+                                                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
+        }
+    }
+
+    QString grid(int row, int column) const { return form.Grid->model()->index(row, column).data().toString(); }
+    QString gridV(int row, int column) const { return form.GridV->model()->index(row, column).data().toString(); }
+    QStringList gridVRow(int row) const
+    {
+        QStringList texts;
+        for (int column = 0; column < form.GridV->model()->columnCount(); ++column)
+            texts << gridV(row, column);
+        return texts;
+    }
+
+    // Replaces an edit's whole text by typing, the way a user selects it and types over it.
+    void retype(ui::NumberEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    // Leaves an edit, as a click elsewhere does.
+    void leave() { form.Button1->setFocus(Qt::TabFocusReason); }
+
+    // Clicks a cell of the events grid, which moves the current cell there.
+    void clickCell(int row, int column)
+    {
+        const QModelIndex index = form.Grid->model()->index(row, column);
+        form.Grid->scrollTo(index);
+        QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, form.Grid->visualRect(index).center());
+    }
+
+    // Types into the editor of a cell of the events grid and ends with a key (Enter commits).
+    void typeInCell(int row, int column, const QString &text, Qt::Key finish = Qt::Key_Return)
+    {
+        clickCell(row, column);
+        QWidget *editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, finish);
+    }
+
+    // The text of the open editor of the events grid, or a null string when none is open.
+    QString editorText() const
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && form.Grid->isAncestorOf(edit))
+            return edit->text();
+        return {};
+    }
+
+    ui::TForm1 form;
+    std::unique_ptr<QAbstractItemModelTester> gridTester;
+    std::unique_ptr<QAbstractItemModelTester> gridVTester;
+};
+
+} // namespace test
