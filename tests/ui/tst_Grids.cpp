@@ -33,7 +33,7 @@ void enterOdds(test::Window &window, int count, const QString &odds)
 class tst_Grids : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QTest::failOnWarning(QRegularExpression(".*")); }
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
 
     void eventsGridShowsTheEvents();
     void combinationsGridShowsTheDefaults();

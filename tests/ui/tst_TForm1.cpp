@@ -8,7 +8,7 @@
 class tst_TForm1 : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QTest::failOnWarning(QRegularExpression(".*")); }
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
 
     void startsWithTheDefaultSystem();
     void systemChanges_data();
