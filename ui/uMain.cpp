@@ -54,7 +54,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     connectHandlers();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The events grid goes first, while the window is whole: an open editor that loses the
+    // focus as it closes commits to this window's handlers.
+    delete Grid;
+}
 
 void TForm1::setUrlOpener(UrlOpener opener)
 {
