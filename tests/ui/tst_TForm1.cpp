@@ -25,6 +25,7 @@ private slots:
     void failuresReachTheReportWithTheTitle();
     void webLink();
     void localeChangeSwitchesTheSeparator();
+    void onlyTheHeightFollowsADrag();
 };
 
 void tst_TForm1::startsWithTheDefaultSystem()
@@ -242,6 +243,18 @@ void tst_TForm1::localeChangeSwitchesTheSeparator()
     test::announceLocaleChange(window.form);
     QCOMPARE(window.form.decimalSeparator(), '.');
     QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+}
+
+void tst_TForm1::onlyTheHeightFollowsADrag()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(form.GridV->geometry(), QRect(232, 128, 277, 313));
+    form.resize(800, 600);
+    QCOMPARE(form.size(), QSize(512, 600));
+    QCOMPARE(form.Grid->geometry(), QRect(0, 0, 225, 600));
+    QCOMPARE(form.GridV->geometry(), QRect(232, 128, 277, 468));
 }
 
 QTEST_MAIN(tst_TForm1)
