@@ -1,0 +1,271 @@
+// Fuzzes the enumeration and the returns: the table holds every combination once, in order; the
+// total agrees to the bit with the bet returns summed row by row, or fails the same way; a system
+// whose events are all returned gives back its stake.
+//
+// Input, in order: 24 events (see readEvent), then up to four systems of k, n and stake (see
+// readEditValue, readStake), enumerated one after the other into the same table, so a smaller
+// system is checked over the leftovers of a larger one.
+#include "Combinations.h"
+#include "EditValue.h"
+#include "EventTable.h"
+#include "Failure.h"
+#include "FuzzSupport.h"
+#include "Returns.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// Above this many combinations a system is skipped, to keep each run short (C(16, 8) = 12870).
+constexpr std::int64_t MostCombinations = 13000;
+
+// Odds as stored: whole hundredths, mostly everyday odds, sometimes zero, negative or near the
+// top of the fixed-point range (which is how a product leaves the double range).
+core::EventRecord readEvent(fuzz::ByteReader &input)
+{
+    core::EventRecord event;
+    const std::uint8_t kind = input.byte();
+    const auto amount = input.integral<std::uint32_t>();
+    switch (kind % 8) {
+    case 0:
+        event.Odds = 0;
+        break;
+    case 1:
+        event.Odds = -static_cast<std::int64_t>(amount % 100000) * 100;
+        break;
+    case 2:
+        event.Odds = static_cast<std::int64_t>(amount % 92233720) * 100000000000; // odds up to about 9.2e14
+        break;
+    default:
+        event.Odds = static_cast<std::int64_t>(amount % 100000) * 100; // 0.00 to 999.99
+        break;
+    }
+    const std::uint8_t outcome = input.byte() % 3;
+    event.Outcome = outcome == 0 ? core::OutcomeCode::Won : outcome == 1 ? core::OutcomeCode::Returned : core::OutcomeCode::Lost;
+    return event;
+}
+
+// An edit's value for k or n: empty, a whole number, a half (ties go to even) or a fraction.
+core::EditValue readEditValue(fuzz::ByteReader &input)
+{
+    const std::uint8_t kind = input.byte();
+    const int whole = input.inRange(-2, 26);
+    switch (kind % 8) {
+    case 0:
+        return std::nullopt;
+    case 1:
+        return whole + 0.5;
+    case 2:
+        return whole + input.inRange(0, 99) / 100.0;
+    default:
+        return static_cast<double>(whole);
+    }
+}
+
+// A stake: empty, cents as the edit allows them, zero, negative, huge, or not a number at all.
+core::EditValue readStake(fuzz::ByteReader &input)
+{
+    const std::uint8_t kind = input.byte();
+    const auto cents = input.integral<std::uint64_t>();
+    switch (kind % 10) {
+    case 0:
+        return std::nullopt;
+    case 1:
+        return 0.0;
+    case 2:
+        return -static_cast<double>(cents % 100000000000) / 100.0;
+    case 3:
+        return std::ldexp(1.0 + static_cast<double>(cents % 1024) / 1024.0, 1000 + static_cast<int>(cents % 24));
+    case 4:
+        return std::numeric_limits<double>::quiet_NaN();
+    case 5:
+        return (cents & 1) != 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    default:
+        return static_cast<double>(cents % 100000000000 + 1) / 100.0; // 0.01 to 1e9
+    }
+}
+
+// Whole number, halves to even: how an edit's value is read as k or n.
+std::optional<int> wholeValue(const core::EditValue &value)
+{
+    if (!value)
+        return std::nullopt;
+    const double below = std::floor(*value);
+    const double rest = *value - below;
+    double whole = below;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0))
+        whole = below + 1.0;
+    return static_cast<int>(whole);
+}
+
+// C(n, k) from Pascal's triangle, to check core::binomial against.
+std::int64_t pascal(int n, int k)
+{
+    static const auto triangle = [] {
+        std::array<std::array<std::int64_t, core::MaxEvents + 1>, core::MaxEvents + 1> rows{};
+        for (int i = 0; i <= core::MaxEvents; ++i) {
+            rows[static_cast<std::size_t>(i)][0] = 1;
+            for (int j = 1; j <= i; ++j)
+                rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                    rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] +
+                    (j < i ? rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)] : 0);
+        }
+        return rows;
+    }();
+    if (k < 0 || k > n || n < 0 || n > core::MaxEvents)
+        return 0;
+    return triangle[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+std::string describe(const core::EditValue &value)
+{
+    return value ? fuzz::describe(*value) : std::string("no value");
+}
+
+// A total, or the failure it ended in: which failure and its text.
+struct Outcome {
+    std::optional<double> total;
+    std::string failure;
+
+    static Outcome of(const std::exception &error) { return {std::nullopt, std::string(typeid(error).name()) + ": " + error.what()}; }
+
+    bool operator==(const Outcome &other) const
+    {
+        if (total && other.total)
+            return std::memcmp(&*total, &*other.total, sizeof(double)) == 0; // to the bit, sign of zero included
+        return !total && !other.total && failure == other.failure;
+    }
+
+    std::string text() const { return total ? fuzz::describe(*total) : failure; }
+};
+
+// The total as the bet returns summed in row order, each sum rounded from extended to double.
+Outcome summedReturns(const core::CombinationTable &table, const core::EventTable &events, core::EditValue k,
+                      core::EditValue stake)
+{
+    try {
+        double sum = 0.0;
+        for (std::int32_t r = 0; r < table.CombinationCount; ++r)
+            sum = static_cast<double>(static_cast<long double>(sum) +
+                                      static_cast<long double>(core::betReturn(table, events, r, k, stake)));
+        if (!std::isfinite(sum))
+            return Outcome::of(core::FloatingPointError::overflow()); // the sum itself left the double range
+        return {sum, {}};
+    } catch (const core::Failure &error) {
+        return Outcome::of(error);
+    }
+}
+
+Outcome totalReturn(const core::CombinationTable &table, const core::EventTable &events, core::EditValue k,
+                    core::EditValue stake)
+{
+    try {
+        return {core::TotalReturn(table, events, k, stake), {}};
+    } catch (const core::Failure &error) {
+        return Outcome::of(error);
+    }
+}
+
+// The product of combination r as its members and their effective odds give it, step by step.
+long double productOfMembers(const core::CombinationTable &table, const core::EventTable &events, std::int32_t r)
+{
+    long double product = 1.0L;
+    for (int j = 1; j <= table.width(); ++j)
+        product = (product * core::EffectiveOdds(events[table.entry(j, r) - 1u])) / 10000.0L;
+    return product;
+}
+
+void checkSystem(core::CombinationTable &table, const core::EventTable &events, core::EditValue kValue,
+                 core::EditValue nValue, core::EditValue stake)
+{
+    const std::string about = "k " + describe(kValue) + ", n " + describe(nValue) + ", stake " + describe(stake);
+    const std::optional<int> k = wholeValue(kValue);
+    const std::optional<int> n = wholeValue(nValue);
+
+    if (k && n && *n <= core::MaxEvents) {
+        FUZZ_CHECK(core::binomial(*n, *k) == pascal(*n, *k), "binomial agrees with Pascal's triangle: " + about);
+        if (pascal(*n, *k) > MostCombinations)
+            return;
+    }
+    try {
+        core::BuildCombinations(table, kValue, nValue);
+        FUZZ_CHECK(!(k && n && *n > core::MaxEvents), "more than 24 events must be refused: " + about);
+    } catch (const std::out_of_range &) {
+        FUZZ_CHECK(k && n && *n > core::MaxEvents, "only more than 24 events are refused: " + about);
+        FUZZ_CHECK(table.CombinationCount == 0, "a refused system leaves no combinations: " + about);
+        return;
+    }
+
+    const std::int32_t count = table.CombinationCount;
+    // No combination of fewer than one event: C(n, 0) = 1, but such a system has no bets.
+    const std::int64_t expected = k && n && *k >= 1 ? pascal(*n, *k) : 0;
+    FUZZ_CHECK(count == expected, about + ": " + std::to_string(count) + " combinations, not " + std::to_string(expected));
+    if (count > 0)
+        FUZZ_CHECK(table.width() == *k, about + ": rows of " + std::to_string(table.width()) + " events");
+
+    for (std::int32_t r = 0; r < count; ++r) {
+        const std::uint8_t *row = table.row(r);
+        const std::string at = about + ", row " + std::to_string(r);
+        FUZZ_CHECK(row[0] >= 1 && row[*k - 1] <= *n, "event numbers run from 1 to n: " + at);
+        for (int j = 1; j < *k; ++j)
+            FUZZ_CHECK(row[j - 1] < row[j], "every row is strictly ascending: " + at);
+        if (r > 0) {
+            const std::uint8_t *previous = table.row(r - 1);
+            FUZZ_CHECK(std::lexicographical_compare(previous, previous + *k, row, row + *k),
+                       "rows follow in strictly increasing order: " + at);
+        }
+        const long double product = core::CombinationProduct(table, events, r, kValue);
+        const long double stepwise = productOfMembers(table, events, r);
+        FUZZ_CHECK(fuzz::sameValue(product, stepwise), "the product multiplies, then divides, event by event: " + at +
+                                                           ", " + fuzz::describe(product) + " against " +
+                                                           fuzz::describe(stepwise));
+    }
+
+    const Outcome total = totalReturn(table, events, kValue, stake);
+    const Outcome summed = summedReturns(table, events, kValue, stake);
+    FUZZ_CHECK(total == summed, "the total is the sum of the bet returns: " + about + ", total " + total.text() +
+                                    ", summed " + summed.text());
+
+    // With every event returned each product is exactly 1 and every bet returns its share of the stake.
+    if (count == 0 || !stake || !std::isfinite(*stake) || std::fabs(*stake) > 1e300)
+        return;
+    core::EventTable returned = events;
+    for (core::EventRecord &event : returned)
+        event.Outcome = core::OutcomeCode::Returned;
+    for (std::int32_t r = 0; r < count; ++r)
+        FUZZ_CHECK(core::CombinationProduct(table, returned, r, kValue) == 1.0L,
+                   "a combination of returned events has product 1: " + about + ", row " + std::to_string(r));
+    const double all = core::TotalReturn(table, returned, kValue, stake);
+    const double slack = static_cast<double>(count) * std::fabs(*stake) * DBL_EPSILON;
+    FUZZ_CHECK(std::fabs(all - *stake) <= slack,
+               "all returned gives back the stake: " + about + ", total " + fuzz::describe(all));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::ByteReader input(data, size);
+    core::EventTable events;
+    for (core::EventRecord &event : events)
+        event = readEvent(input);
+
+    core::CombinationTable table;
+    for (int system = 0; system < 4 && !input.exhausted(); ++system) {
+        const core::EditValue k = readEditValue(input);
+        const core::EditValue n = readEditValue(input);
+        const core::EditValue stake = readStake(input);
+        checkSystem(table, events, k, n, stake);
+    }
+    return 0;
+}
