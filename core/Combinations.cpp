@@ -54,25 +54,64 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
 
 namespace {
 
-// Stores the combinations whose last event runs from `first` to `last` after the prefix held in
-// CurrentCombination. Only the last position changes here: the prefix is copied and the last
-// event written straight into the row, so no read waits on a byte just written.
-void storeCombinations(CombinationTable &table, std::uint8_t *rows, int k, int first, int last)
+// The first positions of a combination, 24 bytes held as three words. A position is set in
+// registers: a byte written to memory and then read back as part of a wider word stalls the
+// processor, and that would happen for every few combinations.
+struct RowPrefix {
+    std::uint64_t low = 0;
+    std::uint64_t middle = 0;
+    std::uint64_t high = 0;
+
+    static RowPrefix of(const CombinationTable &table)
+    {
+        RowPrefix prefix;
+        std::memcpy(&prefix.low, &table.CurrentCombination[1], 8);
+        std::memcpy(&prefix.middle, &table.CurrentCombination[9], 8);
+        std::memcpy(&prefix.high, &table.CurrentCombination[17], 8);
+        return prefix;
+    }
+
+    void write(std::uint8_t *out) const
+    {
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &middle, 8);
+        std::memcpy(out + 16, &high, 8);
+    }
+};
+
+// Where position j (1 to 24) lies in a RowPrefix.
+struct PositionSlot {
+    explicit PositionSlot(int j)
+        : word(static_cast<unsigned>(j - 1) / 8u), shift(8u * (static_cast<unsigned>(j - 1) % 8u)),
+          keep(~(std::uint64_t{0xFF} << shift))
+    {
+    }
+
+    void set(RowPrefix &prefix, int e) const
+    {
+        std::uint64_t &target = word == 0 ? prefix.low : word == 1 ? prefix.middle : prefix.high;
+        target = (target & keep) | (static_cast<std::uint64_t>(e) << shift);
+    }
+
+    unsigned word;
+    unsigned shift;
+    std::uint64_t keep;
+};
+
+// Stores the combinations whose last event runs from `first` to `last` after the prefix.
+void storeCombinations(CombinationTable &table, std::uint8_t *rows, int k, RowPrefix prefix, int first, int last)
 {
-    auto &current = table.CurrentCombination;
-    std::array<std::uint8_t, CopyBytes> prefix;
-    std::memcpy(prefix.data(), &current[1], CopyBytes);
     std::int32_t count = table.CombinationCount;
     std::uint8_t *out = rows + static_cast<std::size_t>(count) * static_cast<std::size_t>(k);
     for (int i = first; i <= last; ++i) {
-        std::memcpy(out, prefix.data(), CopyBytes);
+        prefix.write(out);
         out[k - 1] = static_cast<std::uint8_t>(i);
         out += k;
         ++count;
     }
     table.CombinationCount = count;
     if (first <= last)
-        current[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(last);
+        table.CurrentCombination[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(last);
 }
 
 } // namespace
@@ -84,16 +123,21 @@ void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, 
     const int last = n - (k - depth);
     auto &current = table.CurrentCombination;
     if (depth == k) {
-        storeCombinations(table, table.rows_.get(), k, start, last);
+        storeCombinations(table, table.rows_.get(), k, RowPrefix::of(table), start, last);
     } else if (depth + 1 == k) {
         // The last two positions are filled here without a further call: the innermost runs
         // are short, and a call for every few combinations would cost more than the work.
+        RowPrefix prefix = RowPrefix::of(table);
+        const PositionSlot slot(depth);
+        const std::size_t position = static_cast<std::size_t>(depth);
+        std::uint8_t *rows = table.rows_.get();
+        ++depth;
         for (int i = start; i <= last; ++i) {
-            current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(i);
-            ++depth;
-            storeCombinations(table, table.rows_.get(), k, i + 1, n);
-            --depth;
+            current[position] = static_cast<std::uint8_t>(i);
+            slot.set(prefix, i);
+            storeCombinations(table, rows, k, prefix, i + 1, n);
         }
+        --depth;
     } else {
         for (int i = start; i <= last; ++i) {
             current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(i);
