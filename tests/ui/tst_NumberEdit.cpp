@@ -199,6 +199,7 @@ private slots:
 private:
     static void addKeyColumns();
     static void checkKeys();
+    static void checkScript(const Limits &limits);
 };
 
 // Qt 6.4 forgets the pattern after each test function, so it is set before each one.
@@ -532,9 +533,9 @@ void tst_NumberEdit::leaving_data()
         << 5;
 }
 
-void tst_NumberEdit::leaving()
+// Runs the current row's script on an edit with the given limits and checks text, value and signals.
+void tst_NumberEdit::checkScript(const Limits &limits)
 {
-    QFETCH(Limits, limits);
     QFETCH(QStringList, script);
     QFETCH(QString, shown);
     QFETCH(QVariant, value);
@@ -551,6 +552,12 @@ void tst_NumberEdit::leaving()
     QCOMPARE(w.edit->text(), shown);
     QCOMPARE(exact(w.edit->value()), exact(toValue(value)));
     QCOMPARE(changed.count(), changes);
+}
+
+void tst_NumberEdit::leaving()
+{
+    QFETCH(Limits, limits);
+    checkScript(limits);
 }
 
 void tst_NumberEdit::escape_data()
@@ -578,22 +585,7 @@ void tst_NumberEdit::escape_data()
 
 void tst_NumberEdit::escape()
 {
-    QFETCH(QStringList, script);
-    QFETCH(QString, shown);
-    QFETCH(QVariant, value);
-    QFETCH(int, changes);
-
-    FocusWindow w;
-    configure(*w.edit, Stake, u'.', none());
-    QVERIFY(w.activate());
-    QSignalSpy changed(w.edit, &NumberEdit::changed);
-    runScript(w, script);
-    if (QTest::currentTestFailed())
-        return;
-
-    QCOMPARE(w.edit->text(), shown);
-    QCOMPARE(exact(w.edit->value()), exact(toValue(value)));
-    QCOMPARE(changed.count(), changes);
+    checkScript(Stake);
 }
 
 void tst_NumberEdit::settingValue_data()
