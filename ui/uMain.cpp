@@ -83,6 +83,18 @@ QLabel *TForm1::label(const char *name, const QString &caption, QPoint at)
     return control;
 }
 
+NumberEdit *TForm1::numberEdit(const char *name, QRect geometry, NumberSettings settings, const QString &accessibleName)
+{
+    auto *edit = named<NumberEdit>(name);
+    edit->setGeometry(geometry);
+    edit->setDecimalPlaces(settings.decimals);
+    edit->setMinValue(settings.minimum);
+    edit->setMaxValue(settings.maximum);
+    edit->setValue(settings.value);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Sorvanta"));
@@ -113,23 +125,11 @@ void TForm1::buildLayout()
     const int rowHeight = fontMetrics().height() + 4;
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    vrnt = named<NumberEdit>("vrnt");
-    vrnt->setGeometry(239, 25, 40, 21);
-    vrnt->setDecimalPlaces(0);
-    vrnt->setMinValue(1);
-    vrnt->setMaxValue(23);
-    vrnt->setValue(3);
-    vrnt->setAccessibleName(QStringLiteral("Events per combination"));
+    vrnt = numberEdit("vrnt", {239, 25, 40, 21}, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
 
     Label2 = label("Label2", QStringLiteral("X"), {285, 28});
 
-    strok = named<NumberEdit>("strok");
-    strok->setGeometry(296, 25, 40, 21);
-    strok->setDecimalPlaces(0);
-    strok->setMinValue(3);
-    strok->setMaxValue(24);
-    strok->setValue(6);
-    strok->setAccessibleName(QStringLiteral("Number of events"));
+    strok = numberEdit("strok", {296, 25, 40, 21}, {0, 3, 24, 6}, QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), {342, 30});
     // Decision: the desktop's sans-serif is wider than the narrow font the layout was drawn
@@ -156,13 +156,7 @@ void TForm1::buildLayout()
 
     Label5 = label("Label5", QStringLiteral("$ bet"), {336, 56});
 
-    Summ = named<NumberEdit>("Summ");
-    Summ->setGeometry(336, 73, 73, 21);
-    Summ->setDecimalPlaces(2);
-    Summ->setMinValue(0.01);
-    Summ->setMaxValue(1000000000);
-    Summ->setValue(20);
-    Summ->setAccessibleName(QStringLiteral("Stake"));
+    Summ = numberEdit("Summ", {336, 73, 73, 21}, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
 
     Label6 = label("Label6", QStringLiteral("$ win"), {422, 56});
 

@@ -77,6 +77,13 @@ private:
     template <class Control>
     Control *named(const char *name);
     QLabel *label(const char *name, const QString &text, QPoint at);
+    struct NumberSettings {
+        int decimals;
+        double minimum;
+        double maximum;
+        double value;
+    };
+    NumberEdit *numberEdit(const char *name, QRect geometry, NumberSettings settings, const QString &accessibleName);
     void buildLayout();
     void connectHandlers();
     void readDecimalSeparator();
