@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core at-spi2-core
+  dbus-daemon x11-utils python3-dbus
 )
 
 missing=()
