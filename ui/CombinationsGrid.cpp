@@ -43,10 +43,21 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(false);
 }
 
+namespace {
+
+// The digit width of the narrow font the layout's column widths were drawn for.
+constexpr double LayoutDigitWidth = 6.0;
+
+} // namespace
+
 void CombinationsGrid::setColumnWidths(const QList<int> &widths)
 {
+    // Decision: the desktop's sans-serif has wider digits than the layout's font, and a figure
+    // such as 15.6250 would be cut short in a 52-pixel column. The columns grow with the digits
+    // of the grid's font, so they hold as many digits as they were drawn to hold.
+    const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / LayoutDigitWidth);
     for (int column = 0; column < widths.size(); ++column)
-        setColumnWidth(column, widths[column]);
+        setColumnWidth(column, qRound(widths[column] * scale));
 }
 
 } // namespace ui

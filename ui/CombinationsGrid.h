@@ -10,7 +10,8 @@ class CombinationsGrid final : public QTableView {
 public:
     explicit CombinationsGrid(QWidget *parent = nullptr);
 
-    // Gives every column its width, after the model rebuilt its columns.
+    // Gives every column its layout width, grown with the font's digits, after the model rebuilt
+    // its columns.
     void setColumnWidths(const QList<int> &widths);
 };
 

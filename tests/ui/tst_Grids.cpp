@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 
 namespace {
 
@@ -77,9 +78,13 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     QAbstractItemModel *model = window.form.GridV->model();
     QCOMPARE(model->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
     QCOMPARE(model->index(3, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(207, 207, 207));
+    // The layout's widths, grown with the font's digits; a product such as 15.6250 fits whole.
     const QList<int> widths{28, 24, 24, 24, 52, 52};
     for (int column = 0; column < widths.size(); ++column)
-        QCOMPARE(window.form.GridV->columnWidth(column), widths[column]);
+        QVERIFY(window.form.GridV->columnWidth(column) >= widths[column]);
+    QCOMPARE(window.form.GridV->columnWidth(1), window.form.GridV->columnWidth(3));
+    const int margins = 2 * (window.form.GridV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.GridV) + 1);
+    QVERIFY(window.form.GridV->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins <= window.form.GridV->columnWidth(4));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
     QVERIFY(window.form.GridV->verticalHeader()->isHidden());
 }
