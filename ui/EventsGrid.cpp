@@ -65,6 +65,10 @@ void EventsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
 
 bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut && QApplication::focusWidget() && QApplication::focusWidget() == viewOf(watched)) {
+        // A click inside the grid: the grid itself decides whether that click commits.
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *editor = qobject_cast<QWidget *>(watched);
@@ -191,12 +195,14 @@ void EventsGrid::mousePressEvent(QMouseEvent *event)
 {
     if (indexAt(event->position().toPoint()).isValid()) {
         QTableView::mousePressEvent(event);
-        return;
+    } else {
+        // A click in the grid outside every cell commits the editor and counts as a move.
+        commitOpenEditor();
+        emit currentCellMoved();
     }
-    // A click in the grid outside every cell commits the editor and counts as a move.
-    setFocus(Qt::MouseFocusReason);
-    commitOpenEditor();
-    emit currentCellMoved();
+    // The click took the focus to the grid; typing goes on in the editor that stays open.
+    if (QWidget *editor = openEditor(); editor && hasFocus())
+        editor->setFocus(Qt::MouseFocusReason);
 }
 
 } // namespace ui

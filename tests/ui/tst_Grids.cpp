@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QStyle>
 
 namespace {
@@ -45,6 +46,7 @@ private slots:
     void choosingLostZeroesItsProducts();
     void onlyMovesHideTheTotal();
     void escapeUndoesTheTyping();
+    void clickOutsideTheCellsCommitsOnce();
     void fewerEventsKeepTheHiddenOnes();
     void largeProductsUseTheScientificForm();
     void oddsOfAHundredOrMoreKeepTheirHundredths();
@@ -193,6 +195,19 @@ void tst_Grids::escapeUndoesTheTyping()
     QCOMPARE(window.editorText(), QStringLiteral("1.25"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+}
+
+void tst_Grids::clickOutsideTheCellsCommitsOnce()
+{
+    test::Window window;
+    window.clickCell(1, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QSignalSpy commits(window.form.Grid->model(), &QAbstractItemModel::dataChanged);
+    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QCOMPARE(window.grid(1, 1), QStringLiteral("4.00"));
+    QCOMPARE(window.editorText(), QStringLiteral("4"));
+    QCOMPARE(commits.count(), 1); // one commit, one repaint
+    QVERIFY(window.form.Label7->isHidden());
 }
 
 void tst_Grids::fewerEventsKeepTheHiddenOnes()
