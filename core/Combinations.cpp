@@ -1,6 +1,7 @@
 // The depth-first generator of combinations and the storage it fills.
 #include "Combinations.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -13,6 +14,17 @@ namespace {
 constexpr std::size_t CopyBytes = MaxEvents;
 
 } // namespace
+
+TailPairs::TailPairs(int n)
+{
+    for (int first = 1; first <= n; ++first) {
+        offsets_[static_cast<std::size_t>(first)] = size_;
+        for (int second = first + 1; second <= n; ++second)
+            pairs_[size_++] = Pair{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)};
+    }
+    for (std::size_t start = static_cast<std::size_t>(std::max(n, 0)) + 1; start < offsets_.size(); ++start)
+        offsets_[start] = size_;
+}
 
 std::int64_t binomial(int n, int k)
 {
@@ -49,6 +61,7 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
     if (k < 1 || k > n)
         return;
     table.reserveFor(k, n);
+    table.tailPairs_ = TailPairs(n);
     AddCombinations(table, k, n, table.startValue, table.depth);
 }
 
@@ -125,19 +138,28 @@ void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, 
     if (depth == k) {
         storeCombinations(table, table.rows_.get(), k, RowPrefix::of(table), start, last);
     } else if (depth + 1 == k) {
-        // The last two positions are filled here without a further call: the innermost runs
-        // are short, and a call for every few combinations would cost more than the work.
+        // The last two positions are filled here, from one flat list of pairs: the innermost
+        // runs are short, and a call or a loop exit for every few combinations would cost more
+        // than the work.
         RowPrefix prefix = RowPrefix::of(table);
-        const PositionSlot slot(depth);
-        const std::size_t position = static_cast<std::size_t>(depth);
-        std::uint8_t *rows = table.rows_.get();
-        ++depth;
-        for (int i = start; i <= last; ++i) {
-            current[position] = static_cast<std::uint8_t>(i);
-            slot.set(prefix, i);
-            storeCombinations(table, rows, k, prefix, i + 1, n);
+        const PositionSlot secondLast(depth);
+        const PositionSlot lastSlot(k);
+        const TailPairs &pairs = table.tailPairs_;
+        std::uint8_t *out = table.rows_.get() + static_cast<std::size_t>(table.CombinationCount) * static_cast<std::size_t>(k);
+        std::int32_t count = table.CombinationCount;
+        const TailPairs::Pair *pair = pairs.begin(start);
+        for (; pair != pairs.end(); ++pair) {
+            secondLast.set(prefix, pair->first);
+            lastSlot.set(prefix, pair->second);
+            prefix.write(out);
+            out += k;
+            ++count;
         }
-        --depth;
+        table.CombinationCount = count;
+        if (pair != pairs.begin(start)) {
+            current[static_cast<std::size_t>(depth)] = (pair - 1)->first;
+            current[static_cast<std::size_t>(k)] = (pair - 1)->second;
+        }
     } else {
         for (int i = start; i <= last; ++i) {
             current[static_cast<std::size_t>(depth)] = static_cast<std::uint8_t>(i);

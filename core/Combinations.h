@@ -12,6 +12,25 @@
 
 namespace core {
 
+// The last two events of every combination, in lexicographic order: all pairs (e, f) with
+// e < f <= n. The pairs whose first event is at least s are a suffix of the list, so one list
+// serves every start; walking it flat spares a short inner loop for every few combinations.
+class TailPairs {
+public:
+    explicit TailPairs(int n = 0);
+    struct Pair {
+        std::uint8_t first;
+        std::uint8_t second;
+    };
+    const Pair *begin(int start) const { return pairs_.data() + offsets_[static_cast<std::size_t>(start)]; }
+    const Pair *end() const { return pairs_.data() + size_; }
+
+private:
+    std::array<Pair, MaxEvents *(MaxEvents - 1) / 2> pairs_{};
+    std::array<std::size_t, MaxEvents + 2> offsets_{};
+    std::size_t size_ = 0;
+};
+
 // The combinations of the last enumeration, k event numbers (one byte each) per combination.
 // The storage grows to the largest enumeration seen and is never shrunk or cleared; readers stop
 // at CombinationCount and at k, so entries left by an earlier, larger enumeration are never read.
@@ -54,6 +73,7 @@ private:
     void reserveFor(int k, int n);
 
     std::unique_ptr<std::uint8_t[]> rows_;
+    TailPairs tailPairs_;
     std::size_t capacity_ = 0;
     int width_ = 0;
 };

@@ -78,6 +78,7 @@ struct ReturnWalk {
     long double perBet = 0.0L;
     int k = 0;
     int n = 0;
+    TailPairs pairs;
     double total = 0.0;
 
     void addReturn(long double product)
@@ -99,12 +100,13 @@ struct ReturnWalk {
             for (int e = start; e <= last; ++e)
                 addReturn(times(prefixProduct, e));
         } else if (depth + 2 == k) {
-            // The last two positions without a further call, as the enumeration does.
-            for (int e = start; e <= last; ++e) {
-                const long double product = times(prefixProduct, e);
-                for (int f = e + 1; f <= n; ++f)
-                    addReturn(times(product, f));
-            }
+            // The last two positions without a further call, over the flat list of pairs, as
+            // the enumeration does; the products through the second-last position come first.
+            std::array<long double, MaxEvents + 1> secondLast;
+            for (int e = start; e <= last; ++e)
+                secondLast[static_cast<std::size_t>(e)] = times(prefixProduct, e);
+            for (const TailPairs::Pair *pair = pairs.begin(start); pair != pairs.end(); ++pair)
+                addReturn(times(secondLast[pair->first], pair->second));
         } else {
             for (int e = start; e <= last; ++e)
                 walk(e + 1, depth + 1, times(prefixProduct, e));
@@ -124,6 +126,7 @@ double TotalReturn(const CombinationTable &table, const EventTable &events, Edit
     sum.perBet = stakePerBet(table, stakeValue);
     // The last combination in lexicographic order ends with the highest event, n.
     sum.n = table.entry(sum.k, count - 1);
+    sum.pairs = TailPairs(sum.n);
     assert(binomial(sum.n, sum.k) == count);
     for (std::size_t e = 0; e < events.size(); ++e)
         sum.effective[e + 1] = EffectiveOdds(events[e]);
