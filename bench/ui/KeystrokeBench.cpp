@@ -1,5 +1,6 @@
 // The time from a key in the events-per-combination edit to the repainted window: the
 // recalculation, the grid's new shape and the paint of its visible rows.
+#include "Application.h"
 #include "NumberEdit.h"
 #include "uMain.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
