@@ -271,6 +271,7 @@ void TForm1::vrntChange(QObject *)
         Label7->setText(OverflowMarker);
         Label7->show();
     } catch (const core::Failure &) {
+        // Swallowed without a report; the label keeps its text and visibility.
     }
 }
 
