@@ -74,7 +74,9 @@ namespace {
 // of operations CombinationProduct performs: the figures are identical, but a shared prefix is
 // multiplied once instead of once per combination.
 struct ReturnWalk {
-    std::array<long double, MaxEvents + 1> effective{}; // by event number
+    // By event number, × 10000. They are whole numbers, kept as integers: loading one into the
+    // extended register is exact and much cheaper than loading an 80-bit value.
+    std::array<std::int64_t, MaxEvents + 1> effective{};
     long double perBet = 0.0L;
     int k = 0;
     int n = 0;
@@ -90,7 +92,7 @@ struct ReturnWalk {
 
     long double times(long double product, int event) const
     {
-        return (product * effective[static_cast<std::size_t>(event)]) / Scale;
+        return (product * static_cast<long double>(effective[static_cast<std::size_t>(event)])) / Scale;
     }
 
     void walk(int start, int depth, long double prefixProduct)
@@ -129,7 +131,7 @@ double TotalReturn(const CombinationTable &table, const EventTable &events, Edit
     sum.pairs = TailPairs(sum.n);
     assert(binomial(sum.n, sum.k) == count);
     for (std::size_t e = 0; e < events.size(); ++e)
-        sum.effective[e + 1] = EffectiveOdds(events[e]);
+        sum.effective[e + 1] = static_cast<std::int64_t>(EffectiveOdds(events[e]));
 
     sum.walk(1, 0, 1.0L);
     // A result beyond the double range stays infinite (or NaN) through every later addition, so
