@@ -36,7 +36,8 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
     // Never size sections to their contents: with millions of rows that alone takes seconds.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The user may widen a column to read a long figure; it is never sized to its contents.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // narrow columns keep their widths

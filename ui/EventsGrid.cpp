@@ -4,7 +4,9 @@
 #include "PullTableModel.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +23,19 @@ QWidget *viewOf(QObject *editor)
 {
     auto *widget = qobject_cast<QWidget *>(editor);
     return widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+}
+
+// The control Tab (or Shift+Tab) reaches from the grid, passing over the grid and its editor.
+QWidget *neighbourOf(QWidget *view, bool forward)
+{
+    QWidget *candidate = view;
+    do {
+        candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        const bool inGrid = candidate == view || view->isAncestorOf(candidate);
+        if (!inGrid && candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus))
+            return candidate;
+    } while (candidate != view);
+    return nullptr;
 }
 
 } // namespace
@@ -65,9 +80,19 @@ void EventsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
 
 bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && QApplication::focusWidget() && QApplication::focusWidget() == viewOf(watched)) {
-        // A click inside the grid: the grid itself decides whether that click commits.
-        return false;
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Another window or a pop-up taking the focus is no move to another control, and a
+        // click inside the grid is the grid's to judge: neither commits nor closes the editor.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            (QApplication::focusWidget() && QApplication::focusWidget() == viewOf(watched)))
+            return false;
+    }
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
+        // The wheel scrolls the grid; it never steps through the pick list behind the user's back.
+        if (QWidget *view = viewOf(watched))
+            QCoreApplication::sendEvent(static_cast<QAbstractScrollArea *>(view)->viewport(), event);
+        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -81,9 +106,13 @@ bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            // Tab leaves the grid for the next control; losing the focus commits.
-            if (QWidget *view = viewOf(watched))
-                QCoreApplication::sendEvent(view, event);
+            // Tab and Shift+Tab leave the grid for the next or previous control; losing the
+            // focus commits.
+            if (QWidget *view = viewOf(watched)) {
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                if (QWidget *neighbour = neighbourOf(view, forward))
+                    neighbour->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:

@@ -38,6 +38,10 @@ const QColor CombinationGrey(207, 207, 207);
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
 const QString OverflowMarker = QStringLiteral("Overflow");
 
+constexpr int RightMargin = ClientWidth - 4;
+constexpr int Button1Right = 232 + 75;
+constexpr int TotalLeft = 422;
+constexpr int TotalWidth = 75;
 constexpr int CombinationNumberWidth = 28;
 constexpr int EventColumnWidth = 24;
 constexpr int FigureColumnWidth = 52;
@@ -143,7 +147,7 @@ void TForm1::buildLayout()
     WWW->setFont(linkFont);
     WWW->adjustSize();
     // Decision: a long address keeps its right edge at the window's right margin.
-    WWW->move(std::min(414, ClientWidth - 4 - WWW->width()), 8);
+    WWW->move(std::min(414, RightMargin - WWW->width()), 8);
     QPalette linkPalette = WWW->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 255));
     WWW->setPalette(linkPalette);
@@ -157,12 +161,17 @@ void TForm1::buildLayout()
     Label5 = label("Label5", QStringLiteral("$ bet"), {336, 56});
 
     Summ = numberEdit("Summ", {336, 73, 73, 21}, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
+    // Decision: the stake edit keeps its right edge and grows to the left until its largest
+    // stake fits whole in the desktop's font.
+    const int stakeWidth = std::clamp(Summ->fontMetrics().horizontalAdvance(QStringLiteral("999999999.99")) + 24, 73,
+                                      336 + 73 - (Button1Right + 4));
+    Summ->setGeometry(336 + 73 - stakeWidth, 73, stakeWidth, 21);
 
     Label6 = label("Label6", QStringLiteral("$ win"), {422, 56});
 
     Label7 = named<QLabel>("Label7");
     Label7->setText(QStringLiteral("Label3"));
-    Label7->setGeometry(422, 77, 75, 13);
+    Label7->setGeometry(TotalLeft, 77, TotalWidth, 13);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAutoFillBackground(true);
     QPalette totalPalette = Label7->palette();
@@ -264,15 +273,24 @@ void TForm1::vrntChange(QObject *)
 
     // The total step swallows its failures: an empty stake leaves the label as it was.
     try {
-        Label7->setText(text(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
-        Label7->show();
+        showTotal(text(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
-        Label7->setText(OverflowMarker);
-        Label7->show();
+        showTotal(OverflowMarker);
     } catch (const core::Failure &) {
         // Swallowed without a report; the label keeps its text and visibility.
     }
+}
+
+void TForm1::showTotal(const QString &total)
+{
+    // Decision: when the desktop's wider font needs more than the total's 75 pixels, the label
+    // grows to the right margin, then to the left, so no digit is ever cut off.
+    const int width = std::max(TotalWidth, Label7->fontMetrics().horizontalAdvance(total) + 4);
+    const int left = std::min(TotalLeft, RightMargin - width);
+    Label7->setGeometry(left, Label7->y(), width, Label7->height());
+    Label7->setText(total);
+    Label7->show();
 }
 
 void TForm1::GridExit(QObject *Sender)

@@ -88,6 +88,7 @@ private:
     void connectHandlers();
     void readDecimalSeparator();
     void repaintGrids();
+    void showTotal(const QString &total);
     QString text(const std::string &text) const { return QString::fromStdString(text); }
 
     core::EventTable events_{};

@@ -2,7 +2,9 @@
 #include "WindowDriver.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
 
@@ -47,6 +49,9 @@ private slots:
     void onlyMovesHideTheTotal();
     void escapeUndoesTheTyping();
     void clickOutsideTheCellsCommitsOnce();
+    void shiftTabLeavesTheGridAndCommits();
+    void anotherWindowTakingTheFocusCommitsNothing();
+    void theWheelNeverChangesTheOutcome();
     void fewerEventsKeepTheHiddenOnes();
     void largeProductsUseTheScientificForm();
     void oddsOfAHundredOrMoreKeepTheirHundredths();
@@ -208,6 +213,42 @@ void tst_Grids::clickOutsideTheCellsCommitsOnce()
     QCOMPARE(window.editorText(), QStringLiteral("4"));
     QCOMPARE(commits.count(), 1); // one commit, one repaint
     QVERIFY(window.form.Label7->isHidden());
+}
+
+void tst_Grids::shiftTabLeavesTheGridAndCommits()
+{
+    test::Window window;
+    window.clickCell(0, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(window.form.GridV->hasFocus()); // the control before the grid, in a closed tab order
+    QCOMPARE(window.grid(0, 1), QStringLiteral("3.00"));
+}
+
+void tst_Grids::anotherWindowTakingTheFocusCommitsNothing()
+{
+    test::Window window;
+    window.clickCell(0, 1);
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(editor, &away);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+    QCOMPARE(window.editorText(), QStringLiteral("abc"));
+}
+
+void tst_Grids::theWheelNeverChangesTheOutcome()
+{
+    test::Window window;
+    window.clickCell(0, 2);
+    auto *box = qobject_cast<QComboBox *>(window.form.Grid->indexWidget(window.form.Grid->model()->index(0, 2)));
+    QVERIFY(box);
+    const QPoint centre = box->rect().center();
+    QWheelEvent wheel(centre, box->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentText(), QStringLiteral("+"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.grid(0, 2), QStringLiteral("+"));
 }
 
 void tst_Grids::fewerEventsKeepTheHiddenOnes()

@@ -26,6 +26,7 @@ private slots:
     void webLink();
     void localeChangeSwitchesTheSeparator();
     void onlyTheHeightFollowsADrag();
+    void largeFiguresShowWhole();
 };
 
 void tst_TForm1::startsWithTheDefaultSystem()
@@ -255,6 +256,25 @@ void tst_TForm1::onlyTheHeightFollowsADrag()
     QCOMPARE(form.size(), QSize(512, 600));
     QCOMPARE(form.Grid->geometry(), QRect(0, 0, 225, 600));
     QCOMPARE(form.GridV->geometry(), QRect(232, 128, 277, 468));
+}
+
+void tst_TForm1::largeFiguresShowWhole()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    window.retype(form.Summ, QStringLiteral("1000000000"));
+    window.leave();
+    QCOMPARE(form.Summ->text(), QStringLiteral("1000000000"));
+    QVERIFY(form.Summ->fontMetrics().horizontalAdvance(form.Summ->text()) < form.Summ->width() - 16);
+    QCOMPARE(form.Summ->geometry().right(), 408); // it grows to the left
+    QCOMPARE(form.Label7->text(), QStringLiteral("1.95313E0009"));
+    QVERIFY(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width());
+    QVERIFY(form.Label7->geometry().right() < 508);
+    QVERIFY(form.Label7->x() > form.Summ->geometry().right());
+    QVERIFY(form.Summ->x() > form.Button1->geometry().right());
+    window.retype(form.Summ, QStringLiteral("20"));
+    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
+    QCOMPARE(form.Label7->width(), 75);
 }
 
 QTEST_MAIN(tst_TForm1)
