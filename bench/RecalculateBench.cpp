@@ -45,7 +45,7 @@ void BM_Recalculate(benchmark::State &state)
         total = core::TotalReturn(table, events, k, 20.0);
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bets"] = table.CombinationCount;
+    state.counters["bets"] = static_cast<double>(table.CombinationCount);
     state.counters["peak_MiB"] = peakResidentKiB() / 1024.0;
 }
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
