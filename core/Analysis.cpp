@@ -26,14 +26,15 @@ double finiteOrOverflow(double total)
 // The walks of one analysis: the system, the stake per bet and the stop request they share.
 struct Walks {
     int k;
+    std::uint32_t bankers;
     double perBet;
     const std::stop_token &stop;
 
     // The total return with only `winners` (ascending event numbers) won at `odds`, every other
-    // event lost; nothing when a stop was requested.
+    // event lost; nothing when a stop was requested. A lost banker leaves no bet to walk.
     std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
     {
-        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()));
+        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
         const std::optional<double> total = sumOfReturns(shape, odds, perBet, stop);
         if (!total)
             return std::nullopt;
@@ -82,19 +83,33 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.perBet = k;
     if (n < 1 || k < 1 || k > n)
         return result;
-    result.bets = static_cast<std::int32_t>(binomial(n, k));
+    const std::uint32_t bankers = input.bankers.among(n);
+    const int b = input.bankers.countAmong(n);
+    result.bankers = input.bankers.eventsAmong(n);
+    if (b > k)
+        return result;
+    result.bets = static_cast<std::int32_t>(binomial(n - b, k - b));
 
     const EventTable &events = input.events;
     const auto eventAt = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
     for (int event = 1; event <= n; ++event)
         result.negativeOdds = result.negativeOdds || eventAt(event).Odds < 0;
 
-    // The events from the lowest odds to the highest. Decision: among equal odds the lower event
-    // number counts as the lower odds, so the lowest j odds are the first j of this order and
-    // the highest j the last j.
+    // The events in the order they are lost: the other events from the lowest odds to the
+    // highest, then the bankers the same way. A lost banker loses every bet, so the greatest
+    // return loses the first j of this order (bankers only when j is above the other events) and
+    // the least the last j (bankers first). Decision: among equal odds the lower event number
+    // counts as the lower odds.
     std::vector<int> byOdds(static_cast<std::size_t>(n));
     std::iota(byOdds.begin(), byOdds.end(), 1);
-    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int a, int b) { return eventAt(a).Odds < eventAt(b).Odds; });
+    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int x, int y) { return eventAt(x).Odds < eventAt(y).Odds; });
+    std::stable_partition(byOdds.begin(), byOdds.end(), [&](int event) { return !input.bankers.holds(event); });
+    // The bets whose every event is won when `losers` are lost.
+    const auto winningBets = [&](const std::vector<int> &losers) {
+        const bool bankerLost = std::any_of(losers.begin(), losers.end(), [&](int event) { return input.bankers.holds(event); });
+        const int others = n - b - static_cast<int>(losers.size());
+        return bankerLost ? std::int32_t{0} : static_cast<std::int32_t>(binomial(others, k - b));
+    };
 
     // Which events lose in each row, and how many bets are left with every event won.
     if (!result.negativeOdds) {
@@ -105,8 +120,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             row.minLosers.assign(byOdds.end() - j, byOdds.end());
             std::sort(row.maxLosers.begin(), row.maxLosers.end());
             std::sort(row.minLosers.begin(), row.minLosers.end());
-            row.maxWinningBets = static_cast<std::int32_t>(binomial(n - j, k));
-            row.minWinningBets = row.maxWinningBets;
+            row.maxWinningBets = winningBets(row.maxLosers);
+            row.minWinningBets = winningBets(row.minLosers);
             result.whatIf.push_back(std::move(row));
         }
     }
@@ -116,9 +131,10 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.stake = input.stake;
     const double perBet = stakePerBet(result.bets, input.stake);
     result.stakePerBet = perBet;
-    const Walks walks{k, perBet, stop};
+    const Walks walks{k, bankers, perBet, stop};
 
-    const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet, stop);
+    const std::optional<double> asEntered =
+        sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
     if (!asEntered)
         return std::nullopt;
     result.totalReturn = finiteOrOverflow(*asEntered);

@@ -1,11 +1,12 @@
 // The shapes of combination walks: their candidates and the flat list of final pairs.
 #include "CombinationWalk.h"
 
+#include <bit>
 #include <cassert>
 
 namespace core {
 
-WalkShape::WalkShape(int k, int n) : count_(n), width_(k)
+WalkShape::WalkShape(int k, int n) : count_(n), width_(k), chosenWidth_(k)
 {
     assert(n >= 0 && n <= MaxEvents);
     for (int i = 0; i < n; ++i)
@@ -13,12 +14,28 @@ WalkShape::WalkShape(int k, int n) : count_(n), width_(k)
     fillPairs();
 }
 
-WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count) : count_(count), width_(k)
+WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count) : WalkShape(k, candidates, count, 0)
+{
+}
+
+WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count, std::uint32_t fixed) : width_(k)
 {
     assert(count >= 0 && count <= MaxEvents);
+    std::uint32_t present = 0;
     for (int i = 0; i < count; ++i) {
         assert(i == 0 || candidates[i - 1] < candidates[i]);
-        candidates_[static_cast<std::size_t>(i)] = candidates[i];
+        const std::uint32_t bit = std::uint32_t{1} << (candidates[i] - 1);
+        present |= bit;
+        if ((fixed & bit) == 0)
+            candidates_[static_cast<std::size_t>(count_++)] = candidates[i];
+    }
+    const int fixedCount = std::popcount(fixed);
+    if ((fixed & ~present) != 0 || fixedCount > k) {
+        count_ = 0; // no combination holds them all: a width above the candidates visits nothing
+        chosenWidth_ = k;
+    } else {
+        fixed_ = fixed;
+        chosenWidth_ = k - fixedCount;
     }
     fillPairs();
 }

@@ -6,6 +6,7 @@
 #include "EventTable.h"
 
 #include <array>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@
 namespace core {
 
 // Which combinations a walk visits: every choice of `width` events from an ascending list of
-// candidates. Leaving an event out of the candidates skips every combination that holds it.
+// candidates, or every such choice that holds a set of fixed events (the bankers). Leaving an event
+// out of the candidates skips every combination that holds it.
 class WalkShape {
 public:
     // Every combination of k out of events 1 to n.
@@ -22,14 +24,25 @@ public:
     // Every combination of k out of the given events, which must be ascending event numbers.
     WalkShape(int k, const std::uint8_t *candidates, int count);
 
+    // Every combination of k out of the given events (ascending) that holds every fixed event (bit
+    // e - 1 for event e). The walk chooses the other k - (fixed events) from the candidates that
+    // are not fixed, so it never visits a combination without them. None when a fixed event is not
+    // among the candidates, or when there are more fixed events than k.
+    WalkShape(int k, const std::uint8_t *candidates, int count, std::uint32_t fixed);
+
+    // The events in each combination, fixed ones included.
     int width() const { return width_; }
+    // The events the walk chooses from the candidates: the width less the fixed events.
+    int chosenWidth() const { return chosenWidth_; }
+    // The fixed events, bit e - 1 for event e; they are not among the candidates.
+    std::uint32_t fixedEvents() const { return fixed_; }
     int candidateCount() const { return count_; }
     std::uint8_t candidate(int index) const { return candidates_[static_cast<std::size_t>(index)]; }
 
-    // The last two events of every combination: all pairs of candidates at indices i < j, ordered
-    // by i, then j. The pairs whose first index is at least `start` are a suffix of the list, so
-    // one list serves every start; walking it flat spares a short inner loop for every few
-    // combinations.
+    // The last two chosen events of every combination: all pairs of candidates at indices i < j,
+    // ordered by i, then j. The pairs whose first index is at least `start` are a suffix of the
+    // list, so one list serves every start; walking it flat spares a short inner loop for every
+    // few combinations.
     struct Pair {
         std::uint8_t first;
         std::uint8_t second;
@@ -44,8 +57,10 @@ private:
     std::array<Pair, MaxEvents *(MaxEvents - 1) / 2> pairs_{};
     std::array<std::uint16_t, MaxEvents + 1> offsets_{};
     std::size_t pairCount_ = 0;
+    std::uint32_t fixed_ = 0;
     int count_ = 0;
     int width_ = 0;
+    int chosenWidth_ = 0;
 };
 
 // A visitor of walkCombinations provides:
@@ -66,18 +81,20 @@ concept CombinationVisitor = requires(Visitor visitor, const typename Visitor::S
     { visitor.proceed() } -> std::same_as<bool>;
 };
 
-// Visits every combination of the shape in lexicographic order, starting from the state of the
-// empty prefix. False when the visitor ended the walk early; a walk of width 0 visits nothing.
+namespace walk {
+
+// The walk over the chosen events: every choice of shape.chosenWidth() candidates, in
+// lexicographic order.
 //
 // The walk is a loop, not a recursion: the last two positions of a combination are filled from
 // the flat list of pairs, and the runs between two changes of the earlier positions average only
 // a few combinations at full scale, so a call and a return for each run would cost more than the
 // work.
 template <CombinationVisitor Visitor>
-bool walkCombinations(const WalkShape &shape, const typename Visitor::State &empty, Visitor &visitor)
+bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Visitor &visitor)
 {
     using State = typename Visitor::State;
-    const int k = shape.width();
+    const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
     if (k < 1 || k > count)
         return true;
@@ -148,6 +165,79 @@ bool walkCombinations(const WalkShape &shape, const typename Visitor::State &emp
         }
     }
     visitor = run;
+    return finished;
+}
+
+
+// Puts the fixed events of a shape into the combinations of its chosen events: before a chosen
+// event go the fixed events between it and the chosen event before it, and after the last chosen
+// event go the fixed events above it, so the inner visitor sees each whole combination position
+// by position, in ascending order, exactly as a walk without fixed events would show it. A
+// combination of all events ascending is ordered as its chosen events are, so the order stays
+// lexicographic.
+template <CombinationVisitor Inner>
+struct HoldingFixed {
+    // No member initialisers, as the walk keeps uninitialised arrays of states.
+    struct State {
+        typename Inner::State inner;
+        int last;     // the highest event placed so far; 0 for none
+        int position; // the next position to fill
+    };
+    static constexpr bool ExtendsCheaply = Inner::ExtendsCheaply;
+
+    Inner inner;
+    std::uint32_t fixed;
+
+    // The fixed events in the mask, ascending, each at the next position.
+    void place(State &state, std::uint32_t events)
+    {
+        for (; events != 0; events &= events - 1u)
+            state.inner = inner.extend(state.inner, state.position++, std::countr_zero(events) + 1);
+    }
+
+    State extend(const State &prefix, int, int event)
+    {
+        State next = prefix;
+        const std::uint32_t above = ~((std::uint32_t{1} << prefix.last) - 1u);
+        const std::uint32_t below = (std::uint32_t{1} << (event - 1)) - 1u;
+        place(next, fixed & above & below);
+        next.inner = inner.extend(next.inner, next.position++, event);
+        next.last = event;
+        return next;
+    }
+
+    void leaf(const State &combination)
+    {
+        State whole = combination;
+        place(whole, fixed & ~((std::uint32_t{1} << combination.last) - 1u));
+        inner.leaf(whole.inner);
+    }
+
+    bool proceed() { return inner.proceed(); }
+};
+
+} // namespace walk
+
+// Visits every combination of the shape in lexicographic order, starting from the state of the
+// empty prefix: the visitor sees every event of a combination, fixed ones included, position by
+// position. False when the visitor ended the walk early; a walk of width 0 visits nothing.
+template <CombinationVisitor Visitor>
+bool walkCombinations(const WalkShape &shape, const typename Visitor::State &empty, Visitor &visitor)
+{
+    if (shape.fixedEvents() == 0)
+        return walk::walkChosen(shape, empty, visitor);
+    walk::HoldingFixed<Visitor> holding{visitor, shape.fixedEvents()};
+    const typename walk::HoldingFixed<Visitor>::State none{empty, 0, 0};
+    bool finished = true;
+    if (shape.chosenWidth() == 0) {
+        // The fixed events alone make the one combination.
+        finished = holding.proceed();
+        if (finished)
+            holding.leaf(none);
+    } else {
+        finished = walk::walkChosen(shape, none, holding);
+    }
+    visitor = holding.inner;
     return finished;
 }
 

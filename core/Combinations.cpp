@@ -94,9 +94,9 @@ std::int64_t binomial(int n, int k)
     return result;
 }
 
-void CombinationTable::reserveFor(int k, int n)
+void CombinationTable::reserveFor(int k, std::int64_t count)
 {
-    const std::size_t needed = static_cast<std::size_t>(binomial(n, k)) * static_cast<std::size_t>(k) + CopyBytes;
+    const std::size_t needed = static_cast<std::size_t>(count) * static_cast<std::size_t>(k) + CopyBytes;
     if (needed > capacity_) {
         // Left uninitialised: only enumerated combinations are ever read.
         rows_ = std::make_unique_for_overwrite<std::uint8_t[]>(needed);
@@ -105,20 +105,25 @@ void CombinationTable::reserveFor(int k, int n)
     width_ = k;
 }
 
-void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue)
+void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers)
 {
     table.setCount(0);
     table.startValue = 1;
     table.depth = 0;
+    table.eventCount_ = 0;
+    table.bankers_ = 0;
     if (!kValue || !nValue)
         return;
     const int k = toInteger(kValue);
     const int n = toInteger(nValue);
     if (n > MaxEvents)
         throw std::out_of_range("A system has at most 24 events");
-    if (k < 1 || k > n)
+    const int b = bankers.countAmong(n);
+    if (k < 1 || k > n || b > k)
         return;
-    table.reserveFor(k, n);
+    table.eventCount_ = n;
+    table.bankers_ = bankers.among(n);
+    table.reserveFor(k, binomial(n - b, k - b));
     AddCombinations(table, k, n, table.startValue, table.depth);
 }
 
@@ -129,7 +134,8 @@ void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, 
     int candidateCount = 0;
     for (int event = start; event <= n; ++event)
         candidates[static_cast<std::size_t>(candidateCount++)] = static_cast<std::uint8_t>(event);
-    const WalkShape shape(k - depth, candidates.data(), candidateCount);
+    const std::uint32_t bankersFromStart = table.bankers_ & ~((std::uint32_t{1} << (start - 1)) - 1u);
+    const WalkShape shape(k - depth, candidates.data(), candidateCount, bankersFromStart);
 
     const std::int32_t count = table.CombinationCount;
     RowWriter writer{table.rows_.get() + static_cast<std::size_t>(count) * static_cast<std::size_t>(k),

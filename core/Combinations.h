@@ -26,7 +26,7 @@ private:
 };
 
 // The combinations of the last enumeration, k event numbers (one byte each) per combination,
-// rows numbered from 0. The storage grows to the largest enumeration seen and is never shrunk or
+// rows numbered from 0. With bankers, only the combinations that hold every banker. The storage grows to the largest enumeration seen and is never shrunk or
 // cleared; readers stop at CombinationCount and at k, so entries left by an earlier, larger
 // enumeration are never read.
 class CombinationTable {
@@ -49,6 +49,11 @@ public:
     // k of the last enumeration: the number of events in each stored combination.
     int width() const { return width_; }
 
+    // n of the last enumeration, and its bankers among events 1 to n (bit e - 1 for event e):
+    // every stored combination holds them all.
+    int eventCount() const { return eventCount_; }
+    std::uint32_t bankers() const { return bankers_; }
+
     // Bytes reserved for combinations, for memory reports.
     std::size_t capacityBytes() const { return capacity_; }
 
@@ -56,10 +61,10 @@ public:
     CombinationCounter CombinationCount;
 
 private:
-    friend void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue);
+    friend void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers);
     friend void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t depth);
 
-    void reserveFor(int k, int n);
+    void reserveFor(int k, std::int64_t count);
     void setCount(std::int32_t count) { CombinationCount.value_ = count; }
 
     // The generator's working state: the prefix the next step extends (positions 0 to depth - 1),
@@ -71,17 +76,22 @@ private:
     std::unique_ptr<std::uint8_t[]> rows_;
     std::size_t capacity_ = 0;
     int width_ = 0;
+    int eventCount_ = 0;
+    std::uint32_t bankers_ = 0;
 };
 
 // The number of combinations of k out of n, for sizing only (the count itself is enumerated).
 std::int64_t binomial(int n, int k);
 
-// Enumerates every combination of k out of n events into the table. No value in either edit
-// gives zero combinations. n above 24 throws std::out_of_range.
-void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue);
+// Enumerates every combination of k out of n events that holds every banker among events 1 to n
+// into the table: C(n - b, k - b) of them for b such bankers, none when b is above k, and only
+// those are visited. No value in either edit gives zero combinations. n above 24 throws
+// std::out_of_range.
+void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers = {});
 
 // One step of the enumeration: stores every combination that extends the table's current prefix
-// of `depth` events with events from start to n, in lexicographic order.
+// of `depth` events with events from start to n and holds the table's bankers from start on, in
+// lexicographic order.
 void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t depth);
 
 } // namespace core

@@ -3,6 +3,9 @@
 
 #include "Failure.h"
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +13,26 @@ namespace core {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "Sorvanta needs long double to be the x87 80-bit extended type (64-bit mantissa)");
+
+std::uint32_t Bankers::bit(int event)
+{
+    assert(event >= 1 && event <= MaxEvents);
+    return std::uint32_t{1} << (event - 1);
+}
+
+int Bankers::countAmong(int n) const
+{
+    return std::popcount(among(n));
+}
+
+std::vector<int> Bankers::eventsAmong(int n) const
+{
+    std::vector<int> events;
+    for (int event = 1; event <= std::min(n, MaxEvents); ++event)
+        if (holds(event))
+            events.push_back(event);
+    return events;
+}
 
 void setDefaults(EventTable &events)
 {

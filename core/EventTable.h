@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -19,6 +20,36 @@ struct EventRecord {
 
 // Event number e (1 to 24) is element e - 1.
 using EventTable = std::array<EventRecord, MaxEvents>;
+
+// The bankers: events that every bet holds, marked by event number. A mark beyond the current number
+// of events is kept and counts again once the event is back in the system.
+class Bankers {
+public:
+    // Whether event e (1 to 24) is marked.
+    bool holds(int event) const { return (marks_ & bit(event)) != 0; }
+
+    // Marks or unmarks event e (1 to 24).
+    void mark(int event, bool banker) { marks_ = banker ? marks_ | bit(event) : marks_ & ~bit(event); }
+
+    // The bankers among events 1 to n, as a mask: bit e - 1 for event e.
+    std::uint32_t among(int n) const
+    {
+        return n <= 0 ? 0u : n >= MaxEvents ? marks_ : marks_ & ((std::uint32_t{1} << n) - 1u);
+    }
+
+    // The number of bankers among events 1 to n.
+    int countAmong(int n) const;
+
+    // The bankers among events 1 to n, ascending.
+    std::vector<int> eventsAmong(int n) const;
+
+    bool operator==(const Bankers &) const = default;
+
+private:
+    static std::uint32_t bit(int event);
+
+    std::uint32_t marks_ = 0;
+};
 
 // Every event back to odds 1.25, won.
 void setDefaults(EventTable &events);

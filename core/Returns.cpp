@@ -5,6 +5,7 @@
 #include "CombinationWalk.h"
 #include "Failure.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -111,14 +112,14 @@ ScaledOdds effectiveOddsOf(const EventTable &events)
     return odds;
 }
 
-WalkShape returningShape(const EventTable &events, int k, int n)
+WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t bankers)
 {
     std::array<std::uint8_t, MaxEvents> candidates{};
     int count = 0;
     for (int event = 1; event <= n; ++event)
         if (events[static_cast<std::size_t>(event - 1)].Outcome != OutcomeCode::Lost)
             candidates[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(event);
-    return WalkShape(k, candidates.data(), count);
+    return WalkShape(k, candidates.data(), count, bankers);
 }
 
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop)
@@ -136,11 +137,11 @@ double TotalReturn(const CombinationTable &table, const EventTable &events, Edit
         return 0.0; // no bet reads k or the stake, so neither can fail
     const int k = checkedWidth(table, kValue);
     const double perBet = stakePerBet(table, stakeValue);
-    // The last combination in lexicographic order ends with the highest event, n.
-    const int n = table.entry(k, count - 1);
-    assert(binomial(n, k) == count);
+    const int n = table.eventCount();
+    const int b = std::popcount(table.bankers());
+    assert(binomial(n - b, k - b) == count);
 
-    const double total = *sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet);
+    const double total = *sumOfReturns(returningShape(events, k, n, table.bankers()), effectiveOddsOf(events), perBet);
     // A result beyond the double range stays infinite (or NaN) through every later addition, so
     // one check at the end finds it; the row-by-row walk then names the failure exactly.
     if (!std::isfinite(total)) {

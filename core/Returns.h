@@ -40,10 +40,12 @@ using ScaledOdds = std::array<std::int64_t, MaxEvents + 1>;
 // The effective odds of every event, scaled as above.
 ScaledOdds effectiveOddsOf(const EventTable &events);
 
-// Every combination of k out of events 1 to n that holds no lost event. A lost event makes the
-// product zero, and adding a zero return never changes a sum that starts at +0 (it never becomes
-// -0), so a total over these alone is the total over all, to the bit, at a fraction of the work.
-WalkShape returningShape(const EventTable &events, int k, int n);
+// Every combination of k out of events 1 to n that holds every banker (bit e - 1 for event e) and
+// no lost event. A lost event makes the product zero, and adding a zero return never changes a sum
+// that starts at +0 (it never becomes -0), so a total over these alone is the total over all the
+// combinations that hold the bankers, to the bit, at a fraction of the work. A lost banker leaves
+// none.
+WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t bankers = 0);
 
 // The sum of the returns of every combination the shape holds, in lexicographic order: each
 // product made as CombinationProduct makes it, each return and each addition rounded to double,
