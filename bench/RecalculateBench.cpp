@@ -1,4 +1,5 @@
-// One full recalculation, as the window does it at every keystroke: enumerate, then total.
+// One full recalculation, as the window does it at every keystroke: enumerate, then total; without
+// and with bankers.
 #include "BenchEvents.h"
 #include "Combinations.h"
 #include "Returns.h"
@@ -21,7 +22,7 @@ double peakResidentKiB()
     return 0.0;
 }
 
-void BM_Recalculate(benchmark::State &state)
+void recalculate(benchmark::State &state, const core::Bankers &bankers)
 {
     const double n = static_cast<double>(state.range(0));
     const double k = static_cast<double>(state.range(1));
@@ -29,14 +30,32 @@ void BM_Recalculate(benchmark::State &state)
     core::CombinationTable table;
     double total = 0.0;
     for (auto _ : state) {
-        core::BuildCombinations(table, k, n);
+        core::BuildCombinations(table, k, n, bankers);
         total = core::TotalReturn(table, events, k, 20.0);
         benchmark::DoNotOptimize(total);
     }
     state.counters["bets"] = static_cast<double>(table.CombinationCount);
     state.counters["peak_MiB"] = peakResidentKiB() / 1024.0;
 }
+
+void BM_Recalculate(benchmark::State &state)
+{
+    recalculate(state, {});
+}
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
+
+// The same with b bankers (the third argument) spread over the events: at 24 events, 2 bankers
+// are events 6 and 18, both won.
+void BM_RecalculateBankers(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int b = static_cast<int>(state.range(2));
+    core::Bankers bankers;
+    for (int i = 0; i < b; ++i)
+        bankers.mark((2 * i + 1) * n / (2 * b), true);
+    recalculate(state, bankers);
+}
+BENCHMARK(BM_RecalculateBankers)->Args({24, 12, 2})->Args({24, 12, 4})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

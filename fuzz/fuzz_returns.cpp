@@ -1,10 +1,10 @@
-// Fuzzes the enumeration and the returns: the table holds every combination once, in order; the
-// total agrees to the bit with the bet returns summed row by row, or fails the same way; a system
-// whose events are all returned gives back its stake.
+// Fuzzes the enumeration and the returns: the table holds every combination that holds the
+// bankers once, in order; the total agrees to the bit with the bet returns summed row by row, or
+// fails the same way; a system whose events are all returned gives back its stake.
 //
-// Input, in order: 24 events (see readEvent), then up to four systems of k, n and stake (see
-// readEditValue, readStake), enumerated one after the other into the same table, so a smaller
-// system is checked over the leftovers of a larger one.
+// Input, in order: 24 events (see readEvent), then up to four systems of k, n, stake and bankers
+// (see readEditValue, readStake, readBankers), enumerated one after the other into the same table,
+// so a smaller system is checked over the leftovers of a larger one.
 #include "Combinations.h"
 #include "EditValue.h"
 #include "EventTable.h"
@@ -93,6 +93,19 @@ core::EditValue readStake(fuzz::ByteReader &input)
     default:
         return static_cast<double>(cents % 100000000000 + 1) / 100.0; // 0.01 to 1e9
     }
+}
+
+// Bankers: none half the time, else any marks over events 1 to 24 (hidden ones included).
+core::Bankers readBankers(fuzz::ByteReader &input)
+{
+    core::Bankers bankers;
+    const std::uint8_t kind = input.byte();
+    const auto marks = input.integral<std::uint32_t>();
+    if (kind % 2 == 0)
+        return bankers;
+    for (int event = 1; event <= core::MaxEvents; ++event)
+        bankers.mark(event, (marks & (std::uint32_t{1} << (event - 1))) != 0);
+    return bankers;
 }
 
 // Whole number, halves to even: how an edit's value is read as k or n.
@@ -186,9 +199,11 @@ long double productOfMembers(const core::CombinationTable &table, const core::Ev
 }
 
 void checkSystem(core::CombinationTable &table, const core::EventTable &events, core::EditValue kValue,
-                 core::EditValue nValue, core::EditValue stake)
+                 core::EditValue nValue, core::EditValue stake, const core::Bankers &bankers)
 {
-    const std::string about = "k " + describe(kValue) + ", n " + describe(nValue) + ", stake " + describe(stake);
+    std::string about = "k " + describe(kValue) + ", n " + describe(nValue) + ", stake " + describe(stake) + ", bankers";
+    for (const int event : bankers.eventsAmong(core::MaxEvents))
+        about += " " + std::to_string(event);
     const std::optional<int> k = wholeValue(kValue);
     const std::optional<int> n = wholeValue(nValue);
 
@@ -198,7 +213,7 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
             return;
     }
     try {
-        core::BuildCombinations(table, kValue, nValue);
+        core::BuildCombinations(table, kValue, nValue, bankers);
         FUZZ_CHECK(!(k && n && *n > core::MaxEvents), "more than 24 events must be refused: " + about);
     } catch (const std::out_of_range &) {
         FUZZ_CHECK(k && n && *n > core::MaxEvents, "only more than 24 events are refused: " + about);
@@ -207,8 +222,10 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
     }
 
     const std::int32_t count = table.CombinationCount;
-    // No combination of fewer than one event: C(n, 0) = 1, but such a system has no bets.
-    const std::int64_t expected = k && n && *k >= 1 ? pascal(*n, *k) : 0;
+    // No combination of fewer than one event: C(n, 0) = 1, but such a system has no bets. The b
+    // bankers among events 1 to n take b places in every bet.
+    const int b = n ? bankers.countAmong(*n) : 0;
+    const std::int64_t expected = k && n && *k >= 1 ? pascal(*n - b, *k - b) : 0;
     FUZZ_CHECK(count == expected, about + ": " + std::to_string(count) + " combinations, not " + std::to_string(expected));
     if (count > 0)
         FUZZ_CHECK(table.width() == *k, about + ": rows of " + std::to_string(table.width()) + " events");
@@ -219,6 +236,8 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
         FUZZ_CHECK(row[0] >= 1 && row[*k - 1] <= *n, "event numbers run from 1 to n: " + at);
         for (int j = 1; j < *k; ++j)
             FUZZ_CHECK(row[j - 1] < row[j], "every row is strictly ascending: " + at);
+        for (const int banker : bankers.eventsAmong(*n))
+            FUZZ_CHECK(std::find(row, row + *k, banker) != row + *k, "every row holds every banker: " + at);
         if (r > 0) {
             const std::uint8_t *previous = table.row(r - 1);
             FUZZ_CHECK(std::lexicographical_compare(previous, previous + *k, row, row + *k),
@@ -265,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const core::EditValue k = readEditValue(input);
         const core::EditValue n = readEditValue(input);
         const core::EditValue stake = readStake(input);
-        checkSystem(table, events, k, n, stake);
+        checkSystem(table, events, k, n, stake, readBankers(input));
     }
     return 0;
 }
