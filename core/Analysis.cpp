@@ -58,7 +58,8 @@ Money difference(Money total, Money stake)
     return *total - *stake;
 }
 
-// The fewest winners n - j for which `profit` of row j is above zero. Both the least and the
+// Decision: the break-even counts winners with the rest lost. The fewest winners n - j for which
+// `profit` of row j is above zero. Both the least and the
 // greatest total grow with every further winner (a product of non-negative odds only grows when a
 // lost event is won, and rounding keeps that order), so from there on every row makes a profit.
 std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatIfRow::*profit)
@@ -86,6 +87,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
 
     const EventTable &events = input.events;
     const auto eventAt = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
+    // Decision: with a negative odd the lowest and highest odds no longer give the least and
+    // greatest returns, so the table and the break-even are withheld rather than wrong.
     for (int event = 1; event <= n; ++event)
         result.negativeOdds = result.negativeOdds || eventAt(event).Odds < 0;
 
@@ -105,6 +108,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             row.minLosers.assign(byOdds.end() - j, byOdds.end());
             std::sort(row.maxLosers.begin(), row.maxLosers.end());
             std::sort(row.minLosers.begin(), row.minLosers.end());
+            // Decision: a winning bet is one whose every event is won, odds of zero included.
             row.maxWinningBets = static_cast<std::int32_t>(binomial(n - j, k));
             row.minWinningBets = row.maxWinningBets;
             result.whatIf.push_back(std::move(row));
@@ -123,6 +127,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
         return std::nullopt;
     result.totalReturn = finiteOrOverflow(*asEntered);
     result.profit = difference(result.totalReturn, result.stake);
+    // Decision: the return on stake is the profit over the stake, in percent, in double.
     result.returnOnStake = *result.profit / *result.stake * 100.0;
 
     ScaledOdds won{};

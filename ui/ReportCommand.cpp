@@ -72,7 +72,8 @@ core::EditValue stakeOf(const QString &text)
     return static_cast<double>(cents) / 100.0; // the double nearest the amount, as the edit holds it
 }
 
-// The comma-separated values of a list option; no more than there are events.
+// Decision: the comma-separated values of a list option, no more than there are events; the
+// events after them keep their start values.
 QStringList listOf(const QCommandLineParser &parser, const QString &option, int events)
 {
     if (!parser.isSet(option) || parser.value(option).isEmpty())
