@@ -8,6 +8,7 @@
 #include "Returns.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -38,6 +39,26 @@ struct Walks {
         if (!total)
             return std::nullopt;
         return finiteOrOverflow(*total);
+    }
+
+    // The same for two sets of winners of one size, in one walk over their ranks: the i-th
+    // combination of ranks is the i-th combination of either set's events, in the same order, so
+    // each total is to the bit what totalWith gives.
+    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
+                                                        const ScaledOdds &odds) const
+    {
+        assert(first.size() == second.size());
+        ScaledOdds firstByRank{};
+        ScaledOdds secondByRank{};
+        for (std::size_t rank = 0; rank < first.size(); ++rank) {
+            firstByRank[rank + 1] = odds[first[rank]];
+            secondByRank[rank + 1] = odds[second[rank]];
+        }
+        const WalkShape shape(k, static_cast<int>(first.size()));
+        const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
     }
 };
 
@@ -143,19 +164,20 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     for (WhatIfRow &row : result.whatIf) {
         if (row.losing == 0) {
             row.maxReturn = result.maxReturn; // every event won: the same walk
-        } else {
-            const std::optional<double> greatest = walks.totalWith(winnersWithout(n, row.maxLosers), won);
-            if (!greatest)
+            row.minReturn = result.maxReturn;
+        } else if (row.minLosers == row.maxLosers) {
+            const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
+            if (!total)
                 return std::nullopt;
-            row.maxReturn = *greatest;
-        }
-        if (row.minLosers == row.maxLosers) {
-            row.minReturn = row.maxReturn;
+            row.maxReturn = *total;
+            row.minReturn = *total;
         } else {
-            const std::optional<double> least = walks.totalWith(winnersWithout(n, row.minLosers), won);
-            if (!least)
+            const std::optional<std::pair<double, double>> totals =
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+            if (!totals)
                 return std::nullopt;
-            row.minReturn = *least;
+            row.maxReturn = totals->first;
+            row.minReturn = totals->second;
         }
         row.minProfit = difference(row.minReturn, result.stake);
         row.maxProfit = difference(row.maxReturn, result.stake);
