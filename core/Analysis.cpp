@@ -13,6 +13,7 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 
@@ -79,10 +80,10 @@ Money difference(Money total, Money stake)
     return *total - *stake;
 }
 
-// Decision: the break-even counts winners with the rest lost. The fewest winners n - j for which
-// `profit` of row j is above zero. Both the least and the
-// greatest total grow with every further winner (a product of non-negative odds only grows when a
-// lost event is won, and rounding keeps that order), so from there on every row makes a profit.
+// Decision: the break-even counts winners with the rest lost: the fewest winners n - j for which
+// `profit` of row j is above zero. Both the least and the greatest total grow with every further
+// winner (a product of non-negative odds only grows when a lost event is won, and rounding keeps
+// that order), so from there on every row makes a profit.
 std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatIfRow::*profit)
 {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
