@@ -8,10 +8,12 @@
 #include "Returns.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 
@@ -40,6 +42,26 @@ struct Walks {
             return std::nullopt;
         return finiteOrOverflow(*total);
     }
+
+    // The same for two sets of winners of one size, in one walk over their ranks: the i-th
+    // combination of ranks is the i-th combination of either set's events, in the same order, so
+    // each total is to the bit what totalWith gives.
+    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
+                                                        const ScaledOdds &odds) const
+    {
+        assert(first.size() == second.size());
+        ScaledOdds firstByRank{};
+        ScaledOdds secondByRank{};
+        for (std::size_t rank = 0; rank < first.size(); ++rank) {
+            firstByRank[rank + 1] = odds[first[rank]];
+            secondByRank[rank + 1] = odds[second[rank]];
+        }
+        const WalkShape shape(k, static_cast<int>(first.size()));
+        const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
+    }
 };
 
 // The events 1 to n with `losers` taken out, ascending.
@@ -59,9 +81,10 @@ Money difference(Money total, Money stake)
     return *total - *stake;
 }
 
-// The fewest winners n - j for which `profit` of row j is above zero. Both the least and the
-// greatest total grow with every further winner (a product of non-negative odds only grows when a
-// lost event is won, and rounding keeps that order), so from there on every row makes a profit.
+// Decision: the break-even counts winners with the rest lost: the fewest winners n - j for which
+// `profit` of row j is above zero. Both the least and the greatest total grow with every further
+// winner (a product of non-negative odds only grows when a lost event is won, and rounding keeps
+// that order), so from there on every row makes a profit.
 std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatIfRow::*profit)
 {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -92,6 +115,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
 
     const EventTable &events = input.events;
     const auto eventAt = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
+    // Decision: with a negative odd the lowest and highest odds no longer give the least and
+    // greatest returns, so the table and the break-even are withheld rather than wrong.
     for (int event = 1; event <= n; ++event)
         result.negativeOdds = result.negativeOdds || eventAt(event).Odds < 0;
 
@@ -120,6 +145,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             row.minLosers.assign(byOdds.end() - j, byOdds.end());
             std::sort(row.maxLosers.begin(), row.maxLosers.end());
             std::sort(row.minLosers.begin(), row.minLosers.end());
+            // Decision: a winning bet is one whose every event is won, odds of zero included.
             row.maxWinningBets = winningBets(row.maxLosers);
             row.minWinningBets = winningBets(row.minLosers);
             result.whatIf.push_back(std::move(row));
@@ -139,6 +165,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
         return std::nullopt;
     result.totalReturn = finiteOrOverflow(*asEntered);
     result.profit = difference(result.totalReturn, result.stake);
+    // Decision: the return on stake is the profit over the stake, in percent, in double.
     result.returnOnStake = *result.profit / *result.stake * 100.0;
 
     ScaledOdds won{};
@@ -154,19 +181,29 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     for (WhatIfRow &row : result.whatIf) {
         if (row.losing == 0) {
             row.maxReturn = result.maxReturn; // every event won: the same walk
+            row.minReturn = result.maxReturn;
+        } else if (row.minLosers != row.maxLosers && bankers == 0) {
+            const std::optional<std::pair<double, double>> totals =
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+            if (!totals)
+                return std::nullopt;
+            row.maxReturn = totals->first;
+            row.minReturn = totals->second;
         } else {
+            // With bankers the least loses a banker, so its walk holds no bet and costs nothing:
+            // the greatest is walked alone.
             const std::optional<double> greatest = walks.totalWith(winnersWithout(n, row.maxLosers), won);
             if (!greatest)
                 return std::nullopt;
             row.maxReturn = *greatest;
-        }
-        if (row.minLosers == row.maxLosers) {
-            row.minReturn = row.maxReturn;
-        } else {
-            const std::optional<double> least = walks.totalWith(winnersWithout(n, row.minLosers), won);
-            if (!least)
-                return std::nullopt;
-            row.minReturn = *least;
+            if (row.minLosers == row.maxLosers) {
+                row.minReturn = *greatest;
+            } else {
+                const std::optional<double> least = walks.totalWith(winnersWithout(n, row.minLosers), won);
+                if (!least)
+                    return std::nullopt;
+                row.minReturn = *least;
+            }
         }
         row.minProfit = difference(row.minReturn, result.stake);
         row.maxProfit = difference(row.maxReturn, result.stake);

@@ -53,7 +53,7 @@ struct BreakEven {
 struct Analysis {
     int eventCount = 0;                // n, as given
     int perBet = 0;                    // k, as given
-    std::int32_t bets = 0;             // C(n - b, k - b) for b bankers among events 1 to n
+    std::int32_t bets = 0;             // the number of bets: C(n - b, k - b) for b bankers among events 1 to n
     std::vector<int> bankers;          // those bankers, ascending
     Money stake;                       // the total stake, shared evenly by the bets
     Money stakePerBet;                 // as the window divides it: stake / bets, rounded to double

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 namespace core {
 
@@ -52,5 +53,11 @@ WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t b
 // as TotalReturn adds them. Not finite when a return or the sum leaves the double range. Nothing
 // when `stop` is requested before the walk ends.
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop = {});
+
+// Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
+// sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
+// other.
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
+                                                       double perBet, std::stop_token stop = {});
 
 } // namespace core
