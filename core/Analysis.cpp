@@ -104,12 +104,10 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     Analysis result;
     result.eventCount = n;
     result.perBet = k;
-    if (n < 1 || k < 1 || k > n)
-        return result;
+    result.bankers = input.bankers.eventsAmong(n);
     const std::uint32_t bankers = input.bankers.among(n);
     const int b = input.bankers.countAmong(n);
-    result.bankers = input.bankers.eventsAmong(n);
-    if (b > k)
+    if (n < 1 || k < 1 || k > n || b > k)
         return result;
     result.bets = static_cast<std::int32_t>(binomial(n - b, k - b));
 

@@ -1,8 +1,10 @@
 // Fuzzes the analysis: every what-if total, the total as entered and the maximum return are, to the
-// bit, the window's total for the same outcomes (or beyond the double range exactly when that total
-// fails); negative odds, and only they, withhold the table.
+// bit, the window's total for the same outcomes and bankers (or beyond the double range exactly
+// when that total fails), and the winning bets are the window's bets with every event won;
+// negative odds, and only they, withhold the table.
 //
-// Input, in order: n and k (two bytes each), the stake (see readStake), then n events (see readEvent).
+// Input, in order: n and k (two bytes each), the stake (see readStake), n events (see readEvent),
+// then the bankers (see readBankers; none when the input ends before them).
 #include "Analysis.h"
 #include "Combinations.h"
 #include "EventTable.h"
@@ -61,16 +63,40 @@ core::EditValue readStake(fuzz::ByteReader &input)
     return static_cast<double>(cents % 100000000000 + 1) / 100.0;
 }
 
-// The window's total with these outcomes, or nothing when it fails.
-std::optional<double> windowTotal(const core::EventTable &events, int n, int k, double stake)
+// Bankers: any marks over events 1 to 24, hidden ones included; rarely more than a few.
+core::Bankers readBankers(fuzz::ByteReader &input)
 {
+    core::Bankers bankers;
+    const std::uint8_t kind = input.byte();
+    const auto marks = input.integral<std::uint32_t>();
+    const std::uint32_t mask = kind % 4 == 0 ? marks : marks & (marks >> 8) & (marks >> 16);
+    for (int event = 1; event <= core::MaxEvents; ++event)
+        bankers.mark(event, (mask & (std::uint32_t{1} << (event - 1))) != 0);
+    return bankers;
+}
+
+// The window's figures with these outcomes: its total, or nothing when it fails, and its bets
+// whose every event is won.
+struct WindowFigures {
+    std::optional<double> total;
+    std::int32_t winningBets = 0;
+};
+
+WindowFigures window(const core::EventTable &events, const core::AnalysisInput &system)
+{
+    const int k = system.perBet;
     core::CombinationTable table;
-    core::BuildCombinations(table, k, n);
+    core::BuildCombinations(table, k, system.eventCount, system.bankers);
+    WindowFigures figures;
+    for (std::int32_t r = 0; r < table.CombinationCount; ++r)
+        figures.winningBets += std::all_of(table.row(r), table.row(r) + k, [&](std::uint8_t e) {
+            return events[e - 1u].Outcome == core::OutcomeCode::Won;
+        });
     try {
-        return core::TotalReturn(table, events, k, stake);
+        figures.total = core::TotalReturn(table, events, k, *system.stake);
     } catch (const core::FloatingPointError &) {
-        return std::nullopt;
     }
+    return figures;
 }
 
 core::EventTable withLosers(core::EventTable events, int n, const std::vector<int> &losers)
@@ -110,13 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     for (int e = 0; e < n; ++e)
         system.events[static_cast<std::size_t>(e)] = readEvent(input);
-    const std::string about = std::to_string(k) + " of " + std::to_string(n) +
-                              (system.stake ? ", stake " + fuzz::describe(*system.stake) : ", no stake");
+    system.bankers = readBankers(input);
+    const int b = system.bankers.countAmong(n);
+    std::string about = std::to_string(k) + " of " + std::to_string(n) +
+                        (system.stake ? ", stake " + fuzz::describe(*system.stake) : ", no stake") + ", bankers";
+    for (const int event : system.bankers.eventsAmong(n))
+        about += " " + std::to_string(event);
 
     const std::optional<core::Analysis> analysis = core::analyse(system);
     FUZZ_CHECK(analysis.has_value(), "no stop was requested: " + about);
     const core::Analysis &result = *analysis;
-    FUZZ_CHECK(result.bets == core::binomial(n, k) || (k < 1 && result.bets == 0), "the bets are C(n, k): " + about);
+    FUZZ_CHECK(result.bets == core::binomial(n - b, k - b) || (k < 1 && result.bets == 0), "the bets are C(n - b, k - b): " + about);
+    FUZZ_CHECK(result.bankers == system.bankers.eventsAmong(n), "the bankers among the events: " + about);
     if (result.bets == 0)
         return 0;
 
@@ -128,17 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!system.stake)
         return 0;
 
-    checkTotal(result.totalReturn, windowTotal(system.events, n, k, *system.stake), about + ", as entered");
-    checkTotal(result.maxReturn, windowTotal(withLosers(system.events, n, {}), n, k, *system.stake), about + ", all won");
+    checkTotal(result.totalReturn, window(system.events, system).total, about + ", as entered");
+    checkTotal(result.maxReturn, window(withLosers(system.events, n, {}), system).total, about + ", all won");
     for (const core::WhatIfRow &row : result.whatIf) {
         const std::string at = about + ", losing " + std::to_string(row.losing);
         FUZZ_CHECK(row.minLosers.size() == static_cast<std::size_t>(row.losing) &&
                        row.maxLosers.size() == static_cast<std::size_t>(row.losing),
                    "j losers in row j: " + at);
-        checkTotal(row.minReturn, windowTotal(withLosers(system.events, n, row.minLosers), n, k, *system.stake), at + ", least");
-        checkTotal(row.maxReturn, windowTotal(withLosers(system.events, n, row.maxLosers), n, k, *system.stake), at + ", greatest");
+        const WindowFigures least = window(withLosers(system.events, n, row.minLosers), system);
+        const WindowFigures greatest = window(withLosers(system.events, n, row.maxLosers), system);
+        checkTotal(row.minReturn, least.total, at + ", least");
+        checkTotal(row.maxReturn, greatest.total, at + ", greatest");
         FUZZ_CHECK(*row.minReturn <= *row.maxReturn, "the least is not above the greatest: " + at);
-        FUZZ_CHECK(row.minWinningBets == core::binomial(n - row.losing, k), "the winning bets: " + at);
+        FUZZ_CHECK(row.minWinningBets == least.winningBets && row.maxWinningBets == greatest.winningBets,
+                   "the winning bets: " + at);
     }
     return 0;
 }

@@ -84,6 +84,20 @@ QStringList listOf(const QCommandLineParser &parser, const QString &option, int 
     return values;
 }
 
+// Decision: the bankers are event numbers from 1 to the number of events, each named once. More
+// bankers than events per bet is no bad input: the report is the window's, with no bet.
+core::Bankers bankersOf(const QStringList &events, int eventCount)
+{
+    core::Bankers bankers;
+    for (const QString &text : events) {
+        const int event = wholeNumber(QStringLiteral("bankers"), text, 1, eventCount);
+        if (bankers.holds(event))
+            throw BadInput(QStringLiteral("--bankers: event %1 is named twice").arg(event));
+        bankers.mark(event, true);
+    }
+    return bankers;
+}
+
 // JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
 // double range has no JSON number and is null.
 std::string number(double value)
@@ -121,6 +135,7 @@ std::string json(const core::Analysis &analysis)
     };
     field("events", std::to_string(analysis.eventCount));
     field("perBet", std::to_string(analysis.perBet));
+    field("bankers", eventList(analysis.bankers));
     field("bets", std::to_string(analysis.bets));
     field("stake", money(analysis.stake));
     field("stakePerBet", money(analysis.stakePerBet));
@@ -167,6 +182,7 @@ core::Analysis analysisOf(const QCommandLineParser &parser)
         throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.perBet).arg(input.eventCount));
     if (parser.isSet(QStringLiteral("stake")))
         input.stake = stakeOf(parser.value(QStringLiteral("stake")));
+    input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
     const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
@@ -219,6 +235,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
          QStringLiteral("O1,O2,...")},
         {QStringLiteral("results"), QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, anything else lost (start value +)."),
          QStringLiteral("R1,R2,...")},
+        {QStringLiteral("bankers"), QStringLiteral("Event numbers of the bankers, the events every bet holds, separated by commas (start value none)."),
+         QStringLiteral("E1,E2,...")},
     });
 
     try {

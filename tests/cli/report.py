@@ -25,7 +25,7 @@ def report(*arguments):
     return json.loads(result.stdout)
 
 
-KEYS = ["events", "perBet", "bets", "stake", "stakePerBet", "totalReturn", "totalText", "profit",
+KEYS = ["events", "perBet", "bankers", "bets", "stake", "stakePerBet", "totalReturn", "totalText", "profit",
         "returnOnStake", "maxReturn", "negativeOdds", "whatIf", "breakEven"]
 ROW_KEYS = ["losing", "minReturn", "minLosers", "minWinningBets", "maxReturn", "maxLosers",
             "maxWinningBets", "minProfit", "maxProfit"]
@@ -95,6 +95,24 @@ class GoodInput(unittest.TestCase):
         self.assertEqual(figures["totalText"], "Overflow")
         self.assertIsNone(figures["totalReturn"])
 
+    def test_bankers_are_in_every_bet(self):
+        # 2 bankers with 2 of 3: bets 1 2 3 4, 1 2 3 5 and 1 2 4 5 at 10 each.
+        figures = report("--events", "5", "--per-bet", "4", "--stake", "30", "--odds", "2,1.5,2,3,1.25",
+                         "--bankers", "2,1")
+        self.assertEqual((figures["bankers"], figures["bets"], figures["stakePerBet"]), ([1, 2], 3, 10))
+        self.assertEqual(figures["totalReturn"], 367.5)  # 180 + 75 + 112.5
+        rows = figures["whatIf"]
+        # The least loses a banker; the greatest loses the lowest odds of the others.
+        self.assertEqual((rows[1]["minLosers"], rows[1]["minReturn"], rows[1]["minWinningBets"]), ([1], 0, 0))
+        self.assertEqual((rows[1]["maxLosers"], rows[1]["maxReturn"], rows[1]["maxWinningBets"]), ([5], 180, 1))
+        self.assertEqual(figures["breakEven"], {"possible": 4, "certain": 5})
+        self.assertEqual(report()["bankers"], [])
+
+    def test_more_bankers_than_events_per_bet_give_no_bet(self):
+        figures = report("--per-bet", "2", "--bankers", "1,3,5")
+        self.assertEqual((figures["bankers"], figures["bets"], figures["totalReturn"], figures["whatIf"]),
+                         ([1, 3, 5], 0, None, []))
+
     def test_help_and_version(self):
         for option in ("--help", "-h"):
             result = run(option)
@@ -122,6 +140,10 @@ class BadInput(unittest.TestCase):
         (["--stake", "lots"], "--stake"),
         (["--odds", "1,2,3,4,5,6,7"], "--odds"),
         (["--events", "3", "--results", "+,+,+,+"], "--results"),
+        (["--bankers", "7"], "--bankers"),
+        (["--bankers", "0"], "--bankers"),
+        (["--bankers", "2,x"], "--bankers"),
+        (["--bankers", "2,2"], "--bankers"),
         (["--colour"], "colour"),
         (["extra"], "extra"),
     ]
