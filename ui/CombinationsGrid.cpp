@@ -3,6 +3,7 @@
 
 #include "WindowLayout.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -121,7 +122,9 @@ void CombinationsGrid::fitColumns(const WidestTexts &widest)
 
 int cellWidthFor(const QTableView &view, const QString &text)
 {
-    const QFontMetrics metrics = view.fontMetrics();
+    // The view lays text out in fractions of a pixel and cuts what exceeds its room, so the
+    // advance is taken in fractions too, rounded up.
+    const QFontMetricsF metrics(view.font());
     QChar widestDigit = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit)
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
@@ -132,7 +135,7 @@ int cellWidthFor(const QTableView &view, const QString &text)
             c = widestDigit;
     const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     const int gridLine = view.showGrid() ? 1 : 0;
-    return metrics.horizontalAdvance(widest) + 2 * textMargin + gridLine;
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(widest))) + 2 * textMargin + gridLine;
 }
 
 void CombinationsGrid::applyWidths(const WidestTexts &widest)
@@ -157,6 +160,7 @@ void CombinationsGrid::applyWidths(const WidestTexts &widest)
             layoutWidth = layout::FigureWidth;
             text = &widest.betReturn;
         }
+        // Decision: a width the user dragged stays while k stays, never narrower than the figures.
         const int base = userWidths_[column] > 0 ? userWidths_[column] : qRound(layoutWidth * scale);
         ownWidths_[column] = std::max(base, cellWidthFor(*this, *text));
         setColumnWidth(column, ownWidths_[column]);

@@ -37,13 +37,13 @@ void enterOdds(test::Window &window, int count, const QString &odds)
 }
 
 // Whether a cell of a grid shows its whole text: the cell less its grid line and the text margin
-// on each side holds the text's advance.
+// on each side holds the text's advance, in the fractions of a pixel the view lays text out in.
 bool cellShowsWhole(const QTableView *view, int row, int column)
 {
     const QModelIndex index = view->model()->index(row, column);
     const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int room = view->visualRect(index).width() - 2 * textMargin;
-    return view->fontMetrics().horizontalAdvance(index.data().toString()) <= room;
+    return QFontMetricsF(view->font()).horizontalAdvance(index.data().toString()) <= room;
 }
 
 // Checks every cell of some rows of a grid.
