@@ -265,10 +265,10 @@ void TForm1::repaintGrids()
     gridVModel_->repaintAll();
 }
 
-void TForm1::fitColumnsToFigures()
+void TForm1::fitOddsColumns()
 {
     // Decision: the odds columns keep the layout's 64 pixels and widen while odds of 100000 or
-    // more would not fit; the combinations grid's columns widen with the figures they may show.
+    // more would not fit, narrowing back when those odds are gone.
     for (int column : {1, 3}) {
         int width = layout::EventsColumnWidths[static_cast<std::size_t>(column)];
         for (int row = 0; row < gridModel_->rowCount(); ++row)
@@ -276,8 +276,6 @@ void TForm1::fitColumnsToFigures()
         if (Grid->columnWidth(column) != width)
             Grid->setColumnWidth(column, width);
     }
-    if (gridVModel_->columnCount() > 0)
-        GridV->fitColumns(widestCombinationTexts());
 }
 
 CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
@@ -321,7 +319,7 @@ void TForm1::strokChange(QObject *Sender)
         return;
     const int rows = core::toInteger(n);
     Grid->setRowCount(*gridModel_, rows);
-    fitColumnsToFigures(); // events that come back may hold wide odds
+    fitOddsColumns(); // events that come back may hold wide odds
     vrnt->setMaxValue(rows);
     if (vrnt->value() && *vrnt->value() > vrnt->maxValue())
         vrnt->setValue(vrnt->maxValue()); // runs vrntChange through vrnt's own change event
@@ -428,7 +426,9 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
     else if (Cell.column == 2)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
-    fitColumnsToFigures();
+    fitOddsColumns();
+    if (gridVModel_->columnCount() > 0)
+        GridV->fitColumns(widestCombinationTexts());
 }
 
 QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const

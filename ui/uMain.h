@@ -88,8 +88,8 @@ private:
     void connectHandlers();
     void readDecimalSeparator();
     void repaintGrids();
-    // Widens the columns whose figures grew, after an event changed.
-    void fitColumnsToFigures();
+    // Gives the events grid's odds columns the width their widest odds need.
+    void fitOddsColumns();
     // The widest texts the combinations grid's columns may show for the current system.
     CombinationsGrid::WidestTexts widestCombinationTexts() const;
     void showTotal(const QString &total);
