@@ -116,7 +116,7 @@ void tst_Grids::eventsGridShowsTheEvents()
     QVERIFY(!model->index(0, 1).data(Qt::BackgroundRole).isValid());
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsEditable));
-    QCOMPARE(window.form.Grid->columnWidth(1), 64);
+    QCOMPARE(window.form.Grid->columnWidth(1), ui::layout::EventsColumnWidths[1]);
 }
 
 void tst_Grids::combinationsGridShowsTheDefaults()
@@ -128,7 +128,9 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     QCOMPARE(model->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
     QCOMPARE(model->index(3, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(207, 207, 207));
     // The layout's widths, grown with the font's digits; a product such as 15.6250 fits whole.
-    const QList<int> widths{28, 24, 24, 24, 52, 52};
+    namespace layout = ui::layout;
+    const QList<int> widths{layout::BetNumberWidth,   layout::EventNumberWidth, layout::EventNumberWidth,
+                            layout::EventNumberWidth, layout::FigureWidth,      layout::FigureWidth};
     for (int column = 0; column < widths.size(); ++column)
         QVERIFY(window.form.GridV->columnWidth(column) >= widths[column]);
     QCOMPARE(window.form.GridV->columnWidth(1), window.form.GridV->columnWidth(3));
@@ -313,8 +315,8 @@ void tst_Grids::largeProductsUseTheScientificForm()
     enterOdds(window, 24, QStringLiteral("100"));
     window.retype(window.form.vrnt, QStringLiteral("24"));
     QCOMPARE(window.form.Label3->text(), QStringLiteral("1"));
-    QCOMPARE(window.gridV(0, 25), QStringLiteral("1E0048"));
-    QCOMPARE(window.gridV(0, 26), QStringLiteral("2E0049")); // 1e48 × 20 / 1
+    QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("1E0048"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("2E0049")); // 1e48 × 20 / 1
 }
 
 void tst_Grids::oddsOfAHundredOrMoreKeepTheirHundredths()
@@ -337,10 +339,10 @@ void tst_Grids::emptyStakeLeavesReturnsEmpty()
     test::Window window;
     window.retype(window.form.Summ, QString());
     window.form.GridV->viewport()->repaint();
-    QCOMPARE(window.gridV(0, 4), QStringLiteral("1.9531"));
-    QCOMPARE(window.gridV(0, 5), QString());
+    QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1.9531"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString());
     window.typeInCell(0, 1, QStringLiteral("2"));
-    QCOMPARE(window.gridV(0, 5), QString());
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString());
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -352,8 +354,8 @@ void tst_Grids::overflowShowsAMarker()
     enterOdds(window, 24, QStringLiteral("900000000000000"));
     window.retype(window.form.vrnt, QStringLiteral("24"));
     window.form.GridV->viewport()->repaint();
-    QCOMPARE(window.gridV(0, 25), QStringLiteral("7.97664E0358")); // the extended product still fits
-    QCOMPARE(window.gridV(0, 26), QStringLiteral("Overflow"));
+    QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("7.97664E0358")); // the extended product still fits
+    QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("Overflow"));
     QVERIFY(window.form.Label7->isVisible());
     QCOMPARE(window.form.Label7->text(), QStringLiteral("Overflow"));
     QVERIFY(recorder.messages.isEmpty());

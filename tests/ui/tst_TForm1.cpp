@@ -136,7 +136,7 @@ void tst_TForm1::emptyEdits()
     window.retype(form.Summ, QString());
     QVERIFY(recorder.messages.isEmpty());
     QVERIFY(form.Label7->isHidden()); // no stake, no total
-    QCOMPARE(window.gridV(0, 5), QString()); // and no return
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString()); // and no return
 
     window.retype(form.vrnt, QString());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
@@ -171,7 +171,7 @@ void tst_TForm1::steppingTheStakeRecalculates()
     QTest::keyClick(window.form.Summ, Qt::Key_Up);
     QCOMPARE(window.form.Summ->text(), QStringLiteral("21"));
     QCOMPARE(window.form.Label7->text(), QStringLiteral("41.0156")); // 20 × 1.953125 × 21/20
-    QCOMPARE(window.gridV(0, 5), QStringLiteral("2.0508"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QStringLiteral("2.0508"));
     QTest::keyClick(window.form.Summ, Qt::Key_Down);
     QTest::keyClick(window.form.Summ, Qt::Key_Down);
     QCOMPARE(window.form.Label7->text(), QStringLiteral("37.1094"));
@@ -257,7 +257,7 @@ void tst_TForm1::localeChangeSwitchesTheSeparator()
         test::announceLocaleChange(window.form);
         QCOMPARE(window.form.decimalSeparator(), ',');
         QCOMPARE(window.grid(0, 1), QStringLiteral("1,25"));
-        QCOMPARE(window.gridV(0, 4), QStringLiteral("1,9531"));
+        QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1,9531"));
         QTest::mouseClick(window.form.Button1, Qt::LeftButton);
         QCOMPARE(window.form.Label7->text(), QStringLiteral("39,0625"));
     }
