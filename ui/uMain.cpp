@@ -169,7 +169,8 @@ void TForm1::buildLayout()
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
     // Decision: the desktop's sans-serif is wider than the narrow font the layout was drawn
     // for, so the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
-    Label3 = label("Label3", QStringLiteral("Label3"), {std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin), layout::Label3.y()});
+    const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
+    Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
 
     WWW = label("WWW", QString::fromUtf8(SORVANTA_WEB_ADDRESS), layout::WWW);
@@ -443,7 +444,8 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
                 return {};
-            return toQString(core::fixedText(core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value()), 6, 4, separator_));
+            const double bet = core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value());
+            return toQString(core::fixedText(bet, 6, 4, separator_));
         }
         return toQString(core::integerText(combinations_.entry(Cell.column, Cell.row)));
     } catch (const core::FloatingPointError &) {

@@ -50,9 +50,10 @@ bool cellShowsWhole(const QTableView *view, int row, int column)
 void checkRowsShowWhole(const QTableView *view, const QList<int> &rows)
 {
     for (int row : rows)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            QVERIFY2(cellShowsWhole(view, row, column),
-                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(view->model()->index(row, column).data().toString())));
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString text = view->model()->index(row, column).data().toString();
+            QVERIFY2(cellShowsWhole(view, row, column), qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(text)));
+        }
 }
 
 // Drags the right edge of a column's header section by `by` pixels, as a user does.
