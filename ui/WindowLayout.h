@@ -35,6 +35,9 @@ inline constexpr QRect GridV{232, 128, 277, 313};
 inline constexpr int GridVBottomGap = Client.height() - (GridV.y() + GridV.height());
 inline constexpr int GridVHeaderHeight = 17;
 
+// A grid row is the font's height and this much more, in both grids.
+inline constexpr int RowPadding = 4;
+
 // The events grid's columns: "#", "Odd", "Result", "Odd*Rslt".
 inline constexpr std::array<int, 4> EventsColumnWidths{30, 64, 45, 64};
 

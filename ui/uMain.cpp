@@ -157,7 +157,7 @@ void TForm1::buildLayout()
     for (int column = 0; column < static_cast<int>(layout::EventsColumnWidths.size()); ++column)
         Grid->setColumnWidth(column, layout::EventsColumnWidths[static_cast<std::size_t>(column)]);
     Grid->setAccessibleName(QStringLiteral("Events"));
-    const int rowHeight = fontMetrics().height() + 4;
+    const int rowHeight = fontMetrics().height() + layout::RowPadding;
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
     vrnt = numberEdit("vrnt", layout::Vrnt, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
