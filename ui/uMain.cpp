@@ -91,8 +91,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
 
 TForm1::~TForm1()
 {
-    // The events grid goes first, while the window is whole: an open editor that loses the
-    // focus as it closes commits to this window's handlers.
+    // The events grid goes first, while the window is whole: as the window's children are
+    // hidden, a grid with an open editor lays it out again and asks its model for cell texts,
+    // which would reach this window's handlers after its members are gone.
     delete Grid;
 }
 
