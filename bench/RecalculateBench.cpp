@@ -2,25 +2,12 @@
 // and with bankers.
 #include "BenchEvents.h"
 #include "Combinations.h"
+#include "PeakMemory.h"
 #include "Returns.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <string>
-
 namespace {
-
-// Peak resident memory of this process in KiB (VmHWM), or 0 where /proc is missing.
-double peakResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6));
-    return 0.0;
-}
 
 void recalculate(benchmark::State &state, const core::Bankers &bankers)
 {
@@ -35,7 +22,7 @@ void recalculate(benchmark::State &state, const core::Bankers &bankers)
         benchmark::DoNotOptimize(total);
     }
     state.counters["bets"] = static_cast<double>(table.CombinationCount);
-    state.counters["peak_MiB"] = peakResidentKiB() / 1024.0;
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
 
 void BM_Recalculate(benchmark::State &state)

@@ -1,28 +1,69 @@
-// The combinations grid's view settings and the painting of its current cell.
+// The combinations grid's view settings, its column widths and the painting of its current cell.
 #include "CombinationsGrid.h"
 
+#include "WindowLayout.h"
+
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
 namespace {
 
-// The current cell keeps its background; while the grid has the focus its text takes the
-// highlight-text colour and a focus rectangle surrounds it.
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(const QColor &first, const QColor &second)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The current cell keeps the background its model gives it. While the grid has the focus, a
+// dotted rectangle surrounds it and its text takes the highlight-text colour when that reads
+// on the background.
 class CurrentCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_HasFocus)
-            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Active, QPalette::HighlightedText));
+        if (!(option.state & QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus; // the style's own focus frame fills the cell
+        const QColor background = index.data(Qt::BackgroundRole).value<QColor>();
+        const QColor highlightText = option.palette.color(QPalette::Active, QPalette::HighlightedText);
+        // Decision: a highlight-text colour that does not read on the cell's background (white on
+        // silver) gives way to the ordinary text colour; the dotted rectangle marks the cell.
+        if (!background.isValid() || contrast(highlightText, background) >= MinimumContrast)
+            plain.palette.setColor(QPalette::Text, highlightText);
+        QStyledItemDelegate::paint(painter, plain, index);
+
+        painter->save();
+        QPen dots(option.palette.color(QPalette::Active, QPalette::Text), 1, Qt::CustomDashLine);
+        dots.setDashPattern({1, 1});
+        painter->setPen(dots);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
+
+private:
+    // The contrast that ordinary text needs to be read with ease.
+    static constexpr double MinimumContrast = 4.5;
 };
 
 } // namespace
@@ -46,21 +87,84 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(false);
 }
 
-namespace {
-
-// The digit width of the narrow font the layout's column widths were drawn for.
-constexpr double LayoutDigitWidth = 6.0;
-
-} // namespace
-
-void CombinationsGrid::setColumnWidths(const QList<int> &widths)
+void CombinationsGrid::setModel(QAbstractItemModel *model)
 {
-    // Decision: the desktop's sans-serif has wider digits than the layout's font, and a figure
-    // such as 15.6250 would be cut short in a 52-pixel column. The columns grow with the digits
-    // of the grid's font, so they hold as many digits as they were drawn to hold.
-    const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / LayoutDigitWidth);
-    for (int column = 0; column < widths.size(); ++column)
-        setColumnWidth(column, qRound(widths[column] * scale));
+    QTableView::setModel(model);
+    // A rebuild gives every column the header's default width: what the user dragged is read first.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        rememberUserWidths();
+        ownWidths_.clear();
+    });
+}
+
+void CombinationsGrid::rememberUserWidths()
+{
+    const int columns = std::min(static_cast<int>(ownWidths_.size()), horizontalHeader()->count());
+    for (int column = 0; column < columns; ++column)
+        if (columnWidth(column) != ownWidths_[column])
+            userWidths_[column] = columnWidth(column);
+}
+
+void CombinationsGrid::setColumnWidths(int k, const WidestTexts &widest)
+{
+    if (k != k_) {
+        k_ = k;
+        userWidths_ = QList<int>(combinationColumnCount(k), 0);
+    }
+    applyWidths(widest);
+}
+
+void CombinationsGrid::fitColumns(const WidestTexts &widest)
+{
+    rememberUserWidths();
+    applyWidths(widest);
+}
+
+int cellWidthFor(const QTableView &view, const QString &text)
+{
+    // The view lays text out in fractions of a pixel and cuts what exceeds its room, so the
+    // advance is taken in fractions too, rounded up.
+    const QFontMetricsF metrics(view.font());
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QString widest = text;
+    for (QChar &c : widest)
+        if (c.isDigit())
+            c = widestDigit;
+    const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const int gridLine = view.showGrid() ? 1 : 0;
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(widest))) + 2 * textMargin + gridLine;
+}
+
+void CombinationsGrid::applyWidths(const WidestTexts &widest)
+{
+    // Decision: the desktop's sans-serif has wider digits than the layout's widths assume, and a
+    // figure such as 15.6250 would be cut short in a 52-pixel column. The columns grow with the
+    // digits of the grid's font, so they hold as many digits as they were drawn to hold, and
+    // further when a figure of the current system needs it.
+    const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / layout::DigitWidth);
+    const int columns = combinationColumnCount(k_);
+    ownWidths_ = QList<int>(columns, 0);
+    for (int column = 0; column < columns; ++column) {
+        int layoutWidth = layout::EventNumberWidth;
+        const QString *text = &widest.eventNumber;
+        if (column == BetNumberColumn) {
+            layoutWidth = layout::BetNumberWidth;
+            text = &widest.betNumber;
+        } else if (column == productColumn(k_)) {
+            layoutWidth = layout::FigureWidth;
+            text = &widest.product;
+        } else if (column == returnColumn(k_)) {
+            layoutWidth = layout::FigureWidth;
+            text = &widest.betReturn;
+        }
+        // Decision: a width the user dragged stays while k stays, never narrower than the figures.
+        const int base = userWidths_[column] > 0 ? userWidths_[column] : qRound(layoutWidth * scale);
+        ownWidths_[column] = std::max(base, cellWidthFor(*this, *text));
+        setColumnWidth(column, ownWidths_[column]);
+    }
 }
 
 } // namespace ui

@@ -1,18 +1,54 @@
 // The read-only grid that lists every combination; the clicked cell is highlighted, not selected.
 #pragma once
 
+#include <QList>
 #include <QTableView>
 
 namespace ui {
 
+// The columns of a system of k events per bet: the bet number, the k event numbers, the product
+// and the return.
+inline constexpr int BetNumberColumn = 0;
+constexpr int productColumn(int k) { return k + 1; }
+constexpr int returnColumn(int k) { return k + 2; }
+constexpr int combinationColumnCount(int k) { return k + 3; }
+// The events per bet of a grid with `columns` columns.
+constexpr int eventsPerBet(int columns) { return columns - 3; }
+
+// The width a column of `view` needs to show `text` whole: the text with every digit as wide as
+// the font's widest, the cell's text margins and the grid line.
+int cellWidthFor(const QTableView &view, const QString &text);
+
 class CombinationsGrid final : public QTableView {
     Q_OBJECT
 public:
+    // The widest text each kind of column may have to show whole.
+    struct WidestTexts {
+        QString betNumber;
+        QString eventNumber;
+        QString product;
+        QString betReturn;
+    };
+
     explicit CombinationsGrid(QWidget *parent = nullptr);
 
-    // Gives every column its layout width, grown with the font's digits, after the model rebuilt
-    // its columns.
-    void setColumnWidths(const QList<int> &widths);
+    void setModel(QAbstractItemModel *model) override;
+
+    // Gives the columns of k events per bet their widths once the model has rebuilt them. A
+    // column's width is the layout's, grown with the font's digits, or the width the user gave
+    // it by dragging while k stayed the same; then widened as far as its widest text needs.
+    void setColumnWidths(int k, const WidestTexts &widest);
+    // Widens the columns whose texts grew, without a rebuild.
+    void fitColumns(const WidestTexts &widest);
+
+private:
+    void rememberUserWidths();
+    void applyWidths(const WidestTexts &widest);
+
+    int k_ = -1;
+    // What this grid last set, and what the user set by dragging (0: nothing) for the same k.
+    QList<int> ownWidths_;
+    QList<int> userWidths_;
 };
 
 } // namespace ui

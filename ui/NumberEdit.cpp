@@ -1,5 +1,7 @@
-// The empty-able number edit: what typing may enter, how text reads as a number, and stepping.
+// The empty-able number edit: keys, focus, stepping and signals over the text rules in core.
 #include "NumberEdit.h"
+
+#include "NumberEditText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,14 +15,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace ui {
 
@@ -29,10 +25,6 @@ namespace {
 constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 100;
 constexpr int WheelNotch = 120;
-constexpr int SignificantDigits = 15;
-// Far beyond any double, and beyond the digits a line edit holds, so a capped exponent still
-// tells overflow from underflow.
-constexpr long long ExponentCap = 1'000'000;
 
 // The edit's own style: the application's look, with the button repeat timing of this edit
 // (first repeat after 400 ms, then every 100 ms) and without Qt's ten-fold step on Ctrl.
@@ -56,149 +48,11 @@ public:
     }
 };
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool isSeparatorChar(QChar c, QChar separator) { return c == u'.' || c == u',' || c == separator; }
-
-bool isBlank(const QString &text)
+// The line edit's text as the text rules read it.
+std::u16string_view textView(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' '; });
-}
-
-// The parts of a text that reads as a number:
-// [spaces] [+] [digits] [separator [digits]] [e|E [+|-] [digits]] [spaces].
-// Every part may be missing, so each beginning of such a text is such a text too. Typing may not
-// add the spaces at the end: a space after digits would only stop the next digit.
-struct NumberParts {
-    std::string integer;
-    std::string fraction;
-    bool hasSeparator = false;
-    bool negativeExponent = false;
-    std::string exponent;
-};
-
-std::optional<NumberParts> numberParts(const QString &text, QChar separator, bool spacesAtEnd)
-{
-    NumberParts parts;
-    qsizetype at = 0;
-    const qsizetype size = text.size();
-    const auto takeDigits = [&](std::string &digits) {
-        for (; at < size && isDigit(text[at]); ++at)
-            digits += static_cast<char>(text[at].unicode());
-    };
-    const auto skipSpaces = [&] {
-        while (at < size && text[at] == u' ')
-            ++at;
-    };
-    skipSpaces();
-    if (at < size && text[at] == u'+')
-        ++at;
-    takeDigits(parts.integer);
-    if (at < size && isSeparatorChar(text[at], separator)) {
-        parts.hasSeparator = true;
-        ++at;
-        takeDigits(parts.fraction);
-    }
-    if (at < size && (text[at] == u'e' || text[at] == u'E')) {
-        ++at;
-        if (at < size && (text[at] == u'+' || text[at] == u'-')) {
-            parts.negativeExponent = text[at] == u'-';
-            ++at;
-        }
-        takeDigits(parts.exponent);
-    }
-    if (spacesAtEnd)
-        skipSpaces();
-    if (at != size)
-        return std::nullopt;
-    return parts;
-}
-
-// Digits after the separator, or -1 without a separator. Counts loosely, so that a text shown
-// from code that could not be typed (a sign, more decimals) still has a count.
-int decimalCount(const QString &text, QChar separator)
-{
-    const auto start = std::find_if(text.cbegin(), text.cend(), [separator](QChar c) {
-        return isSeparatorChar(c, separator);
-    });
-    if (start == text.cend())
-        return -1;
-    return static_cast<int>(std::find_if_not(start + 1, text.cend(), isDigit) - (start + 1));
-}
-
-// Missing digits read as 0: "." and "+" are 0, "5e" is 5.
-double numberOf(const NumberParts &parts)
-{
-    long long exponent = 0;
-    for (char digit : parts.exponent)
-        exponent = std::min(exponent * 10 + (digit - '0'), ExponentCap);
-    if (parts.negativeExponent)
-        exponent = -exponent;
-
-    std::string text = parts.integer.empty() ? std::string("0") : parts.integer;
-    if (!parts.fraction.empty())
-        text += '.' + parts.fraction;
-    text += 'e' + std::to_string(exponent);
-
-    double number = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc::result_out_of_range)
-        return error == std::errc() ? number : 0.0;
-
-    // Out of range: too large when the first significant digit stands above the units.
-    const std::string digits = parts.integer + parts.fraction;
-    const auto first = digits.find_first_not_of('0');
-    if (first == std::string::npos)
-        return 0.0;
-    const long long magnitude = exponent + static_cast<long long>(parts.integer.size()) - 1
-                                - static_cast<long long>(first);
-    return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-}
-
-// Rounds to `places` decimals, halves to even. The half is judged on the number's 15 significant
-// digits, the digits the edit shows, so 2.675 rounds to 2.68 as written, though the double
-// nearest to it lies a little below.
-double roundedHalfEven(double number, int places)
-{
-    if (number == 0.0)
-        return 0.0;
-    if (!std::isfinite(number))
-        return number;
-
-    std::array<char, 40> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(number),
-                                       std::chars_format::scientific, SignificantDigits - 1);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
-    const std::size_t letter = text.find('e');
-    std::string digits(1, text[0]);
-    digits += text.substr(2, letter - 2);
-    std::size_t exponentAt = letter + 1;
-    if (text[exponentAt] == '+')
-        ++exponentAt;
-    int exponent = 0;
-    std::from_chars(text.data() + exponentAt, text.data() + text.size(), exponent);
-
-    const long long keep = exponent + static_cast<long long>(places) + 1;
-    if (keep >= SignificantDigits)
-        return number;
-    if (keep < 0)
-        return 0.0;
-
-    const auto kept = static_cast<std::size_t>(keep);
-    std::uint64_t units = 0;
-    for (std::size_t i = 0; i < kept; ++i)
-        units = units * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-    const int next = digits[kept] - '0';
-    const bool restAboveZero = digits.find_first_not_of('0', kept + 1) != std::string::npos;
-    if (next > 5 || (next == 5 && (restAboveZero || units % 2 == 1)))
-        ++units;
-    if (units == 0)
-        return 0.0;
-
-    const std::string roundedText = std::to_string(units) + 'e' + std::to_string(exponent - keep + 1);
-    double rounded = 0.0;
-    std::from_chars(roundedText.data(), roundedText.data() + roundedText.size(), rounded);
-    return number < 0.0 ? -rounded : rounded;
+    const QStringView view(text);
+    return {view.utf16(), static_cast<std::size_t>(view.size())};
 }
 
 // Focus that comes and goes with the window's activation or a popup menu is no edit's start or
@@ -256,10 +110,8 @@ QChar NumberEdit::decimalSeparator() const { return separator_; }
 
 void NumberEdit::setDecimalSeparator(QChar separator)
 {
-    // Decision: a character that is part of a number's own writing (a digit, sign, exponent
-    // letter, space) or no character at all cannot separate decimals; such a call is ignored.
-    if (separator.isNull() || isDigit(separator) || separator == u' ' || separator == u'+'
-        || separator == u'-' || separator == u'e' || separator == u'E' || separator == separator_)
+    // A character that cannot separate decimals is ignored.
+    if (!core::canSeparateDecimals(separator.unicode()) || separator == separator_)
         return;
     const QChar previous = separator_;
     separator_ = separator;
@@ -289,19 +141,10 @@ QValidator::State NumberEdit::validate(QString &input, int &pos) const
     Q_UNUSED(pos);
     if (input == ownText_)
         return QValidator::Acceptable;
-    QString normal = input;
-    for (QChar &c : normal) {
-        if (isSeparatorChar(c, separator_))
-            c = separator_;
-    }
-    if (!numberParts(normal, separator_, false))
+    const std::u16string normal = core::withSeparator(textView(input), separator_.unicode());
+    if (!core::mayBeTyped(normal, textView(shownText_), decimals_, separator_.unicode()))
         return QValidator::Invalid;
-    // No more decimals than allowed, and no separator at all without decimals; a text shown from
-    // code with more may keep them, but an edit never adds one beyond.
-    const int allowed = decimals_ > 0 ? decimals_ : -1;
-    if (decimalCount(normal, separator_) > std::max(allowed, decimalCount(shownText_, separator_)))
-        return QValidator::Invalid;
-    input = normal;
+    input = QString::fromStdU16String(normal);
     return QValidator::Acceptable;
 }
 
@@ -374,23 +217,17 @@ void NumberEdit::focusOutEvent(QFocusEvent *event)
     QAbstractSpinBox::focusOutEvent(event);
 }
 
-// Decision: an exponent may reach past the decimal places ("15e-2" where there are none); it is
-// typed as written and its value is rounded like any other (here to 0, then the minimum), the
-// text showing that value once the user leaves the edit.
 double NumberEdit::roundedAndLimited(double number) const
 {
-    number = roundedHalfEven(number, decimals_);
-    if (minimum_ < maximum_)
-        number = std::clamp(number, minimum_, maximum_);
-    return number;
+    return core::roundedAndLimited(number, decimals_, minimum_, maximum_);
 }
 
 std::optional<double> NumberEdit::numberInText(const QString &text) const
 {
-    if (isBlank(text))
+    if (core::isBlank(textView(text)))
         return std::nullopt;
-    if (const std::optional<NumberParts> parts = numberParts(text, separator_, true))
-        return numberOf(*parts);
+    if (const std::optional<double> number = core::typedNumber(textView(text), separator_.unicode()))
+        return number;
     // Decision: a text shown from code that typing could not give ("-5", "inf") reads as Qt
     // wrote it; no other text reaches the edit, and one that still did would read as no value.
     bool ok = false;
@@ -408,7 +245,7 @@ QString NumberEdit::textOf(std::optional<double> number) const
 {
     if (!number)
         return QString();
-    QString text = QString::number(*number, 'g', SignificantDigits);
+    QString text = QString::number(*number, 'g', core::EditSignificantDigits);
     if (separator_ != u'.')
         text.replace(u'.', separator_);
     return text;

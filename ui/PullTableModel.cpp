@@ -52,6 +52,8 @@ TGridCell PullTableModel::cellOf(const QModelIndex &index)
     return TGridCell{index.column(), index.row()};
 }
 
+// Only what the views cannot know: the texts and the colours. Alignment is the views' default
+// (left in a cell, centred in a header) and accessibility reads a cell's name from its text.
 QVariant PullTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -59,7 +61,6 @@ QVariant PullTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::AccessibleTextRole:
         return handlers_.text(cellOf(index));
     case Qt::BackgroundRole:
         if (handlers_.colour) {
@@ -68,8 +69,6 @@ QVariant PullTableModel::data(const QModelIndex &index, int role) const
                 return colour;
         }
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:
         return {};
     }
@@ -79,8 +78,12 @@ bool PullTableModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    guarded([&] { handlers_.commit(cellOf(index), value.toString()); });
-    return true;
+    bool stored = false;
+    guarded([&] {
+        handlers_.commit(cellOf(index), value.toString());
+        stored = true;
+    });
+    return stored;
 }
 
 Qt::ItemFlags PullTableModel::flags(const QModelIndex &index) const
@@ -99,8 +102,6 @@ QVariant PullTableModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (role == Qt::DisplayRole)
         return section < captions_.size() ? captions_[section] : QString();
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }
 

@@ -8,16 +8,25 @@
 #include "NumberEdit.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "WindowLayout.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QUrl>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #ifndef SORVANTA_WEB_ADDRESS
 #define SORVANTA_WEB_ADDRESS "https://sorvanta.example/"
@@ -27,10 +36,6 @@ namespace ui {
 
 namespace {
 
-constexpr int ClientWidth = 512;
-constexpr int ClientHeight = 445;
-constexpr int MinimumClientHeight = 200;
-
 const QColor Silver(192, 192, 192);
 const QColor CombinationGrey(207, 207, 207);
 
@@ -38,13 +43,39 @@ const QColor CombinationGrey(207, 207, 207);
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
 const QString OverflowMarker = QStringLiteral("Overflow");
 
-constexpr int RightMargin = ClientWidth - 4;
-constexpr int Button1Right = 232 + 75;
-constexpr int TotalLeft = 422;
-constexpr int TotalWidth = 75;
-constexpr int CombinationNumberWidth = 28;
-constexpr int EventColumnWidth = 24;
-constexpr int FigureColumnWidth = 52;
+// The widest stake the stake edit holds, as it shows it.
+const QString WidestStake = QStringLiteral("999999999.99");
+
+QString toQString(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The width a number edit needs to show `text` whole: the text, the line edit's margins and
+// cursor, the frame and the up/down buttons.
+int numberEditWidthFor(const NumberEdit &edit, const QString &text)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&edit);
+    option.rect = QRect(0, 0, layout::Summ.width(), layout::Summ.height());
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.buttonSymbols = edit.buttonSymbols();
+    option.frame = edit.hasFrame();
+    const QRect field = edit.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, &edit);
+    constexpr int LineEditMargins = 2 * 2; // the line edit's fixed margin on each side
+    constexpr int Cursor = 1;
+    return edit.fontMetrics().horizontalAdvance(text) + LineEditMargins + Cursor + option.rect.width() - field.width();
+}
+
+// The product or return text no smaller figure is wider than: in the scientific form every
+// mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than another figure.
+QString widestFigureText(long double bound, char separator)
+{
+    std::string text = core::fixedText(bound, 6, 4, separator);
+    if (const auto exponent = text.find('E'); exponent != std::string::npos)
+        text = std::string("0") + separator + "00000" + text.substr(exponent);
+    return toQString(text);
+}
 
 } // namespace
 
@@ -60,8 +91,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
 
 TForm1::~TForm1()
 {
-    // The events grid goes first, while the window is whole: an open editor that loses the
-    // focus as it closes commits to this window's handlers.
+    // The events grid goes first, while the window is whole: as the window's children are
+    // hidden, a grid with an open editor lays it out again and asks its model for cell texts,
+    // which would reach this window's handlers after its members are gone.
     delete Grid;
 }
 
@@ -107,10 +139,10 @@ void TForm1::buildLayout()
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     setAutoFillBackground(true);
-    setMinimumSize(ClientWidth, MinimumClientHeight);
-    setMaximumWidth(ClientWidth);
-    resize(ClientWidth, ClientHeight);
-    move(241, 232);
+    setMinimumSize(layout::Client.width(), layout::MinimumClientHeight);
+    setMaximumWidth(layout::Client.width());
+    resize(layout::Client);
+    move(layout::WindowPosition);
 
     gridModel_ = new PullTableModel(
         {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
@@ -122,32 +154,33 @@ void TForm1::buildLayout()
     gridModel_->setHeaderCaptions({QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
     Grid = named<EventsGrid>("Grid");
     Grid->setModel(gridModel_);
-    Grid->setGeometry(0, 0, 225, ClientHeight);
-    for (const auto &[column, width] : {std::pair{0, 30}, {1, 64}, {2, 45}, {3, 64}})
-        Grid->setColumnWidth(column, width);
+    Grid->setGeometry(layout::Grid);
+    for (int column = 0; column < static_cast<int>(layout::EventsColumnWidths.size()); ++column)
+        Grid->setColumnWidth(column, layout::EventsColumnWidths[static_cast<std::size_t>(column)]);
     Grid->setAccessibleName(QStringLiteral("Events"));
-    const int rowHeight = fontMetrics().height() + 4;
+    const int rowHeight = fontMetrics().height() + layout::RowPadding;
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    vrnt = numberEdit("vrnt", {239, 25, 40, 21}, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
+    vrnt = numberEdit("vrnt", layout::Vrnt, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
 
-    Label2 = label("Label2", QStringLiteral("X"), {285, 28});
+    Label2 = label("Label2", QStringLiteral("X"), layout::Label2);
 
-    strok = numberEdit("strok", {296, 25, 40, 21}, {0, 3, 24, 6}, QStringLiteral("Number of events"));
+    strok = numberEdit("strok", layout::Strok, {0, 3, 24, 6}, QStringLiteral("Number of events"));
 
-    Label4 = label("Label4", QStringLiteral("= Bets"), {342, 30});
+    Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
     // Decision: the desktop's sans-serif is wider than the narrow font the layout was drawn
     // for, so the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
-    Label3 = label("Label3", QStringLiteral("Label3"), {std::max(376, Label4->geometry().right() + 4), 30});
+    const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
+    Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
 
-    WWW = label("WWW", QString::fromUtf8(SORVANTA_WEB_ADDRESS), {414, 8});
+    WWW = label("WWW", QString::fromUtf8(SORVANTA_WEB_ADDRESS), layout::WWW);
     QFont linkFont = WWW->font();
     linkFont.setUnderline(true);
     WWW->setFont(linkFont);
     WWW->adjustSize();
     // Decision: a long address keeps its right edge at the window's right margin.
-    WWW->move(std::min(414, RightMargin - WWW->width()), 8);
+    WWW->move(std::min(layout::WWW.x(), layout::RightEdge - WWW->width()), layout::WWW.y());
     QPalette linkPalette = WWW->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 255));
     WWW->setPalette(linkPalette);
@@ -156,22 +189,25 @@ void TForm1::buildLayout()
 
     Button1 = named<QPushButton>("Button1");
     Button1->setText(QStringLiteral("Calc"));
-    Button1->setGeometry(232, 72, 75, 25);
+    Button1->setGeometry(layout::Button1);
+    Button1->installEventFilter(this);
 
-    Label5 = label("Label5", QStringLiteral("$ bet"), {336, 56});
+    Label5 = label("Label5", QStringLiteral("$ bet"), layout::Label5);
 
-    Summ = numberEdit("Summ", {336, 73, 73, 21}, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
-    // Decision: the stake edit keeps its right edge and grows to the left until its largest
-    // stake fits whole in the desktop's font.
-    const int stakeWidth = std::clamp(Summ->fontMetrics().horizontalAdvance(QStringLiteral("999999999.99")) + 24, 73,
-                                      336 + 73 - (Button1Right + 4));
-    Summ->setGeometry(336 + 73 - stakeWidth, 73, stakeWidth, 21);
+    Summ = numberEdit("Summ", layout::Summ, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
+    // Decision: the stake edit keeps its right edge and grows to the left until its widest
+    // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
+    // gives up the width the stake needs.
+    const int stakeWidth = std::max(layout::Summ.width(), numberEditWidthFor(*Summ, WidestStake));
+    Summ->setGeometry(layout::Summ.x() + layout::Summ.width() - stakeWidth, layout::Summ.y(), stakeWidth, layout::Summ.height());
+    Button1->setGeometry(layout::Button1.x(), layout::Button1.y(),
+                         std::min(layout::Button1.width(), Summ->x() - layout::Margin - layout::Button1.x()), layout::Button1.height());
 
-    Label6 = label("Label6", QStringLiteral("$ win"), {422, 56});
+    Label6 = label("Label6", QStringLiteral("$ win"), layout::Label6);
 
     Label7 = named<QLabel>("Label7");
     Label7->setText(QStringLiteral("Label3"));
-    Label7->setGeometry(TotalLeft, 77, TotalWidth, 13);
+    Label7->setGeometry(layout::Label7);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAutoFillBackground(true);
     QPalette totalPalette = Label7->palette();
@@ -184,7 +220,7 @@ void TForm1::buildLayout()
     Label7->setAccessibleDescription(QStringLiteral("Total return"));
     Label7->hide();
 
-    Label8 = label("Label8", QStringLiteral("Full enumeration"), {232, 110});
+    Label8 = label("Label8", QStringLiteral("Full enumeration"), layout::Label8);
 
     gridVModel_ = new PullTableModel({[this](TGridCell cell) { return GridVGetCellText(GridV, cell); },
                                       [this](TGridCell cell) { return GridVGetCellColors(GridV, cell); },
@@ -193,8 +229,8 @@ void TForm1::buildLayout()
                                      this);
     GridV = named<CombinationsGrid>("GridV");
     GridV->setModel(gridVModel_);
-    GridV->setGeometry(232, 128, 277, 313);
-    GridV->horizontalHeader()->setFixedHeight(17);
+    GridV->setGeometry(layout::GridV);
+    GridV->horizontalHeader()->setFixedHeight(layout::GridVHeaderHeight);
     GridV->setAccessibleName(QStringLiteral("Combinations"));
     GridV->verticalHeader()->setDefaultSectionSize(rowHeight);
 
@@ -231,6 +267,47 @@ void TForm1::repaintGrids()
     gridVModel_->repaintAll();
 }
 
+void TForm1::fitOddsColumns()
+{
+    // Decision: the odds columns keep the layout's 64 pixels and widen while odds of 100000 or
+    // more would not fit, narrowing back when those odds are gone.
+    for (int column : {1, 3}) {
+        int width = layout::EventsColumnWidths[static_cast<std::size_t>(column)];
+        for (int row = 0; row < gridModel_->rowCount(); ++row)
+            width = std::max(width, cellWidthFor(*Grid, GridGetCellText(Grid, {column, row})));
+        if (Grid->columnWidth(column) != width)
+            Grid->setColumnWidth(column, width);
+    }
+}
+
+CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
+{
+    const int count = combinations_.CombinationCount;
+    const int k = combinations_.width();
+    if (count == 0 || k == 0)
+        return {};
+    // The last combination holds the largest event number, n.
+    const int n = combinations_.entry(k, count - 1);
+    // No product is larger than that of the k largest effective odds; the bound only sizes the
+    // columns and is never shown.
+    std::vector<long double> odds;
+    for (int event = 0; event < n; ++event)
+        odds.push_back(core::effectiveOddsValue(events_[static_cast<std::size_t>(event)]));
+    std::partial_sort(odds.begin(), odds.begin() + k, odds.end(), std::greater<>());
+    long double product = 1.0L;
+    for (int position = 0; position < k; ++position)
+        product *= odds[static_cast<std::size_t>(position)];
+    CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)), toQString(core::integerText(n)),
+                                         widestFigureText(product, separator_), {}};
+    if (const core::EditValue stake = Summ->value()) {
+        const long double betReturn = product * core::stakePerBet(combinations_, stake);
+        widest.betReturn = betReturn > std::numeric_limits<double>::max()
+                               ? widestFigureText(std::numeric_limits<double>::max(), separator_)
+                               : widestFigureText(betReturn, separator_);
+    }
+    return widest;
+}
+
 void TForm1::FormCreate(QObject *Sender)
 {
     core::setDefaults(events_);
@@ -244,6 +321,7 @@ void TForm1::strokChange(QObject *Sender)
         return;
     const int rows = core::toInteger(n);
     Grid->setRowCount(*gridModel_, rows);
+    fitOddsColumns(); // events that come back may hold wide odds
     vrnt->setMaxValue(rows);
     if (vrnt->value() && *vrnt->value() > vrnt->maxValue())
         vrnt->setValue(vrnt->maxValue()); // runs vrntChange through vrnt's own change event
@@ -254,7 +332,7 @@ void TForm1::vrntChange(QObject *)
 {
     core::BuildCombinations(combinations_, vrnt->value(), strok->value());
     const int count = combinations_.CombinationCount;
-    Label3->setText(text(core::integerText(count)));
+    Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
 
     int k = 0;
@@ -264,16 +342,18 @@ void TForm1::vrntChange(QObject *)
         gridVModel_->setShape(count, 0); // no rows and no columns; the failure is reported
         throw;
     }
-    gridVModel_->setShape(count, k + 3);
-    QList<int> widths(k + 3, EventColumnWidth);
-    widths.front() = CombinationNumberWidth;
-    widths[k + 1] = FigureColumnWidth;
-    widths[k + 2] = FigureColumnWidth;
-    GridV->setColumnWidths(widths);
+    gridVModel_->setShape(count, combinationColumnCount(k));
+    GridV->setColumnWidths(k, widestCombinationTexts());
 
-    // The total step swallows its failures: an empty stake leaves the label as it was.
+    // Decision: with no stake there is no total, and a total of another system must not stand
+    // beside this one's count: the total is hidden until a stake is given.
+    if (!Summ->value()) {
+        Label7->hide();
+        return;
+    }
+    // The total step swallows its failures: the label keeps its text and visibility.
     try {
-        showTotal(text(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
+        showTotal(toQString(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
         showTotal(OverflowMarker);
@@ -286,8 +366,8 @@ void TForm1::showTotal(const QString &total)
 {
     // Decision: when the desktop's wider font needs more than the total's 75 pixels, the label
     // grows to the right margin, then to the left, so no digit is ever cut off.
-    const int width = std::max(TotalWidth, Label7->fontMetrics().horizontalAdvance(total) + 4);
-    const int left = std::min(TotalLeft, RightMargin - width);
+    const int width = std::max(layout::Label7.width(), Label7->fontMetrics().horizontalAdvance(total) + 4);
+    const int left = std::min(layout::Label7.x(), layout::RightEdge - width);
     Label7->setGeometry(left, Label7->y(), width, Label7->height());
     Label7->setText(total);
     Label7->show();
@@ -323,13 +403,13 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
     const core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     switch (Cell.column) {
     case 0:
-        return text(core::integerText(Cell.row + 1));
+        return toQString(core::integerText(Cell.row + 1));
     case 1:
-        return text(core::oddsText(core::oddsValue(event), separator_));
+        return toQString(core::oddsText(core::oddsValue(event), separator_));
     case 2:
-        return text(std::string(core::outcomeText(event.Outcome)));
+        return toQString(std::string(core::outcomeText(event.Outcome)));
     case 3:
-        return text(core::oddsText(core::effectiveOddsValue(event), separator_));
+        return toQString(core::oddsText(core::effectiveOddsValue(event), separator_));
     default:
         return {};
     }
@@ -348,23 +428,27 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
     else if (Cell.column == 2)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
+    fitOddsColumns();
+    if (gridVModel_->columnCount() > 0)
+        GridV->fitColumns(widestCombinationTexts());
 }
 
 QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
 {
-    const int columns = gridVModel_->columnCount();
-    if (Cell.column == 0)
-        return text(core::integerText(Cell.row + 1));
+    const int k = eventsPerBet(gridVModel_->columnCount());
+    if (Cell.column == BetNumberColumn)
+        return toQString(core::integerText(Cell.row + 1));
     try {
-        if (Cell.column == columns - 2)
-            return text(core::fixedText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), 6, 4, separator_));
-        if (Cell.column == columns - 1) {
+        if (Cell.column == productColumn(k))
+            return toQString(core::fixedText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), 6, 4, separator_));
+        if (Cell.column == returnColumn(k)) {
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
                 return {};
-            return text(core::fixedText(core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value()), 6, 4, separator_));
+            const double bet = core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value());
+            return toQString(core::fixedText(bet, 6, 4, separator_));
         }
-        return text(core::integerText(combinations_.entry(Cell.column, Cell.row)));
+        return toQString(core::integerText(combinations_.entry(Cell.column, Cell.row)));
     } catch (const core::FloatingPointError &) {
         return OverflowMarker;
     } catch (const core::Failure &) {
@@ -374,7 +458,7 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
 
 QColor TForm1::GridVGetCellColors(QObject *, TGridCell Cell) const
 {
-    return Cell.column == 0 ? Silver : CombinationGrey;
+    return Cell.column == BetNumberColumn ? Silver : CombinationGrey;
 }
 
 void TForm1::WWWClick(QObject *)
@@ -400,11 +484,20 @@ void TForm1::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The events grid fills the left edge; the combinations grid follows the height.
     Grid->resize(Grid->width(), height());
-    GridV->resize(GridV->width(), height() - GridV->y() - (ClientHeight - 128 - 313));
+    GridV->resize(GridV->width(), height() - GridV->y() - layout::GridVBottomGap);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Button1 && event->type() == QEvent::KeyPress) {
+        // Enter presses the focused button, as Space does (Return, or Enter on the keypad).
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Button1->click();
+            return true;
+        }
+    }
     if (watched == WWW && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && WWW->rect().contains(mouse->position().toPoint())) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Combinations.h"
+#include "CombinationsGrid.h"
 #include "EventTable.h"
 #include "PullTableModel.h"
 
@@ -16,7 +17,6 @@ class QUrl;
 
 namespace ui {
 
-class CombinationsGrid;
 class EventsGrid;
 class NumberEdit;
 
@@ -88,8 +88,11 @@ private:
     void connectHandlers();
     void readDecimalSeparator();
     void repaintGrids();
+    // Gives the events grid's odds columns the width their widest odds need.
+    void fitOddsColumns();
+    // The widest texts the combinations grid's columns may show for the current system.
+    CombinationsGrid::WidestTexts widestCombinationTexts() const;
     void showTotal(const QString &total);
-    QString text(const std::string &text) const { return QString::fromStdString(text); }
 
     core::EventTable events_{};
     core::CombinationTable combinations_;

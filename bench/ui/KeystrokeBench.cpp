@@ -2,6 +2,7 @@
 // recalculation, the grid's new shape and the paint of its visible rows.
 #include "Application.h"
 #include "NumberEdit.h"
+#include "PeakMemory.h"
 #include "uMain.h"
 
 #include <QApplication>
@@ -9,21 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 
 namespace {
-
-double peakResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
 
 // Steps k up from k - 1 at n = 24 with the Up key, and repaints the whole window.
 void BM_KeystrokeRaisingK(benchmark::State &state)
@@ -46,7 +35,7 @@ void BM_KeystrokeRaisingK(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["bets"] = benchmark::Counter(static_cast<double>(bets));
-    state.counters["peak_MiB"] = peakResidentMiB();
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_KeystrokeRaisingK)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 

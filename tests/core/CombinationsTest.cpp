@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +108,23 @@ TEST(Enumeration, ShrinkingKeepsTheStorageAndReadsOnlyTheNewRows)
     core::BuildCombinations(table, 2.0, 4.0);
     EXPECT_EQ(table.capacityBytes(), capacity);
     EXPECT_EQ(rowOf(table, 5), (std::vector<int>{3, 4}));
+}
+
+TEST(Enumeration, GrowingAgainAfterShrinkingGivesTheRowsOfAFreshTable)
+{
+    // The storage keeps the bytes of every earlier enumeration; rows of another width laid over
+    // them, within the old size or beyond it, must read as a table that never held anything else.
+    const std::pair<int, int> systems[] = {{12, 24}, {2, 4}, {11, 24}, {3, 6}, {5, 11}, {12, 24}};
+    core::CombinationTable table;
+    for (const auto &[k, n] : systems) {
+        core::BuildCombinations(table, k, n);
+        core::CombinationTable fresh;
+        core::BuildCombinations(fresh, k, n);
+        ASSERT_EQ(table.CombinationCount, fresh.CombinationCount) << k << " of " << n;
+        ASSERT_EQ(table.width(), k);
+        const std::size_t bytes = static_cast<std::size_t>(fresh.CombinationCount) * static_cast<std::size_t>(k);
+        EXPECT_TRUE(std::equal(table.row(0), table.row(0) + bytes, fresh.row(0))) << k << " of " << n;
+    }
 }
 
 TEST(Enumeration, MoreThanTwentyFourEventsIsRefused)

@@ -1,5 +1,6 @@
 // Odds rounding to hundredths, outcomes and their failure.
 #include "EventTable.h"
+#include "FailsWith.h"
 #include "Failure.h"
 #include "NumberText.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace {
+
+using testing_support::failsWith;
 
 struct OddsCase {
     std::string typed;   // as the user types it, read by number entry
@@ -42,12 +45,9 @@ TEST(SetOdds, TooLargeFailsAndKeepsTheOldOdds)
     for (long double x : {9.3e14L, -9.3e14L, 1e30L, 1e4000L}) {
         core::EventRecord event;
         core::setOdds(event, 2.5L);
-        try {
-            core::setOdds(event, x);
-            FAIL() << "accepted " << static_cast<double>(x);
-        } catch (const core::FloatingPointError &failure) {
-            EXPECT_STREQ(failure.what(), "Invalid floating point operation");
-        }
+        EXPECT_TRUE(failsWith<core::FloatingPointError>([&] { core::setOdds(event, x); },
+                                                        "Invalid floating point operation"))
+            << static_cast<double>(x);
         EXPECT_EQ(event.Odds, 25000);
     }
 }

@@ -1,12 +1,16 @@
 // The events grid and the combinations grid, driven as a user does.
 #include "WindowDriver.h"
 
+#include "WindowLayout.h"
+
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
+
+#include <tuple>
 
 namespace {
 
@@ -30,6 +34,38 @@ void enterOdds(test::Window &window, int count, const QString &odds)
 {
     for (int row = 0; row < count; ++row)
         window.typeInCell(row, 1, odds);
+}
+
+// Whether a cell of a grid shows its whole text: the cell less its grid line and the text margin
+// on each side holds the text's advance, in the fractions of a pixel the view lays text out in.
+bool cellShowsWhole(const QTableView *view, int row, int column)
+{
+    const QModelIndex index = view->model()->index(row, column);
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = view->visualRect(index).width() - 2 * textMargin;
+    return QFontMetricsF(view->font()).horizontalAdvance(index.data().toString()) <= room;
+}
+
+// Checks every cell of some rows of a grid.
+void checkRowsShowWhole(const QTableView *view, const QList<int> &rows)
+{
+    for (int row : rows)
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString text = view->model()->index(row, column).data().toString();
+            QVERIFY2(cellShowsWhole(view, row, column), qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(text)));
+        }
+}
+
+// Drags the right edge of a column's header section by `by` pixels, as a user does.
+void dragColumnEdge(QTableView *view, int column, int by)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, edge + QPoint(by, 0), header->viewport()->mapToGlobal(edge + QPoint(by, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
 }
 
 } // namespace
@@ -59,6 +95,13 @@ private slots:
     void overflowShowsAMarker();
     void tooLargeOddsAreReportedAndKept();
     void everyCombinationIsListedAtFullScale();
+    void betNumbersShowWhole_data();
+    void betNumbersShowWhole();
+    void theCurrentCombinationCellKeepsItsBackground();
+    void wideOddsShowWhole();
+    void draggedWidthsStayWhileKStays();
+    void extremeFiguresShowWhole_data();
+    void extremeFiguresShowWhole();
 };
 
 void tst_Grids::eventsGridShowsTheEvents()
@@ -74,7 +117,7 @@ void tst_Grids::eventsGridShowsTheEvents()
     QVERIFY(!model->index(0, 1).data(Qt::BackgroundRole).isValid());
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsEditable));
-    QCOMPARE(window.form.Grid->columnWidth(1), 64);
+    QCOMPARE(window.form.Grid->columnWidth(1), ui::layout::EventsColumnWidths[1]);
 }
 
 void tst_Grids::combinationsGridShowsTheDefaults()
@@ -86,7 +129,9 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     QCOMPARE(model->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
     QCOMPARE(model->index(3, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(207, 207, 207));
     // The layout's widths, grown with the font's digits; a product such as 15.6250 fits whole.
-    const QList<int> widths{28, 24, 24, 24, 52, 52};
+    namespace layout = ui::layout;
+    const QList<int> widths{layout::BetNumberWidth,   layout::EventNumberWidth, layout::EventNumberWidth,
+                            layout::EventNumberWidth, layout::FigureWidth,      layout::FigureWidth};
     for (int column = 0; column < widths.size(); ++column)
         QVERIFY(window.form.GridV->columnWidth(column) >= widths[column]);
     QCOMPARE(window.form.GridV->columnWidth(1), window.form.GridV->columnWidth(3));
@@ -271,8 +316,8 @@ void tst_Grids::largeProductsUseTheScientificForm()
     enterOdds(window, 24, QStringLiteral("100"));
     window.retype(window.form.vrnt, QStringLiteral("24"));
     QCOMPARE(window.form.Label3->text(), QStringLiteral("1"));
-    QCOMPARE(window.gridV(0, 25), QStringLiteral("1E0048"));
-    QCOMPARE(window.gridV(0, 26), QStringLiteral("2E0049")); // 1e48 × 20 / 1
+    QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("1E0048"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("2E0049")); // 1e48 × 20 / 1
 }
 
 void tst_Grids::oddsOfAHundredOrMoreKeepTheirHundredths()
@@ -295,10 +340,10 @@ void tst_Grids::emptyStakeLeavesReturnsEmpty()
     test::Window window;
     window.retype(window.form.Summ, QString());
     window.form.GridV->viewport()->repaint();
-    QCOMPARE(window.gridV(0, 4), QStringLiteral("1.9531"));
-    QCOMPARE(window.gridV(0, 5), QString());
+    QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1.9531"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString());
     window.typeInCell(0, 1, QStringLiteral("2"));
-    QCOMPARE(window.gridV(0, 5), QString());
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString());
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -310,8 +355,8 @@ void tst_Grids::overflowShowsAMarker()
     enterOdds(window, 24, QStringLiteral("900000000000000"));
     window.retype(window.form.vrnt, QStringLiteral("24"));
     window.form.GridV->viewport()->repaint();
-    QCOMPARE(window.gridV(0, 25), QStringLiteral("7.97664E0358")); // the extended product still fits
-    QCOMPARE(window.gridV(0, 26), QStringLiteral("Overflow"));
+    QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("7.97664E0358")); // the extended product still fits
+    QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("Overflow"));
     QVERIFY(window.form.Label7->isVisible());
     QCOMPARE(window.form.Label7->text(), QStringLiteral("Overflow"));
     QVERIFY(recorder.messages.isEmpty());
@@ -342,6 +387,163 @@ void tst_Grids::everyCombinationIsListedAtFullScale()
     QCOMPARE(window.form.GridV->currentIndex().column(), 14);
     QTest::keyClick(window.form.GridV, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(window.form.GridV->currentIndex(), model->index(0, 0));
+}
+
+void tst_Grids::betNumbersShowWhole_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<int>("bets");
+    QTest::newRow("three digits") << "10" << "4" << 210;
+    QTest::newRow("four digits") << "14" << "7" << 3432;
+    QTest::newRow("full scale") << "24" << "12" << 2704156;
+}
+
+void tst_Grids::betNumbersShowWhole()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, k);
+    QFETCH(int, bets);
+    test::Window window(false);
+    window.retype(window.form.strok, n);
+    window.retype(window.form.vrnt, k);
+    QCOMPARE(window.form.GridV->model()->rowCount(), bets);
+    QCOMPARE(window.gridV(bets - 1, 0), QString::number(bets));
+    for (int row : {0, 999, bets - 1})
+        QVERIFY2(cellShowsWhole(window.form.GridV, std::min(row, bets - 1), 0), qPrintable(window.gridV(std::min(row, bets - 1), 0)));
+    // Back to the defaults, the column is as narrow as before.
+    const int defaultWidth = test::Window(false).form.GridV->columnWidth(0);
+    window.retype(window.form.vrnt, QStringLiteral("3"));
+    window.retype(window.form.strok, QStringLiteral("6"));
+    QCOMPARE(window.form.GridV->columnWidth(0), defaultWidth);
+}
+
+void tst_Grids::theCurrentCombinationCellKeepsItsBackground()
+{
+    test::Window window;
+    ui::CombinationsGrid *grid = window.form.GridV;
+    const QModelIndex index = grid->model()->index(2, 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentIndex(), index);
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(index);
+    const QColor background(207, 207, 207);
+    // Inside the cell, right of the text, the background is as the model gives it.
+    QCOMPARE(image.pixelColor(cell.right() - 3, cell.center().y()), background);
+    QCOMPARE(image.pixelColor(cell.right() - 3, cell.top() + 2), background);
+    // A dotted rectangle: along each edge, dots and gaps take turns.
+    for (const auto &[from, step, length] : {std::tuple{cell.topLeft(), QPoint(1, 0), cell.width()},
+                                              {cell.bottomLeft(), QPoint(1, 0), cell.width()},
+                                              {cell.topLeft(), QPoint(0, 1), cell.height()},
+                                              {cell.topRight(), QPoint(0, 1), cell.height()}}) {
+        int dots = 0;
+        int gaps = 0;
+        for (int at = 2; at < length - 2; ++at) {
+            const QColor colour = image.pixelColor(from + at * step);
+            (colour == background ? gaps : dots) += 1;
+        }
+        QVERIFY2(dots >= length / 2 - 3 && gaps >= length / 2 - 3, qPrintable(QStringLiteral("%1 dots, %2 gaps").arg(dots).arg(gaps)));
+    }
+    // The text reads: its darkest pixel stands well apart from the background.
+    int darkest = 255;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
+    // The bet number column keeps its silver too.
+    const QModelIndex number = grid->model()->index(2, 0);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(grid->currentIndex(), number);
+    const QImage numberImage = grid->viewport()->grab().toImage();
+    QCOMPARE(numberImage.pixelColor(grid->visualRect(number).right() - 3, grid->visualRect(number).center().y()), QColor(192, 192, 192));
+}
+
+void tst_Grids::wideOddsShowWhole()
+{
+    test::Window window;
+    const ui::EventsGrid *grid = window.form.Grid;
+    for (const QString &odds : {QStringLiteral("100000"), QStringLiteral("900000"), QStringLiteral("900000000000000")}) {
+        window.typeInCell(1, 1, odds, Qt::Key_Down);
+        QCOMPARE(window.grid(1, 1), odds + QStringLiteral(".00"));
+        QVERIFY2(cellShowsWhole(grid, 1, 1), qPrintable(odds));
+        QVERIFY2(cellShowsWhole(grid, 1, 3), qPrintable(odds));
+    }
+    // Hidden events keep their odds, and their width comes back with them.
+    window.retype(window.form.strok, QStringLiteral("3"));
+    window.typeInCell(0, 1, QStringLiteral("2"), Qt::Key_Down);
+    window.retype(window.form.strok, QStringLiteral("6"));
+    QVERIFY(cellShowsWhole(grid, 1, 1));
+    // Ordinary odds again: the layout's widths.
+    window.typeInCell(1, 1, QStringLiteral("1.5"), Qt::Key_Down);
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(grid->columnWidth(column), ui::layout::EventsColumnWidths[static_cast<std::size_t>(column)]);
+}
+
+void tst_Grids::draggedWidthsStayWhileKStays()
+{
+    test::Window window;
+    ui::CombinationsGrid *grid = window.form.GridV;
+    const QList<int> layoutWidths{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(4), grid->columnWidth(5)};
+    dragColumnEdge(grid, 4, 30);
+    QCOMPARE(grid->columnWidth(4), layoutWidths[2] + 30);
+    dragColumnEdge(grid, 1, 10);
+    QCOMPARE(grid->columnWidth(1), layoutWidths[1] + 10);
+
+    // Recalculations with the same k: a stake, n, Calc, an event.
+    window.retype(window.form.Summ, QStringLiteral("35"));
+    window.retype(window.form.strok, QStringLiteral("8"));
+    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+    window.typeInCell(0, 1, QStringLiteral("3"), Qt::Key_Down);
+    QCOMPARE(window.form.GridV->model()->rowCount(), 56);
+    QCOMPARE(grid->columnWidth(4), layoutWidths[2] + 30);
+    QCOMPARE(grid->columnWidth(1), layoutWidths[1] + 10);
+    QCOMPARE(grid->columnWidth(2), layoutWidths[1]);
+    QCOMPARE(grid->columnWidth(5), layoutWidths[3]);
+
+    // Another k: the layout's widths, and they stay when k comes back.
+    window.retype(window.form.vrnt, QStringLiteral("2"));
+    QCOMPARE(grid->columnWidth(3), layoutWidths[2]);
+    window.retype(window.form.vrnt, QStringLiteral("3"));
+    QCOMPARE(grid->columnWidth(1), layoutWidths[1]);
+    QCOMPARE(grid->columnWidth(4), layoutWidths[2]);
+}
+
+void tst_Grids::extremeFiguresShowWhole_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<QString>("odds");
+    QTest::addColumn<QString>("stake");
+    QTest::newRow("products of a thousand") << "6" << "3" << "10" << "20";
+    QTest::newRow("six-digit products") << "6" << "2" << "999.99" << "1000000000";
+    QTest::newRow("scientific products") << "6" << "3" << "900000" << "20";
+    QTest::newRow("largest odds, largest stake") << "3" << "1" << "922337203685477" << "1000000000";
+    QTest::newRow("returns beyond the double range") << "24" << "24" << "900000000000000" << "20";
+    QTest::newRow("full scale, largest stake") << "24" << "12" << "99" << "1000000000";
+}
+
+void tst_Grids::extremeFiguresShowWhole()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, k);
+    QFETCH(QString, odds);
+    QFETCH(QString, stake);
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    window.retype(form.strok, n);
+    enterOdds(window, n.toInt(), odds);
+    window.retype(form.vrnt, k);
+    window.retype(form.Summ, stake);
+    window.leave();
+    const int bets = form.GridV->model()->rowCount();
+    checkRowsShowWhole(form.GridV, {0, bets - 1});
+    checkRowsShowWhole(form.Grid, {0, n.toInt() - 1});
+    QVERIFY(form.Label3->fontMetrics().horizontalAdvance(form.Label3->text()) <= form.Label3->width());
+    QVERIFY(form.Label3->geometry().right() < ui::layout::RightEdge);
+    QVERIFY(form.Label7->isVisible());
+    QVERIFY2(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width(), qPrintable(form.Label7->text()));
+    QVERIFY(form.Label7->x() > form.Summ->geometry().right());
 }
 
 QTEST_MAIN(tst_Grids)

@@ -1,6 +1,9 @@
 // The window's start, the three number edits, the recalculation, the error report and the link.
 #include "WindowDriver.h"
 
+#include "WindowLayout.h"
+
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -27,7 +30,25 @@ private slots:
     void localeChangeSwitchesTheSeparator();
     void onlyTheHeightFollowsADrag();
     void largeFiguresShowWhole();
+    void controlsSitWhereTheLayoutNamesThem();
+    void enterPressesTheFocusedCalc_data();
+    void enterPressesTheFocusedCalc();
+    void theStakeShowsEveryValueWhole_data();
+    void theStakeShowsEveryValueWhole();
+    void anEmptyStakeHidesTheTotal();
 };
+
+namespace {
+
+// Whether an edit's whole text fits its line edit, whose text keeps 2 pixels from each side and
+// needs one more for the cursor; a longer text scrolls and loses its first digits.
+bool showsWhole(const ui::NumberEdit *edit)
+{
+    const auto *line = edit->findChild<QLineEdit *>();
+    return line->fontMetrics().horizontalAdvance(line->text()) + 1 <= line->contentsRect().width() - 2 * 2;
+}
+
+} // namespace
 
 void tst_TForm1::startsWithTheDefaultSystem()
 {
@@ -114,9 +135,8 @@ void tst_TForm1::emptyEdits()
 
     window.retype(form.Summ, QString());
     QVERIFY(recorder.messages.isEmpty());
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
-    QCOMPARE(window.gridV(0, 5), QString()); // no stake, no return
+    QVERIFY(form.Label7->isHidden()); // no stake, no total
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString()); // and no return
 
     window.retype(form.vrnt, QString());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
@@ -151,7 +171,7 @@ void tst_TForm1::steppingTheStakeRecalculates()
     QTest::keyClick(window.form.Summ, Qt::Key_Up);
     QCOMPARE(window.form.Summ->text(), QStringLiteral("21"));
     QCOMPARE(window.form.Label7->text(), QStringLiteral("41.0156")); // 20 × 1.953125 × 21/20
-    QCOMPARE(window.gridV(0, 5), QStringLiteral("2.0508"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(3)), QStringLiteral("2.0508"));
     QTest::keyClick(window.form.Summ, Qt::Key_Down);
     QTest::keyClick(window.form.Summ, Qt::Key_Down);
     QCOMPARE(window.form.Label7->text(), QStringLiteral("37.1094"));
@@ -237,7 +257,7 @@ void tst_TForm1::localeChangeSwitchesTheSeparator()
         test::announceLocaleChange(window.form);
         QCOMPARE(window.form.decimalSeparator(), ',');
         QCOMPARE(window.grid(0, 1), QStringLiteral("1,25"));
-        QCOMPARE(window.gridV(0, 4), QStringLiteral("1,9531"));
+        QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1,9531"));
         QTest::mouseClick(window.form.Button1, Qt::LeftButton);
         QCOMPARE(window.form.Label7->text(), QStringLiteral("39,0625"));
     }
@@ -250,12 +270,15 @@ void tst_TForm1::onlyTheHeightFollowsADrag()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    QCOMPARE(form.size(), QSize(512, 445));
-    QCOMPARE(form.GridV->geometry(), QRect(232, 128, 277, 313));
+    QCOMPARE(form.size(), ui::layout::Client);
+    QCOMPARE(form.Grid->geometry(), ui::layout::Grid);
+    QCOMPARE(form.GridV->geometry(), ui::layout::GridV);
     form.resize(800, 600);
-    QCOMPARE(form.size(), QSize(512, 600));
-    QCOMPARE(form.Grid->geometry(), QRect(0, 0, 225, 600));
-    QCOMPARE(form.GridV->geometry(), QRect(232, 128, 277, 468));
+    QCOMPARE(form.size(), QSize(ui::layout::Client.width(), 600));
+    QCOMPARE(form.Grid->geometry(), QRect(ui::layout::Grid.topLeft(), QSize(ui::layout::Grid.width(), 600)));
+    QCOMPARE(form.GridV->geometry().topLeft(), ui::layout::GridV.topLeft());
+    QCOMPARE(form.GridV->width(), ui::layout::GridV.width());
+    QCOMPARE(600 - form.GridV->geometry().bottom() - 1, ui::layout::GridVBottomGap); // the same gap below it
 }
 
 void tst_TForm1::largeFiguresShowWhole()
@@ -266,15 +289,120 @@ void tst_TForm1::largeFiguresShowWhole()
     window.leave();
     QCOMPARE(form.Summ->text(), QStringLiteral("1000000000"));
     QVERIFY(form.Summ->fontMetrics().horizontalAdvance(form.Summ->text()) < form.Summ->width() - 16);
-    QCOMPARE(form.Summ->geometry().right(), 408); // it grows to the left
+    QCOMPARE(form.Summ->geometry().right(), ui::layout::Summ.right()); // it grows to the left
     QCOMPARE(form.Label7->text(), QStringLiteral("1.95313E0009"));
     QVERIFY(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width());
-    QVERIFY(form.Label7->geometry().right() < 508);
+    QVERIFY(form.Label7->geometry().right() < ui::layout::RightEdge);
     QVERIFY(form.Label7->x() > form.Summ->geometry().right());
     QVERIFY(form.Summ->x() > form.Button1->geometry().right());
     window.retype(form.Summ, QStringLiteral("20"));
     QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
-    QCOMPARE(form.Label7->width(), 75);
+    QCOMPARE(form.Label7->geometry(), ui::layout::Label7);
+}
+
+void tst_TForm1::controlsSitWhereTheLayoutNamesThem()
+{
+    namespace layout = ui::layout;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QCOMPARE(form.pos(), layout::WindowPosition);
+    for (const auto &[control, place] : {std::pair<QWidget *, QRect>{form.vrnt, layout::Vrnt}, {form.strok, layout::Strok},
+                                         {form.Label7, layout::Label7}, {form.Grid, layout::Grid}, {form.GridV, layout::GridV}})
+        QCOMPARE(control->geometry(), place);
+    for (const auto &[control, place] : {std::pair<QWidget *, QPoint>{form.Label2, layout::Label2}, {form.Label4, layout::Label4},
+                                         {form.Label5, layout::Label5}, {form.Label6, layout::Label6}, {form.Label8, layout::Label8}})
+        QCOMPARE(control->pos(), place);
+    QCOMPARE(form.GridV->horizontalHeader()->height(), layout::GridVHeaderHeight);
+    // The count follows "= Bets"; the link and the total keep to the right edge.
+    QCOMPARE(form.Label3->x(), std::max(layout::Label3.x(), form.Label4->geometry().right() + layout::Margin));
+    QVERIFY(form.WWW->geometry().right() < layout::RightEdge);
+    // The stake edit keeps its right edge and its gap to "Calc", which keeps its place and height.
+    QCOMPARE(form.Summ->geometry().right(), layout::Summ.right());
+    QCOMPARE(form.Summ->x() - (form.Button1->geometry().right() + 1), layout::Margin);
+    QCOMPARE(form.Button1->pos(), layout::Button1.topLeft());
+    QCOMPARE(form.Button1->height(), layout::Button1.height());
+    QVERIFY(form.Button1->fontMetrics().horizontalAdvance(form.Button1->text()) < form.Button1->width() - 2 * layout::Margin);
+}
+
+void tst_TForm1::enterPressesTheFocusedCalc_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void tst_TForm1::enterPressesTheFocusedCalc()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QSignalSpy presses(form.Button1, &QPushButton::clicked);
+    window.clickCell(2, 1);
+    QVERIFY(form.Label7->isHidden());
+    for (ui::NumberEdit *edit : {form.vrnt, form.strok, form.Summ}) { // Enter in an edit does nothing
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key(key), modifiers);
+    }
+    QCOMPARE(presses.count(), 0);
+    QVERIFY(form.Label7->isHidden());
+
+    form.Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.Button1, Qt::Key(key), modifiers);
+    QCOMPARE(presses.count(), 1);
+    QVERIFY(form.Label7->isVisible());
+    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
+    QTest::keyClick(form.Button1, Qt::Key(key), Qt::ControlModifier | modifiers); // not with Ctrl
+    QCOMPARE(presses.count(), 1);
+}
+
+void tst_TForm1::theStakeShowsEveryValueWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("stake");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("widest") << english << "999999999.99";
+    QTest::newRow("maximum") << english << "1000000000";
+    QTest::newRow("held at the maximum") << english << "5000000000";
+    QTest::newRow("comma separator") << QLocale(QLocale::German, QLocale::Germany) << "999999999,99";
+}
+
+void tst_TForm1::theStakeShowsEveryValueWhole()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, stake);
+    test::LocaleScope scope(locale);
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    window.retype(form.Summ, stake);
+    QVERIFY2(showsWhole(form.Summ), qPrintable(form.Summ->text())); // while typed, with the cursor
+    window.leave();
+    QVERIFY2(showsWhole(form.Summ), qPrintable(form.Summ->text()));
+    QVERIFY(form.Summ->x() > form.Button1->geometry().right());
+}
+
+void tst_TForm1::anEmptyStakeHidesTheTotal()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    window.retype(form.strok, QStringLiteral("7"));
+    window.retype(form.vrnt, QStringLiteral("4"));
+    QCOMPARE(form.Label3->text(), QStringLiteral("35"));
+    window.retype(form.Summ, QString());
+    QVERIFY(form.Label7->isHidden());
+    form.strok->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 3; ++step) // n up to 10 by steps, k stays 4
+        QTest::keyClick(form.strok, Qt::Key_Up);
+    QCOMPARE(form.Label3->text(), QStringLiteral("210"));
+    QVERIFY(form.Label7->isHidden()); // no figure of the 35-bet system beside 210 bets
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.Label7->isHidden());
+    window.retype(form.Summ, QStringLiteral("21"));
+    QVERIFY(form.Label7->isVisible());
+    QCOMPARE(form.Label7->text(), QStringLiteral("51.2695")); // 210 bets of 1.25^4 = 2.44140625 at 0.1 each
+    QVERIFY(recorder.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_TForm1)
