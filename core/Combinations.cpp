@@ -127,6 +127,11 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
     AddCombinations(table, k, n, table.startValue, table.depth);
 }
 
+bool bankersExceed(const Bankers &bankers, EditValue kValue, EditValue nValue)
+{
+    return kValue && nValue && bankers.countAmong(toInteger(nValue)) > toInteger(kValue);
+}
+
 void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t depth)
 {
     assert(depth >= 0 && depth < k && start >= 1 && n <= MaxEvents);

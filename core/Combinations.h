@@ -89,6 +89,10 @@ std::int64_t binomial(int n, int k);
 // std::out_of_range.
 void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers = {});
 
+// Whether the bankers among events 1 to n are more than k, so that no bet can hold them all. False
+// while either edit has no value.
+bool bankersExceed(const Bankers &bankers, EditValue kValue, EditValue nValue);
+
 // One step of the enumeration: stores every combination that extends the table's current prefix
 // of `depth` events with events from start to n and holds the table's bankers from start on, in
 // lexicographic order.

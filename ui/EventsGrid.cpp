@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace ui {
 
@@ -144,6 +145,17 @@ EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // narrow columns keep their widths
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    // Decision: Ctrl+B marks the current row's event as a banker from any cell of the grid, its
+    // editor open; what was typed is committed first, as a move would.
+    auto *banker = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    banker->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(banker, &QShortcut::activated, this, [this] {
+        if (!currentIndex().isValid())
+            return;
+        commitOpenEditor();
+        emit bankerToggled(currentIndex().row());
+    });
 }
 
 QWidget *EventsGrid::openEditor() const
@@ -220,10 +232,24 @@ void EventsGrid::focusInEvent(QFocusEvent *event)
     openEditorIfFocused();
 }
 
+void EventsGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid() &&
+        current.column() == NumberColumn) {
+        emit bankerToggled(current.row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void EventsGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (indexAt(event->position().toPoint()).isValid()) {
+    if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid()) {
         QTableView::mousePressEvent(event);
+        // Decision: a click on an event's number marks or unmarks it as a banker.
+        if (index.column() == NumberColumn && event->button() == Qt::LeftButton)
+            emit bankerToggled(index.row());
     } else {
         // A click in the grid outside every cell commits the editor and counts as a move.
         commitOpenEditor();

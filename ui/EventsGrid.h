@@ -37,7 +37,14 @@ public:
     // Hands the open editor's text to the model, as Enter does.
     void commitOpenEditor();
 
+    // The "#" column, where a click or Space marks or unmarks a banker.
+    static constexpr int NumberColumn = 0;
+
 signals:
+    // The user asked to mark or unmark the event of `row` as a banker: a click on its number,
+    // Space on its number, or Ctrl+B anywhere in its row (which first commits the open editor).
+    void bankerToggled(int row);
+
     // The current cell moved by keys or mouse, by a click in the empty part, or by a row count.
     void currentCellMoved();
 
@@ -47,6 +54,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

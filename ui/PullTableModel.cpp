@@ -52,8 +52,9 @@ TGridCell PullTableModel::cellOf(const QModelIndex &index)
     return TGridCell{index.column(), index.row()};
 }
 
-// Only what the views cannot know: the texts and the colours. Alignment is the views' default
-// (left in a cell, centred in a header) and accessibility reads a cell's name from its text.
+// Only what the views cannot know: the texts, the colours and what a screen reader says of a cell
+// beyond its text. Alignment is the views' default (left in a cell, centred in a header) and
+// accessibility reads a cell's name from its text.
 QVariant PullTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -67,6 +68,13 @@ QVariant PullTableModel::data(const QModelIndex &index, int role) const
             const QColor colour = handlers_.colour(cellOf(index));
             if (colour.isValid())
                 return colour;
+        }
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (handlers_.description) {
+            const QString description = handlers_.description(cellOf(index));
+            if (!description.isEmpty())
+                return description;
         }
         return {};
     default:

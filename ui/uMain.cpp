@@ -38,6 +38,9 @@ namespace {
 
 const QColor Silver(192, 192, 192);
 const QColor CombinationGrey(207, 207, 207);
+// A banker's row: amber, deeper where the other rows are silver.
+const QColor BankerAmber(255, 176, 0);
+const QColor BankerLightAmber(255, 222, 130);
 
 // What a product or return cell shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
@@ -148,7 +151,8 @@ void TForm1::buildLayout()
         {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
          [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
          [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
-         [](TGridCell cell) { return cell.column == 1 || cell.column == 2; }},
+         [](TGridCell cell) { return cell.column == 1 || cell.column == 2; },
+         [this](TGridCell cell) { return bankers_.holds(cell.row + 1) ? QStringLiteral("Banker") : QString(); }},
         this);
     gridModel_->setShape(24, 4);
     gridModel_->setHeaderCaptions({QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
@@ -173,6 +177,9 @@ void TForm1::buildLayout()
     const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
     Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
+    bankersNote = label("bankersNote", QStringLiteral("Too many bankers"), layout::Label3);
+    bankersNote->setAccessibleDescription(QStringLiteral("More bankers than events per bet: no bet holds them all"));
+    bankersNote->hide();
 
     WWW = label("WWW", QString::fromUtf8(SORVANTA_WEB_ADDRESS), layout::WWW);
     QFont linkFont = WWW->font();
@@ -225,6 +232,7 @@ void TForm1::buildLayout()
     gridVModel_ = new PullTableModel({[this](TGridCell cell) { return GridVGetCellText(GridV, cell); },
                                       [this](TGridCell cell) { return GridVGetCellColors(GridV, cell); },
                                       {},
+                                      {},
                                       {}},
                                      this);
     GridV = named<CombinationsGrid>("GridV");
@@ -248,6 +256,7 @@ void TForm1::connectHandlers()
     connect(Summ, &NumberEdit::changed, this, [this] { guarded([this] { SummChange(Summ); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(Button1); }); });
     connect(Grid, &EventsGrid::currentCellMoved, this, [this] { guarded([this] { GridChange(Grid); }); });
+    connect(Grid, &EventsGrid::bankerToggled, this, [this](int row) { guarded([this, row] { toggleBanker(row); }); });
 }
 
 void TForm1::readDecimalSeparator()
@@ -286,7 +295,7 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
     const int k = combinations_.width();
     if (count == 0 || k == 0)
         return {};
-    // The last combination holds the largest event number, n.
+    // The last combination holds the largest event number of any combination.
     const int n = combinations_.entry(k, count - 1);
     // No product is larger than that of the k largest effective odds; the bound only sizes the
     // columns and is never shown.
@@ -330,10 +339,14 @@ void TForm1::strokChange(QObject *Sender)
 
 void TForm1::vrntChange(QObject *)
 {
-    core::BuildCombinations(combinations_, vrnt->value(), strok->value());
+    core::BuildCombinations(combinations_, vrnt->value(), strok->value(), bankers_);
     const int count = combinations_.CombinationCount;
     Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
+    // Decision: more bankers than events per bet is no failure: the count shows 0, the
+    // combinations grid is empty, this note says why and no total is shown.
+    const bool tooManyBankers = core::bankersExceed(bankers_, vrnt->value(), strok->value());
+    showBankersNote(tooManyBankers);
 
     int k = 0;
     try {
@@ -347,7 +360,7 @@ void TForm1::vrntChange(QObject *)
 
     // Decision: with no stake there is no total, and a total of another system must not stand
     // beside this one's count: the total is hidden until a stake is given.
-    if (!Summ->value()) {
+    if (!Summ->value() || tooManyBankers) {
         Label7->hide();
         return;
     }
@@ -371,6 +384,20 @@ void TForm1::showTotal(const QString &total)
     Label7->setGeometry(left, Label7->y(), width, Label7->height());
     Label7->setText(total);
     Label7->show();
+}
+
+void TForm1::showBankersNote(bool shown)
+{
+    bankersNote->move(Label3->geometry().right() + layout::Margin, Label3->y());
+    bankersNote->setVisible(shown);
+}
+
+void TForm1::toggleBanker(int row)
+{
+    const int event = row + 1;
+    bankers_.mark(event, !bankers_.holds(event));
+    gridModel_->repaintAll();
+    GridExit(Grid);
 }
 
 void TForm1::GridExit(QObject *Sender)
@@ -403,7 +430,8 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
     const core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     switch (Cell.column) {
     case 0:
-        return toQString(core::integerText(Cell.row + 1));
+        // Decision: a banker's number carries a "B", so the mark does not rest on colour alone.
+        return toQString(core::integerText(Cell.row + 1)) + (bankers_.holds(Cell.row + 1) ? QStringLiteral(" B") : QString());
     case 1:
         return toQString(core::oddsText(core::oddsValue(event), separator_));
     case 2:
@@ -417,7 +445,11 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 
 QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 {
-    return Cell.column == 0 || Cell.column == 3 ? Silver : QColor();
+    const bool shaded = Cell.column == 0 || Cell.column == 3;
+    // Decision: a banker's whole row is amber, so it stands out at a glance.
+    if (bankers_.holds(Cell.row + 1))
+        return shaded ? BankerAmber : BankerLightAmber;
+    return shaded ? Silver : QColor();
 }
 
 void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)

@@ -48,6 +48,8 @@ public:
     QLabel *Label7 = nullptr;
     QLabel *Label8 = nullptr;
     QLabel *WWW = nullptr;
+    // Beside the count while more bankers than events per bet leave no bet; hidden otherwise.
+    QLabel *bankersNote = nullptr;
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -63,10 +65,14 @@ public:
     void GridSetEditText(QObject *Sender, TGridCell Cell, const QString &Value);
     QString GridVGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridVGetCellColors(QObject *Sender, TGridCell Cell) const;
+    // Marks the event of events-grid row `row` as a banker, or unmarks it, and recalculates as
+    // Calc does.
+    void toggleBanker(int row);
 
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }
+    const core::Bankers &bankers() const { return bankers_; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -93,8 +99,10 @@ private:
     // The widest texts the combinations grid's columns may show for the current system.
     CombinationsGrid::WidestTexts widestCombinationTexts() const;
     void showTotal(const QString &total);
+    void showBankersNote(bool shown);
 
     core::EventTable events_{};
+    core::Bankers bankers_;
     core::CombinationTable combinations_;
     char separator_ = '.';
     UrlOpener urlOpener_;

@@ -2,8 +2,8 @@
 
 After every action the program must be alive, the only open box may be one of the reports a
 person can cause on purpose, and the window must agree with itself: the bet count is C(n, k) for
-the numbers the two system edits hold, the events grid has n rows and the combinations grid one
-row per bet. SORVANTA_E2E_SEED and SORVANTA_E2E_ACTIONS change the run."""
+the numbers the two system edits hold (C(n - b, k - b) with b bankers, which a click or Space on an
+event's number marks), the events grid has n rows and the combinations grid one row per bet. SORVANTA_E2E_SEED and SORVANTA_E2E_ACTIONS change the run."""
 
 import collections
 import os
@@ -197,6 +197,10 @@ class Run:
         elif n is not None and k <= n:
             self.systems.add((int(n), int(k)))
             expected = comb(int(n), int(k))
+            if bets != str(expected):
+                # Clicks and Space on an event's number mark bankers, which every bet holds.
+                bankers = sum(form.Grid.cell(row, 0).description == "Banker" for row in range(int(n)))
+                expected = comb(int(n) - bankers, int(k) - bankers) if bankers <= k else 0
             if bets != str(expected):
                 problems.append(f"bets {bets!r} for {int(k)} from {int(n)}, expected {expected}")
             elif form.GridV.table_size() != (expected, int(k) + 3):
