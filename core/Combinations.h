@@ -18,10 +18,13 @@ class CombinationTable;
 // enumeration changes it.
 class CombinationCounter {
 public:
+    CombinationCounter() = default;
+    CombinationCounter(const CombinationCounter &) = default;
     constexpr operator std::int32_t() const noexcept { return value_; }
 
 private:
     friend class CombinationTable;
+    CombinationCounter &operator=(const CombinationCounter &) = default;
     std::int32_t value_ = 0;
 };
 
