@@ -76,7 +76,8 @@ private:
     int width_ = 0;
 };
 
-// The number of combinations of k out of n, for sizing only (the count itself is enumerated).
+// The number of combinations of k out of n, for sizing and for the analysis's counts; a table's count
+// is enumerated.
 std::int64_t binomial(int n, int k);
 
 // Enumerates every combination of k out of n events into the table. No value in either edit
