@@ -8,6 +8,8 @@
 #include "Returns.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -43,20 +45,36 @@ struct Walks {
         return finiteOrOverflow(*total);
     }
 
-    // The same for two sets of winners of one size, in one walk over their ranks: the i-th
-    // combination of ranks is the i-th combination of either set's events, in the same order, so
-    // each total is to the bit what totalWith gives.
+    // The same for two sets of winners of one size, each at its own odds, in one walk over their
+    // ranks: the i-th combination of ranks is the i-th combination of either set's events, in the
+    // same order, so each total is to the bit what totalWith gives. With bankers that holds when
+    // both sets hold every banker at the same ranks; otherwise each set is walked alone (a set
+    // without a banker holds no bet, so its walk costs nothing).
     std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
-                                                        const ScaledOdds &odds) const
+                                                        const ScaledOdds &firstOdds, const ScaledOdds &secondOdds) const
     {
         assert(first.size() == second.size());
         ScaledOdds firstByRank{};
         ScaledOdds secondByRank{};
+        std::array<std::uint8_t, MaxEvents> ranks{};
+        std::uint32_t firstBankerRanks = 0;
+        std::uint32_t secondBankerRanks = 0;
+        const auto isBanker = [this](std::uint8_t event) { return (bankers & (std::uint32_t{1} << (event - 1))) != 0; };
         for (std::size_t rank = 0; rank < first.size(); ++rank) {
-            firstByRank[rank + 1] = odds[first[rank]];
-            secondByRank[rank + 1] = odds[second[rank]];
+            firstByRank[rank + 1] = firstOdds[first[rank]];
+            secondByRank[rank + 1] = secondOdds[second[rank]];
+            ranks[rank] = static_cast<std::uint8_t>(rank + 1);
+            firstBankerRanks |= isBanker(first[rank]) ? std::uint32_t{1} << rank : 0u;
+            secondBankerRanks |= isBanker(second[rank]) ? std::uint32_t{1} << rank : 0u;
         }
-        const WalkShape shape(k, static_cast<int>(first.size()));
+        if (firstBankerRanks != secondBankerRanks || std::popcount(firstBankerRanks) != std::popcount(bankers)) {
+            const std::optional<double> firstTotal = totalWith(first, firstOdds);
+            const std::optional<double> secondTotal = firstTotal ? totalWith(second, secondOdds) : std::nullopt;
+            if (!secondTotal)
+                return std::nullopt;
+            return std::pair{*firstTotal, *secondTotal};
+        }
+        const WalkShape shape(k, ranks.data(), static_cast<int>(first.size()), firstBankerRanks);
         const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
         if (!totals)
             return std::nullopt;
@@ -157,22 +175,37 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.stakePerBet = perBet;
     const Walks walks{k, bankers, perBet, stop};
 
-    const std::optional<double> asEntered =
-        sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
-    if (!asEntered)
+    // The total as entered and the total with every event won. The same walk gives both when
+    // every event is won; both in one walk when none is lost; otherwise the total as entered
+    // walks only the combinations without a lost event, as the window's total does.
+    ScaledOdds won{};
+    bool everyEventWon = true;
+    bool anEventLost = false;
+    for (int event = 1; event <= n; ++event) {
+        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
+        everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
+        anEventLost = anEventLost || eventAt(event).Outcome == OutcomeCode::Lost;
+    }
+    const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
+    std::optional<std::pair<double, double>> asEnteredAndAllWon;
+    if (everyEventWon) {
+        if (const std::optional<double> total = walks.totalWith(everyEvent, won))
+            asEnteredAndAllWon = std::pair{*total, *total};
+    } else if (!anEventLost) {
+        asEnteredAndAllWon = walks.totalsWith(everyEvent, everyEvent, effectiveOddsOf(events), won);
+    } else {
+        const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
+        const std::optional<double> allWon = asEntered ? walks.totalWith(everyEvent, won) : std::nullopt;
+        if (allWon)
+            asEnteredAndAllWon = std::pair{finiteOrOverflow(*asEntered), *allWon};
+    }
+    if (!asEnteredAndAllWon)
         return std::nullopt;
-    result.totalReturn = finiteOrOverflow(*asEntered);
+    result.totalReturn = asEnteredAndAllWon->first;
+    result.maxReturn = asEnteredAndAllWon->second;
     result.profit = difference(result.totalReturn, result.stake);
     // Decision: the return on stake is the profit over the stake, in percent, in double.
     result.returnOnStake = *result.profit / *result.stake * 100.0;
-
-    ScaledOdds won{};
-    for (int event = 1; event <= n; ++event)
-        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
-    const std::optional<double> allWon = walks.totalWith(winnersWithout(n, {}), won);
-    if (!allWon)
-        return std::nullopt;
-    result.maxReturn = *allWon;
     if (result.negativeOdds)
         return result;
 
@@ -180,28 +213,19 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
         if (row.losing == 0) {
             row.maxReturn = result.maxReturn; // every event won: the same walk
             row.minReturn = result.maxReturn;
-        } else if (row.minLosers != row.maxLosers && bankers == 0) {
+        } else if (row.minLosers == row.maxLosers) {
+            const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
+            if (!total)
+                return std::nullopt;
+            row.maxReturn = *total;
+            row.minReturn = *total;
+        } else {
             const std::optional<std::pair<double, double>> totals =
-                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won, won);
             if (!totals)
                 return std::nullopt;
             row.maxReturn = totals->first;
             row.minReturn = totals->second;
-        } else {
-            // With bankers the least loses a banker, so its walk holds no bet and costs nothing:
-            // the greatest is walked alone.
-            const std::optional<double> greatest = walks.totalWith(winnersWithout(n, row.maxLosers), won);
-            if (!greatest)
-                return std::nullopt;
-            row.maxReturn = *greatest;
-            if (row.minLosers == row.maxLosers) {
-                row.minReturn = *greatest;
-            } else {
-                const std::optional<double> least = walks.totalWith(winnersWithout(n, row.minLosers), won);
-                if (!least)
-                    return std::nullopt;
-                row.minReturn = *least;
-            }
         }
         row.minProfit = difference(row.minReturn, result.stake);
         row.maxProfit = difference(row.maxReturn, result.stake);

@@ -14,7 +14,6 @@
 
 namespace core {
 
-
 // The product of the effective odds of combination r, in extended precision: each step multiplies
 // by an event's effective odds × 10000, then divides by 10000.
 long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue);

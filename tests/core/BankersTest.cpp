@@ -477,6 +477,29 @@ TEST(BankerAnalysis, TwoBankersWithTwoOfThreeWorkedByHand)
     EXPECT_EQ(result.breakEven->certain, 5);
 }
 
+TEST(BankerAnalysis, ReturnedEventsAndNoLostOneTakeBothTotalsFromOneWalk)
+{
+    // Banker 1 and event 3 returned: 1 × 1.5 × 1 × 3 = 4.5, 1 × 1.5 × 1 × 1.25 = 1.875 and
+    // 1 × 1.5 × 3 × 1.25 = 5.625 at 10 each; every event won still gives 367.5.
+    core::AnalysisInput input;
+    core::setDefaults(input.events);
+    const char *odds[] = {"2.00", "1.50", "2.00", "3.00", "1.25"};
+    for (std::size_t i = 0; i < 5; ++i)
+        core::setOdds(input.events[i], core::numberEntry(odds[i], 0.0L, '.'));
+    input.events[0].Outcome = Returned;
+    input.events[2].Outcome = Returned;
+    input.eventCount = 5;
+    input.perBet = 4;
+    input.stake = 30.0;
+    input.bankers = bankersOf({1, 2});
+    const core::Analysis result = *core::analyse(input);
+    EXPECT_EQ(*result.totalReturn, 120.0);
+    EXPECT_EQ(*result.maxReturn, 367.5);
+    core::CombinationTable table;
+    core::BuildCombinations(table, 4.0, 5.0, input.bankers);
+    EXPECT_TRUE(sameBits(*result.totalReturn, core::TotalReturn(table, input.events, 4.0, 30.0)));
+}
+
 TEST(BankerAnalysis, MoreBankersThanEventsPerBetGiveOnlyTheCounts)
 {
     core::AnalysisInput input;
