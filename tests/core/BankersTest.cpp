@@ -423,10 +423,10 @@ TEST(BankerAnalysis, MatchesEveryChoiceOfLostEvents)
     EXPECT_GT(systemsWithBankers, 40); // the draw must exercise bankers, not only the plain system
 }
 
-TEST(BankerAnalysis, TwoBankersWithTwoOfThreeWorkedByHand)
+// 2 bankers with 2 of 3: odds 2.00, 1.50 (the bankers), 2.00, 3.00, 1.25, all won; stake 30 on
+// three bets of 10: 1 2 3 4 = 18, 1 2 3 5 = 7.5, 1 2 4 5 = 11.25.
+core::AnalysisInput twoBankersWithTwoOfThree()
 {
-    // Odds 2.00, 1.50 (the bankers), 2.00, 3.00, 1.25; stake 30 on three bets of 10:
-    // 1 2 3 4 = 18, 1 2 3 5 = 7.5, 1 2 4 5 = 11.25.
     core::AnalysisInput input;
     core::setDefaults(input.events);
     const char *odds[] = {"2.00", "1.50", "2.00", "3.00", "1.25"};
@@ -436,7 +436,12 @@ TEST(BankerAnalysis, TwoBankersWithTwoOfThreeWorkedByHand)
     input.perBet = 4;
     input.stake = 30.0;
     input.bankers = bankersOf({1, 2, 9}); // 9 is hidden
-    const core::Analysis result = *core::analyse(input);
+    return input;
+}
+
+TEST(BankerAnalysis, TwoBankersWithTwoOfThreeWorkedByHand)
+{
+    const core::Analysis result = *core::analyse(twoBankersWithTwoOfThree());
     EXPECT_EQ(result.bets, 3);
     EXPECT_EQ(result.bankers, (std::vector<int>{1, 2}));
     EXPECT_EQ(core::moneyText(result.maxReturn, '.'), "367.5");
@@ -481,17 +486,9 @@ TEST(BankerAnalysis, ReturnedEventsAndNoLostOneTakeBothTotalsFromOneWalk)
 {
     // Banker 1 and event 3 returned: 1 × 1.5 × 1 × 3 = 4.5, 1 × 1.5 × 1 × 1.25 = 1.875 and
     // 1 × 1.5 × 3 × 1.25 = 5.625 at 10 each; every event won still gives 367.5.
-    core::AnalysisInput input;
-    core::setDefaults(input.events);
-    const char *odds[] = {"2.00", "1.50", "2.00", "3.00", "1.25"};
-    for (std::size_t i = 0; i < 5; ++i)
-        core::setOdds(input.events[i], core::numberEntry(odds[i], 0.0L, '.'));
+    core::AnalysisInput input = twoBankersWithTwoOfThree();
     input.events[0].Outcome = Returned;
     input.events[2].Outcome = Returned;
-    input.eventCount = 5;
-    input.perBet = 4;
-    input.stake = 30.0;
-    input.bankers = bankersOf({1, 2});
     const core::Analysis result = *core::analyse(input);
     EXPECT_EQ(*result.totalReturn, 120.0);
     EXPECT_EQ(*result.maxReturn, 367.5);
