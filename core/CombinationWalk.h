@@ -181,7 +181,6 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
     return finished;
 }
 
-
 // Puts the fixed events of a shape into the combinations of its chosen events: before a chosen
 // event go the fixed events between it and the chosen event before it, and after the last chosen
 // event go the fixed events above it, so the inner visitor sees each whole combination position
