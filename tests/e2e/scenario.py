@@ -1,6 +1,7 @@
 """A person's session with the real window: the default system, four events typed in with their
 outcomes picked from the list, the system and stake stepped and typed, Calc, the link, the
-largest system of 24 events, and scrolling through its 2,704,156 combinations."""
+largest system of 24 events, scrolling through its 2,704,156 combinations, and a banker marked
+and unmarked."""
 
 from fractions import Fraction
 from math import comb, isclose
@@ -183,6 +184,17 @@ def scenario(program):
         d.wheel(*grid.centre(), notches=-1)
         d.sync()
         d.expect_no_box("after scrolling")
+
+        # A banker: a click on the first event's number puts it in every bet, and a screen reader
+        # hears it; Ctrl+B on the same row takes it out again.
+        number = form.Grid.cell(0, 0)
+        d.click_node(number)
+        expect_shown(form.bets, str(comb(23, 11)), "bets at 12 from 24 with event 1 a banker")
+        expect((number.name, number.description), ("1 B", "Banker"), "the banker's number")
+        d.keys("ctrl+b")
+        expect_shown(form.bets, "2704156", "bets at 12 from 24 with the banker unmarked")
+        expect((number.name, number.description), ("1", ""), "the number unmarked")
+        d.expect_no_box("after marking a banker")
         d.check_alive()
 
 
