@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,18 @@ TEST(Enumeration, GrowingAgainAfterShrinkingGivesTheRowsOfAFreshTable)
         const std::size_t bytes = static_cast<std::size_t>(fresh.CombinationCount) * static_cast<std::size_t>(k);
         EXPECT_TRUE(std::equal(table.row(0), table.row(0) + bytes, fresh.row(0))) << k << " of " << n;
     }
+}
+
+TEST(Enumeration, OnlyTheEnumerationWritesTheCount)
+{
+    // Read as a number anywhere; assigned nowhere outside the enumeration.
+    static_assert(std::is_convertible_v<core::CombinationCounter, std::int32_t>);
+    static_assert(!std::is_assignable_v<core::CombinationCounter &, std::int32_t>);
+    static_assert(!std::is_assignable_v<core::CombinationCounter &, core::CombinationCounter>);
+    core::CombinationTable table;
+    core::BuildCombinations(table, 2.0, 5.0);
+    const std::int32_t count = table.CombinationCount;
+    EXPECT_EQ(count, 10);
 }
 
 TEST(Enumeration, MoreThanTwentyFourEventsIsRefused)
