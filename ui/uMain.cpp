@@ -39,9 +39,9 @@ namespace {
 const QColor Silver(192, 192, 192);
 const QColor CombinationGrey(207, 207, 207);
 
-// What a product or return cell shows when its value is beyond the double range.
+// What a product or return cell or the total shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
-const QString OverflowMarker = QStringLiteral("Overflow");
+const QString OverflowMarker = QString::fromLatin1(core::OverflowText.data(), static_cast<qsizetype>(core::OverflowText.size()));
 
 // The widest stake the stake edit holds, as it shows it.
 const QString WidestStake = QStringLiteral("999999999.99");
@@ -71,7 +71,7 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
 // mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than another figure.
 QString widestFigureText(long double bound, char separator)
 {
-    std::string text = core::fixedText(bound, 6, 4, separator);
+    std::string text = core::productText(bound, separator);
     if (const auto exponent = text.find('E'); exponent != std::string::npos)
         text = std::string("0") + separator + "00000" + text.substr(exponent);
     return toQString(text);
@@ -353,7 +353,7 @@ void TForm1::vrntChange(QObject *)
     }
     // The total step swallows its failures: the label keeps its text and visibility.
     try {
-        showTotal(toQString(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
+        showTotal(toQString(core::totalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
         showTotal(OverflowMarker);
@@ -440,13 +440,13 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
         return toQString(core::integerText(Cell.row + 1));
     try {
         if (Cell.column == productColumn(k))
-            return toQString(core::fixedText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), 6, 4, separator_));
+            return toQString(core::productText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), separator_));
         if (Cell.column == returnColumn(k)) {
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
                 return {};
             const double bet = core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value());
-            return toQString(core::fixedText(bet, 6, 4, separator_));
+            return toQString(core::returnText(bet, separator_));
         }
         return toQString(core::integerText(combinations_.entry(Cell.column, Cell.row)));
     } catch (const core::FloatingPointError &) {
