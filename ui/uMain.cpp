@@ -168,8 +168,8 @@ void TForm1::buildLayout()
     strok = numberEdit("strok", layout::Strok, {0, 3, 24, 6}, QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
-    // Decision: the desktop's sans-serif is wider than the narrow font the layout was drawn
-    // for, so the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
+    // Decision: the layout's places assume 6-pixel digits; the desktop's sans-serif is wider, so
+    // the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
     const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
     Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
@@ -351,7 +351,7 @@ void TForm1::vrntChange(QObject *)
         Label7->hide();
         return;
     }
-    // The total step swallows its failures: the label keeps its text and visibility.
+    // Computing the total swallows its failures: the label keeps its text and visibility.
     try {
         showTotal(toQString(core::totalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), separator_)));
     } catch (const core::FloatingPointError &) {
