@@ -42,9 +42,9 @@ const QColor CombinationGrey(207, 207, 207);
 const QColor BankerAmber(255, 176, 0);
 const QColor BankerLightAmber(255, 222, 130);
 
-// What a product or return cell shows when its value is beyond the double range.
+// What a product or return cell or the total shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
-const QString OverflowMarker = QStringLiteral("Overflow");
+const QString OverflowMarker = QString::fromLatin1(core::OverflowText.data(), static_cast<qsizetype>(core::OverflowText.size()));
 
 // The widest stake the stake edit holds, as it shows it.
 const QString WidestStake = QStringLiteral("999999999.99");
@@ -74,7 +74,7 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
 // mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than another figure.
 QString widestFigureText(long double bound, char separator)
 {
-    std::string text = core::fixedText(bound, 6, 4, separator);
+    std::string text = core::productText(bound, separator);
     if (const auto exponent = text.find('E'); exponent != std::string::npos)
         text = std::string("0") + separator + "00000" + text.substr(exponent);
     return toQString(text);
@@ -172,8 +172,8 @@ void TForm1::buildLayout()
     strok = numberEdit("strok", layout::Strok, {0, 3, 24, 6}, QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
-    // Decision: the desktop's sans-serif is wider than the narrow font the layout was drawn
-    // for, so the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
+    // Decision: the layout's places assume 6-pixel digits; the desktop's sans-serif is wider, so
+    // the count follows "= Bets" instead of sitting at a fixed place that it overlaps.
     const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
     Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
@@ -364,9 +364,9 @@ void TForm1::vrntChange(QObject *)
         Label7->hide();
         return;
     }
-    // The total step swallows its failures: the label keeps its text and visibility.
+    // Computing the total swallows its failures: the label keeps its text and visibility.
     try {
-        showTotal(toQString(core::generalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), 6, 4, separator_)));
+        showTotal(toQString(core::totalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
         showTotal(OverflowMarker);
@@ -472,13 +472,13 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
         return toQString(core::integerText(Cell.row + 1));
     try {
         if (Cell.column == productColumn(k))
-            return toQString(core::fixedText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), 6, 4, separator_));
+            return toQString(core::productText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), separator_));
         if (Cell.column == returnColumn(k)) {
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
                 return {};
             const double bet = core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value());
-            return toQString(core::fixedText(bet, 6, 4, separator_));
+            return toQString(core::returnText(bet, separator_));
         }
         return toQString(core::integerText(combinations_.entry(Cell.column, Cell.row)));
     } catch (const core::FloatingPointError &) {

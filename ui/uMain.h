@@ -33,7 +33,7 @@ public:
     // The separator every number text uses, from the user's locale.
     char decimalSeparator() const { return separator_; }
 
-    // Controls, by their designer names.
+    // Controls, under the names every handler and object name uses.
     EventsGrid *Grid = nullptr;
     CombinationsGrid *GridV = nullptr;
     NumberEdit *vrnt = nullptr;
