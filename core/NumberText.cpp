@@ -188,6 +188,11 @@ std::string oddsText(long double odds, char separator)
     return fixedText(odds, 18, 2, separator);
 }
 
+std::string eventNumberText(int event, bool banker)
+{
+    return integerText(event) + (banker ? " B" : "");
+}
+
 std::string productText(long double product, char separator)
 {
     return fixedText(product, 6, 4, separator);

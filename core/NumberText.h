@@ -22,6 +22,10 @@ std::string generalText(long double value, int precision, int exponentDigits, ch
 // significant digits, so the text read back stores the same odds.
 std::string oddsText(long double odds, char separator);
 
+// An event's number as the events grid shows it: its digits, then " B" when it is a banker, so
+// the mark does not rest on the row's colour alone.
+std::string eventNumberText(int event, bool banker);
+
 // What a figure beyond the double range shows in place of its digits.
 inline constexpr std::string_view OverflowText = "Overflow";
 

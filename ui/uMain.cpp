@@ -431,7 +431,7 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
     switch (Cell.column) {
     case 0:
         // Decision: a banker's number carries a "B", so the mark does not rest on colour alone.
-        return toQString(core::integerText(Cell.row + 1)) + (bankers_.holds(Cell.row + 1) ? QStringLiteral(" B") : QString());
+        return toQString(core::eventNumberText(Cell.row + 1, bankers_.holds(Cell.row + 1)));
     case 1:
         return toQString(core::oddsText(core::oddsValue(event), separator_));
     case 2:

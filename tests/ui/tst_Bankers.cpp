@@ -197,14 +197,14 @@ void tst_Bankers::theFiguresAreTheCoresForTheBetsThatHoldTheBankers()
     QCOMPARE(form.Label3->text(), QStringLiteral("6"));
     QCOMPARE(form.GridV->model()->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {
-        const QString product = QString::fromStdString(core::fixedText(core::CombinationProduct(table, form.events(), row, 4.0), 6, 4, separator));
-        const QString bet = QString::fromStdString(core::fixedText(core::betReturn(table, form.events(), row, 4.0, 10.0), 6, 4, separator));
+        const QString product = QString::fromStdString(core::productText(core::CombinationProduct(table, form.events(), row, 4.0), separator));
+        const QString bet = QString::fromStdString(core::returnText(core::betReturn(table, form.events(), row, 4.0, 10.0), separator));
         QCOMPARE(window.gridVRow(row).mid(1, 6), (QStringList{QString::number(table.entry(1, row)), QString::number(table.entry(2, row)),
                                                            QString::number(table.entry(3, row)), QString::number(table.entry(4, row)),
                                                            product, bet}));
     }
     QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QString::fromStdString(core::generalText(core::TotalReturn(table, form.events(), 4.0, 10.0), 6, 4, separator)));
+    QCOMPARE(form.Label7->text(), QString::fromStdString(core::totalText(core::TotalReturn(table, form.events(), 4.0, 10.0), separator)));
 }
 
 void tst_Bankers::aHiddenBankerKeepsItsMark()
