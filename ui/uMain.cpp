@@ -1,6 +1,7 @@
 // The main window: its layout, and the handlers that bind the edits and grids to the calculation.
 #include "uMain.h"
 
+#include "AnalysisPane.h"
 #include "CombinationsGrid.h"
 #include "ErrorReport.h"
 #include "EventsGrid.h"
@@ -13,10 +14,12 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #ifndef SORVANTA_WEB_ADDRESS
@@ -56,6 +59,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     Grid->setCurrentIndex(gridModel_->index(0, 0));
     Grid->setFocus(Qt::OtherFocusReason);
     connectHandlers();
+    buildAnalysisLink();
 }
 
 TForm1::~TForm1()
@@ -413,6 +417,60 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::buildAnalysisLink()
+{
+    // Made after every other control, so the others keep their order; it takes no keyboard
+    // focus, so the tab order is as it was.
+    analysisLink = named<QLabel>("analysisLink");
+    analysisLink->setText(QStringLiteral("<a href=\"analysis\">Analysis</a>"));
+    analysisLink->setTextFormat(Qt::RichText);
+    analysisLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    analysisLink->adjustSize();
+    analysisLink->move(RightMargin - analysisLink->width(), Label8->y());
+    const QString key = QKeySequence(AnalysisKey).toString(QKeySequence::NativeText);
+    analysisLink->setToolTip(QStringLiteral("What the system can still return (%1)").arg(key));
+    analysisLink->setAccessibleName(QStringLiteral("Analysis"));
+    analysisLink->setAccessibleDescription(QStringLiteral("Opens the analysis of the system (%1)").arg(key));
+    connect(analysisLink, &QLabel::linkActivated, this, [this] { guarded([this] { openAnalysis(false); }); });
+    auto *shortcut = new QShortcut(QKeySequence(AnalysisKey), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { guarded([this] { openAnalysis(true); }); });
+
+    for (NumberEdit *edit : {vrnt, strok, Summ})
+        connect(edit, &NumberEdit::changed, this, &TForm1::analysisInputChanged);
+    // The events grid repaints when an event is stored and when the separator changes.
+    connect(gridModel_, &QAbstractItemModel::dataChanged, this, &TForm1::analysisInputChanged);
+}
+
+void TForm1::openAnalysis(bool moveKeyboard)
+{
+    if (!analysisPane_) {
+        analysisPane_ = new AnalysisPane(*this);
+        analysisPane_->placeBesideForm();
+        analysisPane_->show();
+        return;
+    }
+    analysisPane_->show();
+    analysisPane_->raise();
+    if (moveKeyboard)
+        analysisPane_->activateWindow();
+}
+
+AnalysisPane *TForm1::analysisPane() const
+{
+    return analysisPane_;
+}
+
+core::AnalysisInput TForm1::analysisInput() const
+{
+    core::AnalysisInput input;
+    input.events = events_;
+    input.eventCount = gridModel_->rowCount();
+    // Decision: while either system edit is empty the window has no bets, and the analysis has none.
+    input.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    input.stake = Summ->value();
+    return input;
 }
 
 } // namespace ui
