@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -22,7 +21,9 @@ namespace ui {
 namespace {
 
 constexpr int PaneWidth = 560;
-constexpr int PaneMinimumHeight = 620;
+constexpr int PaneHeight = 620;
+constexpr int PaneMinimumWidth = 400;
+constexpr int PaneMinimumHeight = 440;
 constexpr int Gap = 8;
 
 QString text(const std::string &text)
@@ -44,7 +45,7 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
     setObjectName(QStringLiteral("analysisPane"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Decision: opening the pane leaves the keyboard where it was, so typing goes on in the main
-    // window and the pane follows it; the pane's key moves the keyboard between the two.
+    // window and the pane follows it; the pane's key then moves the keyboard between the two.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Sorvanta: analysis"));
     setFont(form.font());
@@ -58,9 +59,6 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
     });
     connect(runner_, &AnalysisRunner::failed, this, &AnalysisPane::showFailure);
     connect(&form, &TForm1::analysisInputChanged, this, [this] { guarded([this] { recompute(); }); });
-
-    auto *back = new QShortcut(QKeySequence(AnalysisKey), this);
-    connect(back, &QShortcut::activated, this, [this] { form_.activateWindow(); });
 }
 
 QLabel *AnalysisPane::figure(const QString &caption, const char *name, int row, int column)
@@ -124,7 +122,11 @@ void AnalysisPane::buildLayout()
     layout->addWidget(note_);
     layout->addWidget(table_, 4);
     layout->addWidget(status_);
-    resize(PaneWidth, PaneMinimumHeight);
+    // Fixed limits, set before the window exists: the table and the note take turns, and the
+    // window's limits must not change with them.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(PaneMinimumWidth, PaneMinimumHeight);
+    resize(PaneWidth, PaneHeight);
 }
 
 void AnalysisPane::placeBesideForm()
@@ -136,7 +138,7 @@ void AnalysisPane::placeBesideForm()
     const QRect frameOfPane = frameGeometry();
     const QMargins decoration(geometry().left() - frameOfPane.left(), geometry().top() - frameOfPane.top(),
                               frameOfPane.right() - geometry().right(), frameOfPane.bottom() - geometry().bottom());
-    const int height = std::max(PaneMinimumHeight, frame.height() - decoration.top() - decoration.bottom());
+    const int height = std::max(PaneHeight, frame.height() - decoration.top() - decoration.bottom());
     resize(width(), height);
     const int outerWidth = width() + decoration.left() + decoration.right();
     const QRect screen = form_.screen()->availableGeometry();

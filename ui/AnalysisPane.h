@@ -17,7 +17,7 @@ class AnalysisRunner;
 class TForm1;
 class WhatIfTable;
 
-// Opens the pane from the main window, and in the pane gives the keyboard back to the main window.
+// Opens the pane from the main window; while it is open, moves the keyboard between the two.
 inline constexpr Qt::Key AnalysisKey = Qt::Key_F9;
 
 class AnalysisPane final : public QWidget {

@@ -453,7 +453,10 @@ void TForm1::openAnalysis(bool moveKeyboard)
     }
     analysisPane_->show();
     analysisPane_->raise();
-    if (moveKeyboard)
+    // The window's shortcuts stay live while its tool window has the keyboard.
+    if (moveKeyboard && analysisPane_->isActiveWindow())
+        activateWindow();
+    else if (moveKeyboard)
         analysisPane_->activateWindow();
 }
 

@@ -73,8 +73,8 @@ public:
 
     // The analysis pane: the link that opens it, the input it reads, and the signal that updates it.
     QLabel *analysisLink = nullptr;
-    // Opens the pane beside the window, or brings it to the front; `moveKeyboard` activates it
-    // when it was already open.
+    // Opens the pane beside the window, or brings it to the front; with `moveKeyboard`, a pane
+    // already open takes the keyboard, or gives it back to the window when it has it.
     void openAnalysis(bool moveKeyboard);
     AnalysisPane *analysisPane() const;
     // The system as the edits and the events grid hold it; no bets while a system edit is empty.
