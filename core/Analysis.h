@@ -50,7 +50,7 @@ struct BreakEven {
 struct Analysis {
     int eventCount = 0;                // n, as given
     int perBet = 0;                    // k, as given
-    std::int32_t bets = 0;             // C(n, k), counted by the walk
+    std::int32_t bets = 0;             // C(n, k), the number of bets
     Money stake;                       // the total stake, shared evenly by the bets
     Money stakePerBet;                 // as the window divides it: stake / bets, rounded to double
     Money totalReturn;                 // for the outcomes as entered: bit for bit the window's total
