@@ -65,11 +65,23 @@ QStringList tableRow(const ui::AnalysisPane &pane, int row)
     return texts;
 }
 
-// Opens the pane from its key and waits for its first figures.
+// Gives the keyboard back to the window, where a desktop leaves it when the pane opens: the
+// offscreen platform activates every window it shows.
+void activate(QWidget &window)
+{
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("The window did not become active");
+}
+
+// Opens the pane from its key and waits for its first figures, the keyboard in the window.
 ui::AnalysisPane *openAndWait(test::Window &window)
 {
     QTest::keyClick(&window.form, ui::AnalysisKey);
     ui::AnalysisPane *pane = window.form.analysisPane();
+    if (pane && !QTest::qWaitForWindowActive(pane))
+        qWarning("The pane did not open");
+    activate(window.form);
     if (pane && !QTest::qWaitFor([pane] { return !pane->isStale(); }, FreshTimeout))
         qWarning("The pane's figures did not arrive");
     return pane;
@@ -172,9 +184,8 @@ void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
     QTest::keyClick(&form, ui::AnalysisKey);
     ui::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
-    // The offscreen platform activates every window it shows; a desktop leaves the keyboard in the window.
-    QApplication::setActiveWindow(&form);
-    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QVERIFY(QTest::qWaitForWindowActive(pane));
+    activate(form);
     QTest::keyClick(&form, ui::AnalysisKey);
     QTRY_COMPARE(QApplication::activeWindow(), pane);
     QTest::keyClick(pane->whatIfTable(), ui::AnalysisKey);
@@ -250,7 +261,8 @@ void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
     QCOMPARE(figure(*pane, "returnOnStake"), QStringLiteral("-56%"));
     QCOMPARE(figure(*pane, "maxReturn"), QStringLiteral("12.82"));
     QCOMPARE(tableRow(*pane, 1), (QStringList{"1", "1.32", "-1.68", "3", "1", "6", "3", "1", "1"}));
-    QCOMPARE(figure(*pane, "totalReturn"), window.form.Label7->text()); // once the window is recalculated
+    QTest::mouseClick(window.form.Button1, Qt::LeftButton); // the window's total waits for Calc
+    QCOMPARE(figure(*pane, "totalReturn"), window.form.Label7->text());
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -396,14 +408,14 @@ void tst_AnalysisPane::negativeOddsShowTheNote()
     QVERIFY(!note->isVisible());
     QVERIFY(pane->whatIfTable()->isVisible());
 
-    window.typeInCell(2, 1, QStringLiteral("-2"));
+    window.typeInCell(2, 1, QStringLiteral("-2"), Qt::Key_Down);
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), qtext(std::string(core::NegativeOddsNote)));
     QVERIFY(!pane->whatIfTable()->isVisible());
     QVERIFY(pane->chart()->leastReturns().isEmpty());
 
-    window.typeInCell(2, 1, QStringLiteral("2"));
+    window.typeInCell(2, 1, QStringLiteral("2"), Qt::Key_Down);
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QVERIFY(!note->isVisible());
     QVERIFY(pane->whatIfTable()->isVisible());
