@@ -35,7 +35,6 @@ AnalysisChart::AnalysisChart(QWidget *parent) : QChartView(parent)
     setAccessibleName(QStringLiteral("Returns chart"));
     setAccessibleDescription(
         QStringLiteral("Least and greatest return for each number of losing events, with the stake as a line"));
-    setRenderHint(QPainter::Antialiasing);
 
     auto *chart = new QChart;
     chart->setFont(font());
@@ -81,12 +80,7 @@ AnalysisChart::AnalysisChart(QWidget *parent) : QChartView(parent)
 
 void AnalysisChart::clear(const QString &why)
 {
-    least_->remove(0, least_->count());
-    greatest_->remove(0, greatest_->count());
-    stake_->clear();
-    losing_->clear();
-    returns_->setRange(0, 1);
-    chart()->setTitle(why);
+    draw({}, {}, {}, {}, why);
 }
 
 void AnalysisChart::setAnalysis(const core::Analysis &analysis, char separator)
@@ -102,30 +96,61 @@ void AnalysisChart::setAnalysis(const core::Analysis &analysis, char separator)
                                                                                    : QStringLiteral("Beyond the chart's range"));
         return;
     }
-    clear(Title);
-    // The axis reads numbers in the window's separator: the C locale for ".", the user's own
-    // otherwise, since any other separator comes from it.
-    QLocale locale = separator == '.' ? QLocale::c() : QLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    chart()->setLocale(locale);
-    chart()->setLocalizeNumbers(true);
-
+    if (separator != separator_) {
+        // The axis reads numbers in the window's separator: the C locale for ".", the user's own
+        // otherwise, since any other separator comes from it.
+        QLocale locale = separator == '.' ? QLocale::c() : QLocale();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        chart()->setLocale(locale);
+        chart()->setLocalizeNumbers(true);
+        separator_ = separator;
+    }
     QStringList categories;
-    double top = *analysis.stake;
+    QList<qreal> least;
+    QList<qreal> greatest;
     for (const core::WhatIfRow &row : analysis.whatIf) {
         categories << QString::fromStdString(core::integerText(row.losing));
-        least_->append(*row.minReturn);
-        greatest_->append(*row.maxReturn);
-        top = std::max(top, *row.maxReturn);
+        least << *row.minReturn;
+        greatest << *row.maxReturn;
     }
-    losing_->append(categories);
     // The line runs across the whole plot: from the left edge of the first category to the right
     // edge of the last.
     const auto last = static_cast<qreal>(analysis.whatIf.size() - 1);
-    stake_->append(-0.5, *analysis.stake);
-    stake_->append(last + 0.5, *analysis.stake);
-    returns_->setRange(0, top > 0 ? top * 1.05 : 1);
-    returns_->applyNiceNumbers();
+    draw(categories, least, greatest, {{-0.5, *analysis.stake}, {last + 0.5, *analysis.stake}}, Title);
+}
+
+void AnalysisChart::draw(const QStringList &categories, const QList<qreal> &least, const QList<qreal> &greatest,
+                         const QList<QPointF> &stakeLine, const QString &title)
+{
+    // Only what differs is changed: the chart lays itself out again at every change, and a set
+    // that keeps its number of bars keeps its bars.
+    if (losing_->categories() != categories)
+        losing_->setCategories(categories);
+    for (auto [set, values] : {std::pair{least_, &least}, std::pair{greatest_, &greatest}}) {
+        if (set->count() != values->size()) {
+            set->remove(0, set->count());
+            set->append(*values);
+        } else {
+            for (int i = 0; i < set->count(); ++i)
+                if (set->at(i) != values->at(i))
+                    set->replace(i, values->at(i));
+        }
+    }
+    if (stake_->points() != stakeLine)
+        stake_->replace(stakeLine);
+    qreal top = 1;
+    for (const QList<qreal> *values : {&greatest, &least})
+        for (const qreal value : *values)
+            top = std::max(top, value);
+    for (const QPointF &point : stakeLine)
+        top = std::max(top, point.y());
+    if (top != rangeTop_) {
+        rangeTop_ = top;
+        returns_->setRange(0, top * 1.05);
+        returns_->applyNiceNumbers();
+    }
+    if (chart()->title() != title)
+        chart()->setTitle(title);
 }
 
 void AnalysisChart::setStale(bool stale)

@@ -31,6 +31,11 @@ public:
     QList<qreal> greatestReturns() const;
 
 private:
+    void draw(const QStringList &categories, const QList<qreal> &least, const QList<qreal> &greatest,
+              const QList<QPointF> &stakeLine, const QString &title);
+
+    char separator_ = 0;  // the separator the axis labels are written in
+    qreal rangeTop_ = -1; // the greatest value the axis was last fitted to
     QBarSet *least_ = nullptr;
     QBarSet *greatest_ = nullptr;
     QLineSeries *stake_ = nullptr;

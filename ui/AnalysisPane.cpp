@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 
-constexpr int PaneWidth = 560;
+constexpr int PaneWidth = 660;
 constexpr int PaneHeight = 620;
 constexpr int PaneMinimumWidth = 400;
 constexpr int PaneMinimumHeight = 440;

@@ -21,11 +21,11 @@ constexpr std::array<ColumnCaption, WhatIfTable::ColumnCount> Captions{{
     {"Losing", "The number of events lost; every other event won"},
     {"Least\nreturn", "The least total return over every choice of the lost events"},
     {"Least\nprofit", "The least return minus the stake"},
-    {"Lost for\nthe least", "The events that give the least return: the highest odds lose"},
+    {"Lost,\nleast", "The events that give the least return: the highest odds lose"},
     {"Bets won,\nleast", "The bets still won when those events lose"},
     {"Greatest\nreturn", "The greatest total return over every choice of the lost events"},
     {"Greatest\nprofit", "The greatest return minus the stake"},
-    {"Lost for\nthe greatest", "The events that give the greatest return: the lowest odds lose"},
+    {"Lost,\ngreatest", "The events that give the greatest return: the lowest odds lose"},
     {"Bets won,\ngreatest", "The bets still won when those events lose"},
 }};
 
@@ -53,24 +53,13 @@ WhatIfTable::WhatIfTable(QWidget *parent) : QTableWidget(0, ColumnCount, parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
-    // Widths for the longest figure of the window's form and for a few events; a longer list of
-    // events is cut, and the column can be widened by dragging the header.
-    const int figureWidth = fontMetrics().horizontalAdvance(QStringLiteral("-8.88888E-0008")) + 10;
-    const int listWidth = fontMetrics().horizontalAdvance(QStringLiteral("20, 21, 22, 23, 24")) + 10;
-    for (int column = 0; column < ColumnCount; ++column) {
-        const bool isList = column == LeastLosers || column == GreatestLosers;
-        const QString header = horizontalHeaderItem(column)->text();
-        int headerWidth = 0;
-        for (const QString &line : header.split(QLatin1Char('\n')))
-            headerWidth = std::max(headerWidth, fontMetrics().horizontalAdvance(line) + 12);
-        setColumnWidth(column, column == Losing ? headerWidth : std::max(isList ? listWidth : figureWidth, headerWidth));
-    }
 }
 
 void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separator)
@@ -93,6 +82,12 @@ void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separat
         for (const int column : {LeastLosers, GreatestLosers})
             item(r, column)->setToolTip(item(r, column)->text());
     }
+    // Every figure shows whole; a list of events longer than a few is cut to its column (the
+    // header can be dragged wider).
+    resizeColumnsToContents();
+    const int listWidth = fontMetrics().horizontalAdvance(QStringLiteral("20, 21, 22, 23, 24")) + 12;
+    for (const int column : {LeastLosers, GreatestLosers})
+        setColumnWidth(column, std::min(columnWidth(column), listWidth));
 }
 
 } // namespace ui
