@@ -74,7 +74,10 @@ AnalysisChart::AnalysisChart(QWidget *parent) : QChartView(parent)
         series->attachAxis(losing_);
         series->attachAxis(returns_);
     }
+    // The view gives up its own empty chart without deleting it.
+    QChart *empty = this->chart();
     setChart(chart);
+    delete empty;
     clear(Title);
 }
 
