@@ -135,9 +135,13 @@ void AnalysisPane::placeBesideForm()
     // when the screen has no room there but has room at the left edge, it goes to the left. It
     // never covers the main window: with no room at either side it reaches past the screen's edge.
     const QRect frame = form_.frameGeometry();
-    const QRect frameOfPane = frameGeometry();
-    const QMargins decoration(geometry().left() - frameOfPane.left(), geometry().top() - frameOfPane.top(),
-                              frameOfPane.right() - geometry().right(), frameOfPane.bottom() - geometry().bottom());
+    // A window's frame is known only once it is shown; until then the main window's frame, drawn
+    // by the same desktop, stands in for it.
+    const QWidget &framed = isVisible() ? static_cast<const QWidget &>(*this) : form_;
+    const QMargins decoration(framed.geometry().left() - framed.frameGeometry().left(),
+                              framed.geometry().top() - framed.frameGeometry().top(),
+                              framed.frameGeometry().right() - framed.geometry().right(),
+                              framed.frameGeometry().bottom() - framed.geometry().bottom());
     const int height = std::max(PaneHeight, frame.height() - decoration.top() - decoration.bottom());
     resize(width(), height);
     const int outerWidth = width() + decoration.left() + decoration.right();

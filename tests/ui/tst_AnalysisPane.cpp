@@ -100,6 +100,7 @@ private slots:
     void opens_data();
     void opens();
     void keyMovesTheKeyboardBetweenTheWindows();
+    void staysOutOfTheWay_data();
     void staysOutOfTheWay();
     void showsTheFiguresOfAWorkedCase();
     void followsTypingAndEvents();
@@ -193,10 +194,22 @@ void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
     QCOMPARE(form.analysisPane(), pane);
 }
 
+void tst_AnalysisPane::staysOutOfTheWay_data()
+{
+    // The offscreen screen is 800 pixels wide: too narrow for both windows side by side.
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::addColumn<bool>("atTheRight");
+    QTest::newRow("no room at either side: at the right, past the screen") << QPoint(241, 232) << true;
+    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << false;
+}
+
 void tst_AnalysisPane::staysOutOfTheWay()
 {
+    QFETCH(QPoint, windowAt);
+    QFETCH(bool, atTheRight);
     test::Window window;
     ui::TForm1 &form = window.form;
+    form.move(windowAt);
     QTest::keyClick(&form, ui::AnalysisKey);
     const ui::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
@@ -206,8 +219,12 @@ void tst_AnalysisPane::staysOutOfTheWay()
         QVERIFY(!paneFrame.intersects(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size())));
     // Beside the window, top edges level.
     QCOMPARE(paneFrame.top(), form.frameGeometry().top());
-    QVERIFY(paneFrame.left() > form.frameGeometry().right() || paneFrame.right() < form.frameGeometry().left());
+    if (atTheRight)
+        QCOMPARE(paneFrame.left(), form.frameGeometry().right() + 1 + 8);
+    else
+        QCOMPARE(paneFrame.right(), form.frameGeometry().left() - 1 - 8);
     QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(form.pos(), windowAt); // the window is never moved to make room
 }
 
 void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
