@@ -8,10 +8,12 @@
 #include "Returns.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 
@@ -39,6 +41,26 @@ struct Walks {
             return std::nullopt;
         return finiteOrOverflow(*total);
     }
+
+    // The same for two sets of winners of one size, each at its own odds, in one walk over their
+    // ranks: the i-th combination of ranks is the i-th combination of either set's events, in the
+    // same order, so each total is to the bit what totalWith gives.
+    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
+                                                        const ScaledOdds &firstOdds, const ScaledOdds &secondOdds) const
+    {
+        assert(first.size() == second.size());
+        ScaledOdds firstByRank{};
+        ScaledOdds secondByRank{};
+        for (std::size_t rank = 0; rank < first.size(); ++rank) {
+            firstByRank[rank + 1] = firstOdds[first[rank]];
+            secondByRank[rank + 1] = secondOdds[second[rank]];
+        }
+        const WalkShape shape(k, static_cast<int>(first.size()));
+        const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
+    }
 };
 
 // The events 1 to n with `losers` taken out, ascending.
@@ -58,10 +80,10 @@ Money difference(Money total, Money stake)
     return *total - *stake;
 }
 
-// Decision: the break-even counts winners with the rest lost. The fewest winners n - j for which
-// `profit` of row j is above zero. Both the least and the
-// greatest total grow with every further winner (a product of non-negative odds only grows when a
-// lost event is won, and rounding keeps that order), so from there on every row makes a profit.
+// Decision: the break-even counts winners with the rest lost: the fewest winners n - j for which
+// `profit` of row j is above zero. Both the least and the greatest total grow with every further
+// winner (a product of non-negative odds only grows when a lost event is won, and rounding keeps
+// that order), so from there on every row makes a profit.
 std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatIfRow::*profit)
 {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -122,40 +144,57 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.stakePerBet = perBet;
     const Walks walks{k, perBet, stop};
 
-    const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet, stop);
-    if (!asEntered)
+    // The total as entered and the total with every event won. The same walk gives both when
+    // every event is won; both in one walk when none is lost; otherwise the total as entered
+    // walks only the combinations without a lost event, as the window's total does.
+    ScaledOdds won{};
+    bool everyEventWon = true;
+    bool anEventLost = false;
+    for (int event = 1; event <= n; ++event) {
+        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
+        everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
+        anEventLost = anEventLost || eventAt(event).Outcome == OutcomeCode::Lost;
+    }
+    const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
+    std::optional<std::pair<double, double>> asEnteredAndAllWon;
+    if (everyEventWon) {
+        if (const std::optional<double> total = walks.totalWith(everyEvent, won))
+            asEnteredAndAllWon = std::pair{*total, *total};
+    } else if (!anEventLost) {
+        asEnteredAndAllWon = walks.totalsWith(everyEvent, everyEvent, effectiveOddsOf(events), won);
+    } else {
+        const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet, stop);
+        const std::optional<double> allWon = asEntered ? walks.totalWith(everyEvent, won) : std::nullopt;
+        if (allWon)
+            asEnteredAndAllWon = std::pair{finiteOrOverflow(*asEntered), *allWon};
+    }
+    if (!asEnteredAndAllWon)
         return std::nullopt;
-    result.totalReturn = finiteOrOverflow(*asEntered);
+    result.totalReturn = asEnteredAndAllWon->first;
+    result.maxReturn = asEnteredAndAllWon->second;
     result.profit = difference(result.totalReturn, result.stake);
     // Decision: the return on stake is the profit over the stake, in percent, in double.
     result.returnOnStake = *result.profit / *result.stake * 100.0;
-
-    ScaledOdds won{};
-    for (int event = 1; event <= n; ++event)
-        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
-    const std::optional<double> allWon = walks.totalWith(winnersWithout(n, {}), won);
-    if (!allWon)
-        return std::nullopt;
-    result.maxReturn = *allWon;
     if (result.negativeOdds)
         return result;
 
     for (WhatIfRow &row : result.whatIf) {
         if (row.losing == 0) {
             row.maxReturn = result.maxReturn; // every event won: the same walk
-        } else {
-            const std::optional<double> greatest = walks.totalWith(winnersWithout(n, row.maxLosers), won);
-            if (!greatest)
+            row.minReturn = result.maxReturn;
+        } else if (row.minLosers == row.maxLosers) {
+            const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
+            if (!total)
                 return std::nullopt;
-            row.maxReturn = *greatest;
-        }
-        if (row.minLosers == row.maxLosers) {
-            row.minReturn = row.maxReturn;
+            row.maxReturn = *total;
+            row.minReturn = *total;
         } else {
-            const std::optional<double> least = walks.totalWith(winnersWithout(n, row.minLosers), won);
-            if (!least)
+            const std::optional<std::pair<double, double>> totals =
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won, won);
+            if (!totals)
                 return std::nullopt;
-            row.minReturn = *least;
+            row.maxReturn = totals->first;
+            row.minReturn = totals->second;
         }
         row.minProfit = difference(row.minReturn, result.stake);
         row.maxProfit = difference(row.maxReturn, result.stake);

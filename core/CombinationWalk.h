@@ -95,57 +95,70 @@ bool walkCombinations(const WalkShape &shape, const typename Visitor::State &emp
         return finished;
     }
 
-    // Positions 0 to k - 3 as indices into the candidates; state p + 1 is the prefix through
-    // position p. Position p can hold indices up to count - k + p.
-    const int prefixLength = k - 2;
-    std::array<int, MaxEvents> index;
-    std::array<State, MaxEvents> state;
-    state[0] = empty;
-    for (int p = 0; p < prefixLength; ++p) {
-        index[static_cast<std::size_t>(p)] = p;
-        state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(p));
-    }
-    // The prefix of the current run is also kept apart from the array: read back from memory
-    // right after it was written, it would stall.
-    State prefix = state[static_cast<std::size_t>(prefixLength)];
-    bool poll = true;
-    for (;;) {
-        if (poll && !run.proceed()) {
-            finished = false;
-            break;
-        }
-        // One run: every combination that extends the prefix with the pairs of candidates from
-        // index `start` on.
-        const int start = prefixLength > 0 ? index[static_cast<std::size_t>(prefixLength - 1)] + 1 : 0;
+    // One run: every combination that extends `prefix` (positions 0 to k - 3) with the pairs of
+    // candidates from index `start` on.
+    const auto pairRun = [&](Visitor &visiting, const State &prefix, int start) {
+        const int position = k - 2;
         if constexpr (Visitor::ExtendsCheaply) {
             for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
-                run.leaf(run.extend(run.extend(prefix, prefixLength, pair->first), prefixLength + 1, pair->second));
+                visiting.leaf(visiting.extend(visiting.extend(prefix, position, pair->first), position + 1, pair->second));
         } else {
             // The states through the second-last position are made once for the run.
             std::array<State, MaxEvents + 1> secondLast;
             for (int i = start; i < count - 1; ++i) {
                 const std::uint8_t event = shape.candidate(i);
-                secondLast[event] = run.extend(prefix, prefixLength, event);
+                secondLast[event] = visiting.extend(prefix, position, event);
             }
             for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
-                run.leaf(run.extend(secondLast[pair->first], prefixLength + 1, pair->second));
+                visiting.leaf(visiting.extend(secondLast[pair->first], position + 1, pair->second));
         }
+    };
+    if (k == 2) {
+        finished = run.proceed();
+        if (finished)
+            pairRun(run, empty, 0);
+        visitor = run;
+        return finished;
+    }
 
-        // The next prefix: the deepest position that can still advance moves on, and every later
-        // position follows it at the next candidates.
-        int p = prefixLength - 1;
+    // Positions 0 to k - 4 are kept as indices into the candidates, state p + 1 being the prefix
+    // through position p; position k - 3, the last before the pairs, sweeps its range in a plain
+    // loop, one run per index, and the earlier ones then carry as a counter does. Position p can
+    // hold indices up to count - k + p.
+    const int deepest = k - 3;
+    std::array<int, MaxEvents> index;
+    std::array<State, MaxEvents> state;
+    state[0] = empty;
+    for (int p = 0; p < deepest; ++p) {
+        index[static_cast<std::size_t>(p)] = p;
+        state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(p));
+    }
+    int first = deepest; // the deepest position's first index in this sweep
+    for (;;) {
+        // Polled once a sweep: often enough to stop within a few thousand combinations, rarely
+        // enough to cost nothing.
+        if (!run.proceed()) {
+            finished = false;
+            break;
+        }
+        const State &above = state[static_cast<std::size_t>(deepest)];
+        for (int i = first; i <= count - 3; ++i)
+            pairRun(run, run.extend(above, deepest, shape.candidate(i)), i + 1);
+
+        // The next sweep: the deepest earlier position that can still advance moves on, and
+        // every later one follows it at the next candidates.
+        int p = deepest - 1;
         while (p >= 0 && index[static_cast<std::size_t>(p)] == count - k + p)
             --p;
         if (p < 0)
             break;
-        // Polled when a position before the deepest moves: often enough to stop within a few
-        // thousand combinations, rarely enough to cost nothing.
-        poll = p < prefixLength - 1;
-        for (int i = ++index[static_cast<std::size_t>(p)]; p < prefixLength; ++p, ++i) {
-            index[static_cast<std::size_t>(p)] = i;
-            prefix = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
-            state[static_cast<std::size_t>(p + 1)] = prefix;
+        int i = ++index[static_cast<std::size_t>(p)];
+        state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
+        for (++p; p < deepest; ++p) {
+            index[static_cast<std::size_t>(p)] = ++i;
+            state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
         }
+        first = i + 1;
     }
     visitor = run;
     return finished;

@@ -32,19 +32,20 @@ struct RowPrefix {
         return prefix;
     }
 
-    // Every word is masked, none is picked by the position: a picked word would have to live in
-    // memory, and reading it back after a partial write stalls. Within a run of combinations the
-    // position is fixed, so the masks are made once.
+    // The word is picked by a branch, never by a reference: a word picked by reference would
+    // have to live in memory, and reading it back after a partial write stalls. Within a run of
+    // combinations the position is fixed, so the branch is always foreseen.
     void set(int position, int event)
     {
-        const auto word = static_cast<unsigned>(position) / 8u;
         const auto shift = 8u * (static_cast<unsigned>(position) % 8u);
         const std::uint64_t value = static_cast<std::uint64_t>(event) << shift;
-        const std::uint64_t clear = std::uint64_t{0xFF} << shift;
-        const auto in = [word](unsigned w) { return word == w ? ~std::uint64_t{0} : std::uint64_t{0}; };
-        low = (low & ~(clear & in(0))) | (value & in(0));
-        middle = (middle & ~(clear & in(1))) | (value & in(1));
-        high = (high & ~(clear & in(2))) | (value & in(2));
+        const std::uint64_t keep = ~(std::uint64_t{0xFF} << shift);
+        if (position < 8)
+            low = (low & keep) | value;
+        else if (position < 16)
+            middle = (middle & keep) | value;
+        else
+            high = (high & keep) | value;
     }
 
     void write(std::uint8_t *out) const

@@ -18,10 +18,13 @@ class CombinationTable;
 // enumeration changes it.
 class CombinationCounter {
 public:
+    CombinationCounter() = default;
+    CombinationCounter(const CombinationCounter &) = default;
     constexpr operator std::int32_t() const noexcept { return value_; }
 
 private:
     friend class CombinationTable;
+    CombinationCounter &operator=(const CombinationCounter &) = default;
     std::int32_t value_ = 0;
 };
 
@@ -73,7 +76,8 @@ private:
     int width_ = 0;
 };
 
-// The number of combinations of k out of n, for sizing only (the count itself is enumerated).
+// The number of combinations of k out of n, for sizing and for the analysis's counts; a table's count
+// is enumerated.
 std::int64_t binomial(int n, int k);
 
 // Enumerates every combination of k out of n events into the table. No value in either edit

@@ -74,6 +74,21 @@ double betReturn(const CombinationTable &table, const EventTable &events, std::i
 
 namespace {
 
+// One step of a product: times an event's effective odds × 10000, then divided by 10000.
+long double timesOdds(long double product, std::int64_t scaledOdds)
+{
+    return (product * static_cast<long double>(scaledOdds)) / Scale;
+}
+
+// The running total after one more bet: the product rounded to double, times the stake per bet
+// rounded to double, added and rounded to double.
+double plusReturn(double total, long double product, long double perBet)
+{
+    const double productAsDouble = static_cast<double>(product);
+    const double bet = static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
+    return static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
+}
+
 // Adds up the returns of the combinations a walk visits, in its order. Each product is the same
 // sequence of operations CombinationProduct performs, so the figures are identical, but a shared
 // prefix is multiplied once instead of once per combination.
@@ -86,18 +101,36 @@ struct ReturnSum {
     const std::stop_token *stop;
     double total = 0.0;
 
-    long double extend(long double product, int, int event) const
-    {
-        return (product * static_cast<long double>((*odds)[static_cast<std::size_t>(event)])) / Scale;
-    }
+    long double extend(long double product, int, int event) const { return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]); }
+    void leaf(long double product) { total = plusReturn(total, product, perBet); }
+    bool proceed() const { return !stop->stop_requested(); }
+};
 
-    void leaf(long double product)
-    {
-        const double productAsDouble = static_cast<double>(product);
-        const double bet = static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
-        total = static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
-    }
+// Two sums over one walk, each with its own odds.
+struct ReturnSumPair {
+    struct State {
+        long double first;
+        long double second;
+    };
+    static constexpr bool ExtendsCheaply = false;
 
+    const ScaledOdds *firstOdds;
+    const ScaledOdds *secondOdds;
+    long double perBet;
+    const std::stop_token *stop;
+    double first = 0.0;
+    double second = 0.0;
+
+    State extend(const State &product, int, int event) const
+    {
+        const auto e = static_cast<std::size_t>(event);
+        return {timesOdds(product.first, (*firstOdds)[e]), timesOdds(product.second, (*secondOdds)[e])};
+    }
+    void leaf(const State &product)
+    {
+        first = plusReturn(first, product.first, perBet);
+        second = plusReturn(second, product.second, perBet);
+    }
     bool proceed() const { return !stop->stop_requested(); }
 };
 
@@ -127,6 +160,15 @@ std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odd
     if (!walkCombinations(shape, 1.0L, sum))
         return std::nullopt;
     return sum.total;
+}
+
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
+                                                       double perBet, std::stop_token stop)
+{
+    ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop};
+    if (!walkCombinations(shape, ReturnSumPair::State{1.0L, 1.0L}, sums))
+        return std::nullopt;
+    return std::pair{sums.first, sums.second};
 }
 
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue)

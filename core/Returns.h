@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 namespace core {
-
 
 // The product of the effective odds of combination r, in extended precision: each step multiplies
 // by an event's effective odds × 10000, then divides by 10000.
@@ -50,5 +50,11 @@ WalkShape returningShape(const EventTable &events, int k, int n);
 // as TotalReturn adds them. Not finite when a return or the sum leaves the double range. Nothing
 // when `stop` is requested before the walk ends.
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop = {});
+
+// Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
+// sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
+// other.
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
+                                                       double perBet, std::stop_token stop = {});
 
 } // namespace core
