@@ -53,11 +53,13 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
 
     runner_ = new AnalysisRunner(this);
     connect(runner_, &AnalysisRunner::finished, this, [this](const core::Analysis &analysis) {
-        analysis_ = analysis;
-        showAnalysis();
-        emit figuresShown();
+        guarded([&] {
+            analysis_ = analysis;
+            showAnalysis();
+            emit figuresShown();
+        });
     });
-    connect(runner_, &AnalysisRunner::failed, this, &AnalysisPane::showFailure);
+    connect(runner_, &AnalysisRunner::failed, this, [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
     connect(&form, &TForm1::analysisInputChanged, this, [this] { guarded([this] { recompute(); }); });
 }
 
