@@ -63,6 +63,7 @@ AnalysisChart::AnalysisChart(QWidget *parent) : QChartView(parent)
     losing_->setTitleText(QStringLiteral("Losing events"));
     losing_->setTitleFont(font());
     losing_->setLabelsFont(font());
+    losing_->setTruncateLabels(false); // "24" fits under its bars even when the axis thinks it does not
     chart->addAxis(losing_, Qt::AlignBottom);
     returns_ = new QValueAxis;
     returns_->setTitleText(QStringLiteral("Return"));
