@@ -58,8 +58,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     FormCreate(this);
     Grid->setCurrentIndex(gridModel_->index(0, 0));
     Grid->setFocus(Qt::OtherFocusReason);
-    connectHandlers();
     buildAnalysisLink();
+    connectHandlers();
 }
 
 TForm1::~TForm1()
@@ -437,6 +437,8 @@ void TForm1::buildAnalysisLink()
     auto *shortcut = new QShortcut(QKeySequence(AnalysisKey), this);
     connect(shortcut, &QShortcut::activated, this, [this] { guarded([this] { openAnalysis(true); }); });
 
+    // Connected before the window's own handlers, so the analysis starts on its thread while
+    // the window recalculates on this one.
     for (NumberEdit *edit : {vrnt, strok, Summ})
         connect(edit, &NumberEdit::changed, this, &TForm1::analysisInputChanged);
     // The events grid repaints when an event is stored and when the separator changes.
@@ -469,7 +471,7 @@ core::AnalysisInput TForm1::analysisInput() const
 {
     core::AnalysisInput input;
     input.events = events_;
-    input.eventCount = gridModel_->rowCount();
+    input.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
     // Decision: while either system edit is empty the window has no bets, and the analysis has none.
     input.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
     input.stake = Summ->value();
