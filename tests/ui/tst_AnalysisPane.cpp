@@ -316,8 +316,16 @@ void tst_AnalysisPane::followsTypingAndEvents()
     QVERIFY(maxReturn->isEnabled());
     QVERIFY(figure(*pane, "maxReturn") != before);
 
+    window.retype(form.vrnt, QStringLiteral("5"));
+    window.retype(form.strok, QStringLiteral("4")); // lowers k to 4 as well
+    expectFiguresOf("after lowering the number of events below k");
+    QCOMPARE(pane->analysis()->eventCount, 4);
+    QCOMPARE(pane->analysis()->perBet, 4);
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("1"));
+    window.retype(form.vrnt, QStringLiteral("2"));
     window.retype(form.strok, QStringLiteral("9"));
     expectFiguresOf("after typing the number of events");
+    QCOMPARE(pane->analysis()->eventCount, 9);
     window.retype(form.Summ, QStringLiteral("55.5"));
     expectFiguresOf("after typing the stake");
     window.typeInCell(4, 1, QStringLiteral("3.75"));
