@@ -8,6 +8,7 @@
 #include "Returns.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -42,18 +43,18 @@ struct Walks {
         return finiteOrOverflow(*total);
     }
 
-    // The same for two sets of winners of one size, each at its own odds, in one walk over their
-    // ranks: the i-th combination of ranks is the i-th combination of either set's events, in the
-    // same order, so each total is to the bit what totalWith gives.
+    // The same for two sets of winners of one size, in one walk over their ranks: the i-th
+    // combination of ranks is the i-th combination of either set's events, in the same order, so
+    // each total is to the bit what totalWith gives.
     std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
-                                                        const ScaledOdds &firstOdds, const ScaledOdds &secondOdds) const
+                                                        const ScaledOdds &odds) const
     {
         assert(first.size() == second.size());
         ScaledOdds firstByRank{};
         ScaledOdds secondByRank{};
         for (std::size_t rank = 0; rank < first.size(); ++rank) {
-            firstByRank[rank + 1] = firstOdds[first[rank]];
-            secondByRank[rank + 1] = secondOdds[second[rank]];
+            firstByRank[rank + 1] = odds[first[rank]];
+            secondByRank[rank + 1] = odds[second[rank]];
         }
         const WalkShape shape(k, static_cast<int>(first.size()));
         const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
@@ -144,34 +145,29 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.stakePerBet = perBet;
     const Walks walks{k, perBet, stop};
 
-    // The total as entered and the total with every event won. The same walk gives both when
-    // every event is won; both in one walk when none is lost; otherwise the total as entered
-    // walks only the combinations without a lost event, as the window's total does.
+    // One walk over every combination gives the total with every event won (row 0 of the table)
+    // and both sides of row 1: without the event of the lowest odds, and without the event of the
+    // highest. The total as entered is that walk's when every event is won; otherwise it walks
+    // only the combinations without a lost event, as the window's total does.
     ScaledOdds won{};
     bool everyEventWon = true;
-    bool anEventLost = false;
     for (int event = 1; event <= n; ++event) {
         won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
         everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
-        anEventLost = anEventLost || eventAt(event).Outcome == OutcomeCode::Lost;
     }
-    const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
-    std::optional<std::pair<double, double>> asEnteredAndAllWon;
+    const std::optional<std::array<double, 3>> firstRows =
+        sumsOfReturnsWithout(WalkShape(k, n), won, perBet, byOdds.front(), byOdds.back(), stop);
+    if (!firstRows)
+        return std::nullopt;
+    result.maxReturn = finiteOrOverflow((*firstRows)[0]);
     if (everyEventWon) {
-        if (const std::optional<double> total = walks.totalWith(everyEvent, won))
-            asEnteredAndAllWon = std::pair{*total, *total};
-    } else if (!anEventLost) {
-        asEnteredAndAllWon = walks.totalsWith(everyEvent, everyEvent, effectiveOddsOf(events), won);
+        result.totalReturn = result.maxReturn;
     } else {
         const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet, stop);
-        const std::optional<double> allWon = asEntered ? walks.totalWith(everyEvent, won) : std::nullopt;
-        if (allWon)
-            asEnteredAndAllWon = std::pair{finiteOrOverflow(*asEntered), *allWon};
+        if (!asEntered)
+            return std::nullopt;
+        result.totalReturn = finiteOrOverflow(*asEntered);
     }
-    if (!asEnteredAndAllWon)
-        return std::nullopt;
-    result.totalReturn = asEnteredAndAllWon->first;
-    result.maxReturn = asEnteredAndAllWon->second;
     result.profit = difference(result.totalReturn, result.stake);
     // Decision: the return on stake is the profit over the stake, in percent, in double.
     result.returnOnStake = *result.profit / *result.stake * 100.0;
@@ -180,8 +176,11 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
 
     for (WhatIfRow &row : result.whatIf) {
         if (row.losing == 0) {
-            row.maxReturn = result.maxReturn; // every event won: the same walk
+            row.maxReturn = result.maxReturn;
             row.minReturn = result.maxReturn;
+        } else if (row.losing == 1) {
+            row.maxReturn = finiteOrOverflow((*firstRows)[1]);
+            row.minReturn = finiteOrOverflow((*firstRows)[2]);
         } else if (row.minLosers == row.maxLosers) {
             const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
             if (!total)
@@ -190,7 +189,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             row.minReturn = *total;
         } else {
             const std::optional<std::pair<double, double>> totals =
-                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won, won);
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
             if (!totals)
                 return std::nullopt;
             row.maxReturn = totals->first;

@@ -5,6 +5,7 @@
 #include "CombinationWalk.h"
 #include "Failure.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -80,13 +81,23 @@ long double timesOdds(long double product, std::int64_t scaledOdds)
     return (product * static_cast<long double>(scaledOdds)) / Scale;
 }
 
-// The running total after one more bet: the product rounded to double, times the stake per bet
-// rounded to double, added and rounded to double.
-double plusReturn(double total, long double product, long double perBet)
+// A bet's return from its product: the product rounded to double, times the stake per bet,
+// rounded to double.
+double betOf(long double product, long double perBet)
 {
     const double productAsDouble = static_cast<double>(product);
-    const double bet = static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
+    return static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
+}
+
+// The running total after one more bet, rounded to double.
+double plus(double total, double bet)
+{
     return static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
+}
+
+double plusReturn(double total, long double product, long double perBet)
+{
+    return plus(total, betOf(product, perBet));
 }
 
 // Adds up the returns of the combinations a walk visits, in its order. Each product is the same
@@ -134,6 +145,40 @@ struct ReturnSumPair {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
+// A sum over every combination and two sums over those without one event each. A combination
+// left out adds +0.0, chosen by its bits rather than by a branch the processor could not foresee.
+struct ReturnSumsWithout {
+    struct State {
+        long double product;
+        std::uint32_t events; // one bit per event of the prefix
+    };
+    static constexpr bool ExtendsCheaply = false;
+
+    const ScaledOdds *odds;
+    long double perBet;
+    const std::stop_token *stop;
+    std::uint32_t firstLeftOut;
+    std::uint32_t secondLeftOut;
+    std::array<double, 3> totals{};
+
+    State extend(const State &prefix, int, int event) const
+    {
+        return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]), prefix.events | (std::uint32_t{1} << event)};
+    }
+    static double onlyIf(bool kept, double bet)
+    {
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet) & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
+    }
+    void leaf(const State &combination)
+    {
+        const double bet = betOf(combination.product, perBet);
+        totals[0] = plus(totals[0], bet);
+        totals[1] = plus(totals[1], onlyIf((combination.events & firstLeftOut) == 0, bet));
+        totals[2] = plus(totals[2], onlyIf((combination.events & secondLeftOut) == 0, bet));
+    }
+    bool proceed() const { return !stop->stop_requested(); }
+};
+
 } // namespace
 
 ScaledOdds effectiveOddsOf(const EventTable &events)
@@ -160,6 +205,15 @@ std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odd
     if (!walkCombinations(shape, 1.0L, sum))
         return std::nullopt;
     return sum.total;
+}
+
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
+                                                          int second, std::stop_token stop)
+{
+    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << first, std::uint32_t{1} << second};
+    if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
+        return std::nullopt;
+    return sums.totals;
 }
 
 std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,

@@ -51,6 +51,12 @@ WalkShape returningShape(const EventTable &events, int k, int n);
 // when `stop` is requested before the walk ends.
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop = {});
 
+// Three such sums in one walk: over every combination of the shape, over those without event
+// `first` and over those without event `second`. Each is to the bit the sum over its own
+// combinations, since one left out adds +0.0, which never changes a sum that starts at +0.
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
+                                                          int second, std::stop_token stop = {});
+
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
 // other.
