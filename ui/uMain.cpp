@@ -1,6 +1,7 @@
 // The main window: its layout, and the handlers that bind the edits and grids to the calculation.
 #include "uMain.h"
 
+#include "AnalysisPane.h"
 #include "CombinationsGrid.h"
 #include "ErrorReport.h"
 #include "EventsGrid.h"
@@ -15,10 +16,12 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QUrl>
@@ -89,6 +92,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     FormCreate(this);
     Grid->setCurrentIndex(gridModel_->index(0, 0));
     Grid->setFocus(Qt::OtherFocusReason);
+    buildAnalysisLink();
     connectHandlers();
 }
 
@@ -177,9 +181,6 @@ void TForm1::buildLayout()
     const int countLeft = std::max(layout::Label3.x(), Label4->geometry().right() + layout::Margin);
     Label3 = label("Label3", QStringLiteral("Label3"), {countLeft, layout::Label3.y()});
     Label3->setAccessibleDescription(QStringLiteral("Number of bets"));
-    bankersNote = label("bankersNote", QStringLiteral("Too many bankers"), layout::Label3);
-    bankersNote->setAccessibleDescription(QStringLiteral("More bankers than events per bet: no bet holds them all"));
-    bankersNote->hide();
 
     WWW = label("WWW", QString::fromUtf8(SORVANTA_WEB_ADDRESS), layout::WWW);
     QFont linkFont = WWW->font();
@@ -388,6 +389,14 @@ void TForm1::showTotal(const QString &total)
 
 void TForm1::showBankersNote(bool shown)
 {
+    if (!bankersNote && !shown)
+        return;
+    if (!bankersNote) {
+        // Made when first needed, so that a window never given too many bankers has exactly the
+        // controls and accessibility tree it always had.
+        bankersNote = label("bankersNote", QStringLiteral("Too many bankers"), Label3->pos());
+        bankersNote->setAccessibleDescription(QStringLiteral("More bankers than events per bet: no bet holds them all"));
+    }
     bankersNote->move(Label3->geometry().right() + layout::Margin, Label3->y());
     bankersNote->setVisible(shown);
 }
@@ -538,6 +547,66 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::buildAnalysisLink()
+{
+    // Made after every other control, so the others keep their order; it takes no keyboard
+    // focus, so the tab order is as it was.
+    analysisLink = named<QLabel>("analysisLink");
+    analysisLink->setText(QStringLiteral("<a href=\"analysis\">Analysis</a>"));
+    analysisLink->setTextFormat(Qt::RichText);
+    analysisLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    analysisLink->adjustSize();
+    analysisLink->move(layout::RightEdge - analysisLink->width(), Label8->y());
+    const QString key = QKeySequence(AnalysisKey).toString(QKeySequence::NativeText);
+    analysisLink->setToolTip(QStringLiteral("What the system can still return (%1)").arg(key));
+    analysisLink->setAccessibleName(QStringLiteral("Analysis"));
+    analysisLink->setAccessibleDescription(QStringLiteral("Opens the analysis of the system (%1)").arg(key));
+    connect(analysisLink, &QLabel::linkActivated, this, [this] { guarded([this] { openAnalysis(false); }); });
+    auto *shortcut = new QShortcut(QKeySequence(AnalysisKey), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { guarded([this] { openAnalysis(true); }); });
+
+    // Connected before the window's own handlers, so the analysis starts on its thread while
+    // the window recalculates on this one.
+    for (NumberEdit *edit : {vrnt, strok, Summ})
+        connect(edit, &NumberEdit::changed, this, &TForm1::analysisInputChanged);
+    // The events grid repaints when an event is stored and when the separator changes.
+    connect(gridModel_, &QAbstractItemModel::dataChanged, this, &TForm1::analysisInputChanged);
+}
+
+void TForm1::openAnalysis(bool moveKeyboard)
+{
+    if (!analysisPane_) {
+        analysisPane_ = new AnalysisPane(*this);
+        analysisPane_->placeBesideForm();
+        analysisPane_->show();
+        return;
+    }
+    analysisPane_->show();
+    analysisPane_->raise();
+    // The window's shortcuts stay live while its tool window has the keyboard.
+    if (moveKeyboard && analysisPane_->isActiveWindow())
+        activateWindow();
+    else if (moveKeyboard)
+        analysisPane_->activateWindow();
+}
+
+AnalysisPane *TForm1::analysisPane() const
+{
+    return analysisPane_;
+}
+
+core::AnalysisInput TForm1::analysisInput() const
+{
+    core::AnalysisInput input;
+    input.events = events_;
+    input.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
+    // Decision: while either system edit is empty the window has no bets, and the analysis has none.
+    input.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    input.stake = Summ->value();
+    input.bankers = bankers_;
+    return input;
 }
 
 } // namespace ui

@@ -1,12 +1,14 @@
 // The main window: every control, every handler, and the event and combination tables.
 #pragma once
 
+#include "Analysis.h"
 #include "Combinations.h"
 #include "CombinationsGrid.h"
 #include "EventTable.h"
 #include "PullTableModel.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +19,7 @@ class QUrl;
 
 namespace ui {
 
+class AnalysisPane;
 class EventsGrid;
 class NumberEdit;
 
@@ -48,7 +51,8 @@ public:
     QLabel *Label7 = nullptr;
     QLabel *Label8 = nullptr;
     QLabel *WWW = nullptr;
-    // Beside the count while more bankers than events per bet leave no bet; hidden otherwise.
+    // Beside the count while more bankers than events per bet leave no bet; hidden otherwise, and
+    // made only when first shown.
     QLabel *bankersNote = nullptr;
 
     // Handlers.
@@ -73,6 +77,23 @@ public:
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }
     const core::Bankers &bankers() const { return bankers_; }
+
+    // The analysis pane: the link that opens it, the input it reads, and the signal that updates it.
+    QLabel *analysisLink = nullptr;
+    // Opens the pane beside the window, or brings it to the front; with `moveKeyboard`, a pane
+    // already open takes the keyboard, or gives it back to the window when it has it.
+    void openAnalysis(bool moveKeyboard);
+    AnalysisPane *analysisPane() const;
+    // The system as the edits and the events grid hold it; no bets while a system edit is empty.
+    core::AnalysisInput analysisInput() const;
+
+signals:
+    // An edit or an event changed, or the separator did: the analysis is out of date.
+    void analysisInputChanged();
+
+private:
+    void buildAnalysisLink();
+    QPointer<AnalysisPane> analysisPane_;
 
 protected:
     void changeEvent(QEvent *event) override;

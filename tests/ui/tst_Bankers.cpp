@@ -2,9 +2,11 @@
 // how the count, the combinations grid, the total and the note follow.
 #include "WindowDriver.h"
 
+#include "AnalysisPane.h"
 #include "Combinations.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "WhatIfTable.h"
 #include "WindowLayout.h"
 
 #include <QAccessible>
@@ -13,7 +15,9 @@
 class tst_Bankers : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+    // Any warning fails, but the offscreen platform's own when the analysis opens: it cannot raise
+    // a window, which showing a tool window asks of it.
+    void init() { QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support raise\\(\\)$)")); }
 
     void gesturesMarkAndUnmark_data();
     void gesturesMarkAndUnmark();
@@ -24,6 +28,7 @@ private slots:
     void aHiddenBankerKeepsItsMark();
     void moreBankersThanPerBetLeaveNoBetAndSayWhy();
     void markingWithAnEmptyKReportsAsCalcDoes();
+    void theAnalysisFollowsTheBankers();
 };
 
 namespace {
@@ -78,6 +83,12 @@ QList<QList<int>> betsShown(const ui::TForm1 &form)
         bets << events;
     }
     return bets;
+}
+
+// Whether the note beside the count says there are too many bankers (it is made when first needed).
+bool noteShown(const ui::TForm1 &form)
+{
+    return form.bankersNote && form.bankersNote->isVisible();
 }
 
 core::Bankers bankersOf(std::initializer_list<int> events)
@@ -172,8 +183,8 @@ void tst_Bankers::unmarkedTheGridIsAsBefore()
     for (const int row : {0, 4, 4, 0})
         toggle(window, row);
     QCOMPARE(eventsGridCells(window.form), before);
-    QVERIFY(!window.form.bankersNote->isVisible());
-    QVERIFY(!fresh.form.bankersNote->isVisible());
+    QVERIFY(!window.form.bankersNote); // never needed, never made: the window has the controls it always had
+    QVERIFY(!fresh.form.bankersNote);
     QCOMPARE(window.form.Label3->text(), fresh.form.Label3->text());
 }
 
@@ -234,13 +245,13 @@ void tst_Bankers::moreBankersThanPerBetLeaveNoBetAndSayWhy()
     toggle(window, 1);
     QCOMPARE(form.Label3->text(), QStringLiteral("1"));
     QCOMPARE(betsShown(form), (QList<QList<int>>{{1, 2}}));
-    QVERIFY(!form.bankersNote->isVisible());
+    QVERIFY(!noteShown(form));
 
     toggle(window, 2);
     QCOMPARE(form.Label3->text(), QStringLiteral("0"));
     QCOMPARE(form.GridV->model()->rowCount(), 0);
     QVERIFY(!form.Label7->isVisible());
-    QVERIFY(form.bankersNote->isVisible());
+    QVERIFY(noteShown(form));
     QCOMPARE(form.bankersNote->text(), QStringLiteral("Too many bankers"));
     QVERIFY(!form.bankersNote->accessibleDescription().isEmpty());
     QVERIFY(form.bankersNote->x() > form.Label3->geometry().right());
@@ -255,7 +266,7 @@ void tst_Bankers::moreBankersThanPerBetLeaveNoBetAndSayWhy()
     window.retype(form.vrnt, QStringLiteral("3"));
     QCOMPARE(form.Label3->text(), QStringLiteral("1"));
     QCOMPARE(betsShown(form), (QList<QList<int>>{{1, 2, 3}}));
-    QVERIFY(!form.bankersNote->isVisible());
+    QVERIFY(!noteShown(form));
     QVERIFY(form.Label7->isVisible());
     QCOMPARE(form.Label7->text(), QStringLiteral("39.0625")); // the one bet of 1.25³ takes the stake of 20
     QVERIFY(recorder.messages.isEmpty());
@@ -275,9 +286,34 @@ void tst_Bankers::markingWithAnEmptyKReportsAsCalcDoes()
     toggle(window, 0);
     QCOMPARE(recorder.texts(), calc);
     QVERIFY(form.bankers().holds(1)); // the mark stays; the next complete k counts it
-    QVERIFY(!form.bankersNote->isVisible());
+    QVERIFY(!noteShown(form));
     window.retype(form.vrnt, QStringLiteral("3"));
     QCOMPARE(form.Label3->text(), QStringLiteral("10"));
+}
+
+void tst_Bankers::theAnalysisFollowsTheBankers()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QTest::keyClick(&form, ui::AnalysisKey);
+    const ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    const auto figure = [pane](const char *name) { return pane->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    QTRY_COMPARE(figure("bets"), QStringLiteral("20"));
+
+    // 2 bankers with 1 of 4: four bets of 1.25³ at 5 each; the greatest with one event lost keeps
+    // both bankers (three bets), the least loses a banker (nothing).
+    toggle(window, 0);
+    toggle(window, 5);
+    QTRY_COMPARE(figure("bets"), QStringLiteral("4"));
+    QTRY_VERIFY(!pane->isStale());
+    QCOMPARE(figure("totalReturn"), form.Label7->text());
+    QCOMPARE(figure("totalReturn"), QStringLiteral("39.0625"));
+    const QAbstractItemModel *whatIf = pane->whatIfTable()->model();
+    bool foundRowOne = false;
+    for (int column = 0; column < whatIf->columnCount(); ++column)
+        foundRowOne = foundRowOne || whatIf->index(1, column).data().toString() == QStringLiteral("29.2969");
+    QVERIFY2(foundRowOne, "the greatest return with one event lost: three bets of 9.765625");
 }
 
 QTEST_MAIN(tst_Bankers)

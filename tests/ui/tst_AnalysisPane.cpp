@@ -1,0 +1,492 @@
+// The analysis pane: how it opens, where it sits, what it shows and how it keeps up with typing.
+#include "AnalysisChart.h"
+#include "AnalysisPane.h"
+#include "AnalysisRunner.h"
+#include "NumberText.h"
+#include "WhatIfTable.h"
+#include "WindowDriver.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+
+namespace {
+
+// Generous: a computation at 24 events, 12 per bet, in a debug or sanitizer build.
+constexpr int FreshTimeout = 60000;
+
+QString qtext(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QStringList directChildNames(const QWidget &widget)
+{
+    QStringList names;
+    for (const QWidget *child : widget.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        names << child->objectName();
+    return names;
+}
+
+// The controls the Tab key visits, in order, from the events grid round to it again.
+QStringList tabOrder(const QWidget &window)
+{
+    QStringList names;
+    const QWidget *first = window.findChild<QWidget *>(QStringLiteral("Grid"));
+    const QWidget *widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && widget->isEnabled() &&
+            widget->parentWidget() == &window)
+            names << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
+QStringList accessibleChildren(QWidget &widget)
+{
+    QStringList names;
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&widget);
+    for (int i = 0; i < window->childCount(); ++i)
+        names << window->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+QString figure(const ui::AnalysisPane &pane, const char *name)
+{
+    return pane.findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+QStringList tableRow(const ui::AnalysisPane &pane, int row)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = pane.whatIfTable()->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
+// Gives the keyboard back to the window, where a desktop leaves it when the pane opens: the
+// offscreen platform activates every window it shows.
+void activate(QWidget &window)
+{
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("The window did not become active");
+}
+
+// Opens the pane from its key and waits for its first figures, the keyboard in the window.
+ui::AnalysisPane *openAndWait(test::Window &window)
+{
+    QTest::keyClick(&window.form, ui::AnalysisKey);
+    ui::AnalysisPane *pane = window.form.analysisPane();
+    if (pane && !QTest::qWaitForWindowActive(pane))
+        qWarning("The pane did not open");
+    activate(window.form);
+    if (pane && !QTest::qWaitFor([pane] { return !pane->isStale(); }, FreshTimeout))
+        qWarning("The pane's figures did not arrive");
+    return pane;
+}
+
+} // namespace
+
+class tst_AnalysisPane : public QObject {
+    Q_OBJECT
+private slots:
+    // Any warning fails, but the offscreen platform's own: it cannot raise a window, which showing
+    // a tool window asks of it.
+    void init() { QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support raise\\(\\)$)")); }
+
+    void closedPaneLeavesTheWindowAsItWas();
+    void opens_data();
+    void opens();
+    void keyMovesTheKeyboardBetweenTheWindows();
+    void staysOutOfTheWay_data();
+    void staysOutOfTheWay();
+    void showsTheFiguresOfAWorkedCase();
+    void followsTypingAndEvents();
+    void newerInputSupersedesARunningComputation();
+    void runnerDeliversOnlyTheNewestResult();
+    void emptyEditsShowWhatCanBeShown();
+    void negativeOddsShowTheNote();
+    void separatorFollowsTheLocale();
+    void screenReadersHearWhatEachFigureIs();
+};
+
+void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    const QStringList before{"Grid",   "vrnt",   "Label2", "strok",  "Label4", "Label3", "WWW",  "Button1",
+                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink"};
+    QCOMPARE(directChildNames(form), before);
+    QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(tabOrder(form), (QStringList{"Grid", "vrnt", "strok", "Summ", "Button1", "GridV"}));
+    QCOMPARE(form.analysisLink->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!form.analysisPane());
+    const QStringList accessibleBefore = accessibleChildren(form);
+    QCOMPARE(accessibleBefore.size(), before.size());
+    QCOMPARE(accessibleBefore.last(), QStringLiteral("Analysis"));
+
+    // The link sits at the right of "Full enumeration", inside the window, clear of the grid.
+    const QRect link = form.analysisLink->geometry();
+    QCOMPARE(link.y(), form.Label8->y());
+    QVERIFY(link.left() > form.Label8->geometry().right());
+    QVERIFY(form.rect().contains(link));
+    QVERIFY(!link.intersects(form.GridV->geometry()));
+    QVERIFY(form.analysisLink->toolTip().contains(QKeySequence(ui::AnalysisKey).toString(QKeySequence::NativeText)));
+
+    // Opened and closed again, the pane leaves nothing behind.
+    QTest::keyClick(&form, ui::AnalysisKey);
+    QVERIFY(form.analysisPane());
+    form.analysisPane()->close();
+    QTRY_VERIFY(!form.analysisPane());
+    QCOMPARE(directChildNames(form), before);
+    QCOMPARE(accessibleChildren(form), accessibleBefore);
+    QCOMPARE(form.size(), QSize(512, 445));
+}
+
+void tst_AnalysisPane::opens_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("from the link") << false;
+    QTest::newRow("from the key") << true;
+}
+
+void tst_AnalysisPane::opens()
+{
+    QFETCH(bool, byKey);
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    if (byKey) {
+        QTest::keyClick(form.Summ, ui::AnalysisKey); // from any control of the window
+    } else {
+        QTest::mouseClick(form.analysisLink, Qt::LeftButton, {}, form.analysisLink->rect().center());
+    }
+    ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    QVERIFY(pane->isVisible());
+    QVERIFY(pane->isWindow());
+    QCOMPARE(pane->windowType(), Qt::Tool);
+    QVERIFY(pane->testAttribute(Qt::WA_ShowWithoutActivating)); // typing goes on in the window
+
+    // Opening again brings the same pane to the front; Escape in the pane closes it.
+    QTest::mouseClick(form.analysisLink, Qt::LeftButton, {}, form.analysisLink->rect().center());
+    QCOMPARE(form.analysisPane(), pane);
+    QTest::keyClick(pane, Qt::Key_Escape);
+    QTRY_VERIFY(!form.analysisPane());
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QTest::keyClick(&form, ui::AnalysisKey);
+    ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    QVERIFY(QTest::qWaitForWindowActive(pane));
+    activate(form);
+    QTest::keyClick(&form, ui::AnalysisKey);
+    QTRY_COMPARE(QApplication::activeWindow(), pane);
+    QTest::keyClick(pane->whatIfTable(), ui::AnalysisKey);
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QCOMPARE(form.analysisPane(), pane);
+}
+
+void tst_AnalysisPane::staysOutOfTheWay_data()
+{
+    // The offscreen screen is 800 pixels wide: too narrow for both windows side by side.
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::addColumn<bool>("atTheRight");
+    QTest::newRow("no room at either side: at the right, past the screen") << QPoint(241, 232) << true;
+    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << false;
+}
+
+void tst_AnalysisPane::staysOutOfTheWay()
+{
+    QFETCH(QPoint, windowAt);
+    QFETCH(bool, atTheRight);
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    form.move(windowAt);
+    QTest::keyClick(&form, ui::AnalysisKey);
+    const ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    const QRect paneFrame = pane->frameGeometry();
+    QVERIFY(!paneFrame.intersects(form.frameGeometry()));
+    for (const QWidget *grid : {static_cast<const QWidget *>(form.Grid), static_cast<const QWidget *>(form.GridV)})
+        QVERIFY(!paneFrame.intersects(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size())));
+    // Beside the window, top edges level.
+    QCOMPARE(paneFrame.top(), form.frameGeometry().top());
+    if (atTheRight)
+        QCOMPARE(paneFrame.left(), form.frameGeometry().right() + 1 + 8);
+    else
+        QCOMPARE(paneFrame.right(), form.frameGeometry().left() - 1 - 8);
+    QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(form.pos(), windowAt); // the window is never moved to make room
+}
+
+void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
+{
+    // Two of three events at 1.10, 1.20 and 5.00, stake 3: one per bet. The bets return 1.32,
+    // 5.5 and 6; with one event lost the greatest return is 6 (1.10 lost) and the least 1.32
+    // (5.00 lost), so a profit is possible with two winners and certain only with all three.
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    window.retype(window.form.strok, QStringLiteral("3"));
+    window.retype(window.form.vrnt, QStringLiteral("2"));
+    window.retype(window.form.Summ, QStringLiteral("3"));
+    const QStringList odds{"1.10", "1.20", "5.00"};
+    for (int row = 0; row < 3; ++row)
+        window.typeInCell(row, 1, odds[row]);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("3"));
+    QCOMPARE(figure(*pane, "stakePerBet"), QStringLiteral("1"));
+    QCOMPARE(figure(*pane, "totalStake"), QStringLiteral("3"));
+    QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("12.82"));
+    QCOMPARE(figure(*pane, "profit"), QStringLiteral("9.82"));
+    QCOMPARE(figure(*pane, "returnOnStake"), QStringLiteral("327.333%"));
+    QCOMPARE(figure(*pane, "maxReturn"), QStringLiteral("12.82"));
+    QCOMPARE(figure(*pane, "breakEvenPossible"), QStringLiteral("2 winning events"));
+    QCOMPARE(figure(*pane, "breakEvenCertain"), QStringLiteral("3 winning events"));
+
+    QCOMPARE(pane->whatIfTable()->rowCount(), 4);
+    // Losing; least return, profit, lost events, bets won; greatest return, profit, lost events, bets won.
+    QCOMPARE(tableRow(*pane, 0), (QStringList{"0", "12.82", "9.82", "", "3", "12.82", "9.82", "", "3"}));
+    QCOMPARE(tableRow(*pane, 1), (QStringList{"1", "1.32", "-1.68", "3", "1", "6", "3", "1", "1"}));
+    QCOMPARE(tableRow(*pane, 2), (QStringList{"2", "0", "-3", "2, 3", "0", "0", "-3", "1, 2", "0"}));
+    QCOMPARE(tableRow(*pane, 3), (QStringList{"3", "0", "-3", "1, 2, 3", "0", "0", "-3", "1, 2, 3", "0"}));
+
+    // The chart draws the same returns, one pair of bars for each number of losing events.
+    const QList<qreal> least = pane->chart()->leastReturns();
+    const QList<qreal> greatest = pane->chart()->greatestReturns();
+    QCOMPARE(least.size(), 4);
+    QCOMPARE(greatest.size(), 4);
+    QCOMPARE(qtext(core::totalText(least[1], '.')), QStringLiteral("1.32"));
+    QCOMPARE(qtext(core::totalText(greatest[1], '.')), QStringLiteral("6"));
+    QCOMPARE(greatest[3], 0.0);
+
+    // The outcome of the last event as lost changes the return as entered, not the what-if table.
+    window.typeInCell(2, 2, QStringLiteral("-"));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("1.32"));
+    QCOMPARE(figure(*pane, "profit"), QStringLiteral("-1.68"));
+    QCOMPARE(figure(*pane, "returnOnStake"), QStringLiteral("-56%"));
+    QCOMPARE(figure(*pane, "maxReturn"), QStringLiteral("12.82"));
+    QCOMPARE(tableRow(*pane, 1), (QStringList{"1", "1.32", "-1.68", "3", "1", "6", "3", "1", "1"}));
+    QTest::mouseClick(window.form.Button1, Qt::LeftButton); // the window's total waits for Calc
+    QCOMPARE(figure(*pane, "totalReturn"), window.form.Label7->text());
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::followsTypingAndEvents()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    QCOMPARE(figure(*pane, "totalReturn"), form.Label7->text());
+
+    const auto expectFiguresOf = [&](const char *what) {
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+        const std::optional<core::Analysis> expected = core::analyse(form.analysisInput());
+        QVERIFY2(expected, what);
+        QVERIFY2(pane->analysis(), what);
+        QCOMPARE(figure(*pane, "bets"), qtext(core::integerText(expected->bets)));
+        QCOMPARE(figure(*pane, "totalReturn"), qtext(core::moneyText(expected->totalReturn, '.')));
+        QCOMPARE(figure(*pane, "maxReturn"), qtext(core::moneyText(expected->maxReturn, '.')));
+        QCOMPARE(pane->whatIfTable()->rowCount(), static_cast<int>(expected->whatIf.size()));
+        for (std::size_t j = 0; j < expected->whatIf.size(); ++j) {
+            QCOMPARE(pane->chart()->leastReturns().at(static_cast<int>(j)), *expected->whatIf[j].minReturn);
+            QCOMPARE(pane->chart()->greatestReturns().at(static_cast<int>(j)), *expected->whatIf[j].maxReturn);
+        }
+    };
+
+    const QWidget *maxReturn = pane->findChild<QLabel *>(QStringLiteral("maxReturn"));
+    const QString before = figure(*pane, "maxReturn");
+    window.retype(form.vrnt, QStringLiteral("2"));
+    QVERIFY(pane->isStale());
+    QVERIFY(!maxReturn->isEnabled()); // greyed until the fresh figures arrive
+    expectFiguresOf("after typing the events per bet");
+    QVERIFY(maxReturn->isEnabled());
+    QVERIFY(figure(*pane, "maxReturn") != before);
+
+    window.retype(form.vrnt, QStringLiteral("5"));
+    window.retype(form.strok, QStringLiteral("4")); // lowers k to 4 as well
+    expectFiguresOf("after lowering the number of events below k");
+    QCOMPARE(pane->analysis()->eventCount, 4);
+    QCOMPARE(pane->analysis()->perBet, 4);
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("1"));
+    window.retype(form.vrnt, QStringLiteral("2"));
+    window.retype(form.strok, QStringLiteral("9"));
+    expectFiguresOf("after typing the number of events");
+    QCOMPARE(pane->analysis()->eventCount, 9);
+    window.retype(form.Summ, QStringLiteral("55.5"));
+    expectFiguresOf("after typing the stake");
+    window.typeInCell(4, 1, QStringLiteral("3.75"));
+    QVERIFY(pane->isStale());
+    expectFiguresOf("after entering odds");
+    window.typeInCell(1, 2, QStringLiteral("-"));
+    expectFiguresOf("after entering an outcome");
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::newerInputSupersedesARunningComputation()
+{
+    test::MessageRecorder recorder;
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    window.retype(form.strok, QStringLiteral("24"));
+    window.retype(form.vrnt, QStringLiteral("12"));
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    QVERIFY(!pane->isStale());
+
+    QSignalSpy shown(pane, &ui::AnalysisPane::figuresShown);
+    window.retype(form.vrnt, QStringLiteral("11"));
+    QVERIFY(pane->isStale());
+    window.retype(form.vrnt, QStringLiteral("10"));
+    QVERIFY(pane->isStale());
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QCOMPARE(shown.count(), 1); // the figures for k = 11 never reached the screen
+
+    const std::optional<core::Analysis> expected = core::analyse(form.analysisInput());
+    QVERIFY(expected);
+    QCOMPARE(expected->perBet, 10);
+    QCOMPARE(pane->analysis()->perBet, 10);
+    QCOMPARE(pane->analysis()->bets, expected->bets);
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("1961256"));
+    QCOMPARE(figure(*pane, "maxReturn"), qtext(core::moneyText(expected->maxReturn, '.')));
+    QCOMPARE(pane->whatIfTable()->rowCount(), 25);
+    for (int j = 0; j <= 24; ++j) {
+        const core::WhatIfRow &row = expected->whatIf[static_cast<std::size_t>(j)];
+        QCOMPARE(tableRow(*pane, j).at(ui::WhatIfTable::LeastReturn), qtext(core::moneyText(row.minReturn, '.')));
+        QCOMPARE(tableRow(*pane, j).at(ui::WhatIfTable::GreatestReturn), qtext(core::moneyText(row.maxReturn, '.')));
+    }
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::runnerDeliversOnlyTheNewestResult()
+{
+    ui::AnalysisRunner runner;
+    QSignalSpy finished(&runner, &ui::AnalysisRunner::finished);
+    core::AnalysisInput first;
+    first.eventCount = 24;
+    first.perBet = 12;
+    core::AnalysisInput cancelled = first;
+    cancelled.perBet = 4;
+    core::AnalysisInput last = first;
+    last.perBet = 5;
+    last.stake = 7.5;
+
+    runner.request(first);
+    QVERIFY(runner.busy());
+    runner.request(cancelled);
+    runner.cancel();
+    QVERIFY(!runner.busy());
+    runner.request(last);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.busy(), FreshTimeout);
+    QCOMPARE(finished.count(), 1);
+    const auto analysis = finished.at(0).at(0).value<core::Analysis>();
+    QCOMPARE(analysis.perBet, 5);
+    QCOMPARE(analysis.stake, core::Money(7.5));
+    QCOMPARE(analysis.maxReturn, core::analyse(last)->maxReturn);
+}
+
+void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+
+    window.retype(form.Summ, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("20"));
+    QCOMPARE(figure(*pane, "totalStake"), QString());
+    QCOMPARE(figure(*pane, "profit"), QString());
+    QVERIFY(recorder.messages.isEmpty());
+
+    // An empty events-per-bet edit brings the window's own report once; the pane adds none.
+    window.retype(form.Summ, QStringLiteral("20"));
+    window.retype(form.vrnt, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QCOMPARE(figure(*pane, "bets"), QStringLiteral("0"));
+    QCOMPARE(pane->whatIfTable()->rowCount(), 0);
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.front().text, QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+}
+
+void tst_AnalysisPane::negativeOddsShowTheNote()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("negativeOddsNote"));
+    QVERIFY(!note->isVisible());
+    QVERIFY(pane->whatIfTable()->isVisible());
+
+    window.typeInCell(2, 1, QStringLiteral("-2"), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), qtext(std::string(core::NegativeOddsNote)));
+    QVERIFY(!pane->whatIfTable()->isVisible());
+    QVERIFY(pane->chart()->leastReturns().isEmpty());
+
+    window.typeInCell(2, 1, QStringLiteral("2"), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QVERIFY(!note->isVisible());
+    QVERIFY(pane->whatIfTable()->isVisible());
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::separatorFollowsTheLocale()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("39.0625"));
+
+    test::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    test::announceLocaleChange(form);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("39,0625"));
+    QCOMPARE(figure(*pane, "totalReturn"), form.Label7->text().replace(QLatin1Char('.'), QLatin1Char(',')));
+    QCOMPARE(tableRow(*pane, 0).at(ui::WhatIfTable::GreatestReturn), QStringLiteral("39,0625"));
+}
+
+void tst_AnalysisPane::screenReadersHearWhatEachFigureIs()
+{
+    test::Window window;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(pane->whatIfTable());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("What if"));
+    QVERIFY(table->tableInterface());
+    QCOMPARE(table->tableInterface()->rowCount(), 7);
+    QCOMPARE(table->tableInterface()->columnCount(), int(ui::WhatIfTable::ColumnCount));
+
+    QStringList described;
+    for (const char *name : {"bets", "stakePerBet", "totalStake", "totalReturn", "profit", "returnOnStake", "maxReturn",
+                             "breakEvenPossible", "breakEvenCertain"}) {
+        QAccessibleInterface *value = QAccessible::queryAccessibleInterface(pane->findChild<QLabel *>(QString::fromLatin1(name)));
+        QCOMPARE(value->text(QAccessible::Name), figure(*pane, name)); // the figure itself is read
+        described << value->text(QAccessible::Description);
+    }
+    QCOMPARE(described, (QStringList{"Bets", "Stake per bet", "Total stake", "Total return", "Profit", "Return on stake",
+                                     "Maximum return", "Break-even: profit possible from", "Break-even: profit certain from"}));
+    QVERIFY(!pane->chart()->accessibleName().isEmpty());
+}
+
+QTEST_MAIN(tst_AnalysisPane)
+#include "tst_AnalysisPane.moc"

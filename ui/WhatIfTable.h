@@ -1,0 +1,25 @@
+// The what-if table of the analysis pane: for each number of losing events, the least and the
+// greatest return, the events that lose in each case, the bets still won and the profits.
+#pragma once
+
+#include "Analysis.h"
+
+#include <QTableWidget>
+
+#include <vector>
+
+namespace ui {
+
+class WhatIfTable final : public QTableWidget {
+    Q_OBJECT
+public:
+    enum Column { Losing, LeastReturn, LeastProfit, LeastLosers, LeastWinningBets, GreatestReturn, GreatestProfit,
+                  GreatestLosers, GreatestWinningBets, ColumnCount };
+
+    explicit WhatIfTable(QWidget *parent = nullptr);
+
+    // One row for each row of the analysis, its figures in the given separator.
+    void setRows(const std::vector<core::WhatIfRow> &rows, char separator);
+};
+
+} // namespace ui
