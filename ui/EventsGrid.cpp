@@ -178,7 +178,6 @@ void EventsGrid::keyboardSearch(const QString &)
 bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *editor = openEditor();
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) qDebug() << "filter" << event << watched << editor << currentIndex();
     if (!editor || watched != editor)
         return QTableView::eventFilter(watched, event);
     switch (event->type()) {
