@@ -228,6 +228,7 @@ class Record:
         self.values = {"k": Fraction(3), "n": Fraction(6), "stake": Fraction(20)}
         self.n = 6        # the events grid's rows: the last n the edit held
         self.count = 20   # the bets of the last recalculation
+        self.recalculations = 0
         self.editor = None
 
     def set_value(self, name, value):
@@ -246,6 +247,7 @@ class Record:
         self.recalculate()
 
     def recalculate(self):
+        self.recalculations += 1
         k, n = self.values["k"], self.values["n"]
         self.count = comb(int(n), int(k)) if k is not None and n is not None else 0
 
@@ -300,7 +302,7 @@ class Run:
         self.form = form
         self.rng = rng
         self.record = Record()
-        self.log = collections.deque(maxlen=40)
+        self.log = collections.deque(maxlen=60)
         self.reports = collections.Counter()
         self.systems = set()
         self.counts = collections.Counter()
@@ -309,7 +311,8 @@ class Run:
         self.focus = "Grid"
         self.cell = (0, 0)
         # What the action in progress says: the cell must move or stay, the editor commits
-        # although the cell stays, the system was recalculated, the edits' values are taken as shown.
+        # although the cell stays, the edits' values are taken as shown; and whether the record
+        # was recalculated.
         self.expect_move = None
         self.explicit_commit = False
         self.recalculated = False
@@ -344,6 +347,14 @@ class Run:
                 return
         raise Failure("no current cell in the events grid")
 
+    def leave_grid(self):
+        """The focus goes to another control before anything else happens: the editor commits first."""
+        if self.in_editor():
+            self.record.commit(self.record.editor.cell, self.record.editor.text)
+            self.counts["commits"] += 1
+            self.record.editor = None
+            self.focus = "elsewhere"
+
     def in_editor(self, column=None):
         return self.focus == "editor" and self.record.editor is not None and (column is None or self.cell[1] == column)
 
@@ -362,7 +373,6 @@ class Run:
             self.adopt = True
         elif self.focus == "Calc" and characters == " ":
             self.record.recalculate()
-            self.recalculated = True
 
     def digit(self):
         digit = str(self.rng.randrange(10))
@@ -436,7 +446,6 @@ class Run:
         if self.focus in self.edits:
             name = self.focus
             self.record.set_value(name, self.record.rules[name].stepped(self.record.values[name], step))
-            self.recalculated = True
 
     def page(self):
         self.keys(self.rng.choice(["Page_Up", "Page_Down", "KP_Page_Up", "KP_Page_Down"]))
@@ -479,11 +488,14 @@ class Run:
             self.d.click(x + width - 5, y + height // 2)
         else:
             self.d.keys(opener)
-        wait_until(lambda: self.d.sync() > 1, "the pick list to open")
+        # The list is a window of its own on the X server (the accessibility bus may not list it).
+        wait_until(lambda: len(self.d.visible_windows()) > 1, "the pick list to open")
         self.d.keys(*then)
-        wait_until(lambda: self.d.sync() == 1, "the pick list to close")
+        wait_until(lambda: len(self.d.visible_windows()) == 1, "the pick list to close")
         if choice < len(ITEMS):
             self.record.editor.replace(ITEMS[choice])
+        else:
+            self.record.editor.edge(True)  # the list took the selection with it
         self.expect_move = False
 
     def click_at(self, x, y, what):
@@ -505,6 +517,9 @@ class Run:
         self.click_at(x, y, f"event cell ({row}, {column})")
         if column in (ODDS, OUTCOME):
             # A click inside an open editor puts the caret where it lands: End makes it known.
+            # A report that the click brought up (leaving an edit recalculates) is closed first.
+            if self.d.sync() > 1:
+                self.handle_boxes()
             self.d.keys("End")
             if self.in_editor() and (row, column) == self.cell:
                 self.record.editor.edge(True)
@@ -534,6 +549,7 @@ class Run:
     def click_edit(self):
         name = self.random_edit()
         self.click_at(*self.random_point(self.edits[name]), f"the {name} edit")
+        self.leave_grid()
         self.adopt = True  # the click may land on the up/down buttons
 
     def retype_edit(self):
@@ -545,17 +561,19 @@ class Run:
             text = self.rng.choice(["", str(self.rng.randrange(0, 31)), str(self.rng.randrange(1, 25)), str(self.rng.randrange(1, 10))])
         self.log.append(f"retype the {name} edit with {text!r} ({self.focus}, cell {self.cell})")
         self.form.retype(self.edits[name], text)
+        self.leave_grid()
         # Every keystroke changes the value and runs the handlers, from the emptied text on.
+        if name == "n" and self.record.values["k"] is None:
+            # With k empty, the first digit's recalculation reports; the modal report takes the rest.
+            text = text[:1]
         if not text:
             self.record.set_value(name, None)
         for end in range(1, len(text) + 1):
             self.record.set_value(name, self.record.rules[name].typed(text[:end]))
-        self.recalculated = True
 
     def click_calc(self):
         self.click_at(*self.form.Button1.centre(), "Calc")
         self.record.recalculate()
-        self.recalculated = True
 
     def click_anywhere(self):
         """A click on the window's bare background, which must change nothing."""
@@ -584,7 +602,10 @@ class Run:
         self.d.wheel(x, y, notches)
         if name in self.edits:
             # The edit takes the focus and steps once per notch; down subtracts.
+            self.leave_grid()
             self.focus = name
+            if name == "n" and self.record.values["k"] is None:
+                notches = min(notches, 1, key=abs) if notches > 0 else -1  # the report takes the rest
             for _ in range(abs(notches)):
                 self.step(-1 if notches > 0 else +1)
 
@@ -611,7 +632,7 @@ class Run:
             shown = form.value(node)
             expected = record.values[name]
             if (shown is None) != (expected is None) or (shown is not None and abs(shown - float(expected)) > 1e-9 * abs(shown)):
-                problems.append(f"the {name} edit holds {shown}, the record {expected}")
+                problems.append(f"the {name} edit holds {shown} (text {node.text()!r}), the record {expected}")
         rows = form.Grid.table_size()[0]
         if rows != record.n:
             problems.append(f"{rows} event rows for n = {record.n}")
@@ -648,7 +669,7 @@ class Run:
         self.counts["totals compared"] += 1
         return None if total in allowed else f"total {total!r}, the record {sorted(allowed)} ({float(value)!r})"
 
-    def settle(self, before_focus, before_cell, action_name, full):
+    def settle(self, before_focus, before_cell, action_name, full, recalculations):
         """Brings the record up to what the action did, then compares it with the window."""
         if self.d.sync() > 1 or full:
             self.handle_boxes()
@@ -669,14 +690,10 @@ class Run:
             record.editor = None
         self.pending_end = False
         if self.adopt:
-            changed = False
             for name in ("n", "k", "stake"):
                 shown = self.form.value(self.edits[name])
-                value = None if shown is None else Fraction(shown).limit_denominator(1000)
-                if value != record.values[name]:
-                    changed = True
-                    record.set_value(name, value)
-            self.recalculated = self.recalculated or changed
+                record.set_value(name, None if shown is None else Fraction(shown).limit_denominator(1000))
+        self.recalculated = record.recalculations != recalculations
         if moved and action_name not in ("retype_edit", "click_edit") and not self.adopt and self.form.total() is not None:
             if not self.recalculated:
                 raise Failure(f"{action_name} moved the current cell and the total still shows {self.form.total()!r}")
@@ -692,6 +709,9 @@ class Run:
             wait_until(agrees, "the window to show the record", timeout=5)
         except Failure as failure:
             raise Failure(last[0] if last and last[0] else str(failure)) from None
+        editor = record.editor
+        self.log.append(f"   now {self.focus}, cell {self.cell}"
+                        + (f", editor {editor.text!r} caret {editor.caret}{' all selected' if editor.selected() else ''}" if editor else ""))
         if self.recalculated:
             problem = self.check_total()
             if problem:
@@ -704,12 +724,14 @@ class Run:
         for number in range(1, count + 1):
             action = self.rng.choices(self.actions, weights=self.weights)[0][1]
             before_focus, before_cell = self.focus, self.cell
-            self.expect_move, self.explicit_commit, self.recalculated, self.adopt = None, False, False, False
+            recalculations = self.record.recalculations
+            self.expect_move, self.explicit_commit, self.adopt = None, False, False
             try:
                 begun = time.monotonic()
+                self.log.append(f"{number}: {action.__name__}")
                 action()
                 acted = time.monotonic()
-                self.settle(before_focus, before_cell, action.__name__, number % FULL_CHECK_EVERY == 0)
+                self.settle(before_focus, before_cell, action.__name__, number % FULL_CHECK_EVERY == 0, recalculations)
                 self.timing[action.__name__][0] += acted - begun
                 self.timing[action.__name__][1] += time.monotonic() - acted
                 self.timing[action.__name__][2] += 1
