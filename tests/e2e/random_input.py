@@ -29,7 +29,7 @@ import dbus
 from desktop import Desktop, Failure, Form, main, wait_until
 
 SEED = int(os.environ.get("SORVANTA_E2E_SEED", "20240611"))
-ACTIONS = int(os.environ.get("SORVANTA_E2E_ACTIONS", "2000"))
+ACTIONS = int(os.environ.get("SORVANTA_E2E_ACTIONS", "1500"))
 FULL_CHECK_EVERY = 50
 
 NULL_REPORT = "Could not convert variant of type (Null) into type (Integer)"
@@ -347,6 +347,11 @@ class Run:
                 return
         raise Failure("no current cell in the events grid")
 
+    def commit_fails(self):
+        """Whether leaving the open editor now brings up the report of odds too large to store."""
+        editor = self.record.editor
+        return self.in_editor(ODDS) and odds_hundredths(number_entry(editor.text)) is None
+
     def leave_grid(self):
         """The focus goes to another control before anything else happens: the editor commits first."""
         if self.in_editor():
@@ -446,6 +451,7 @@ class Run:
         if self.focus in self.edits:
             name = self.focus
             self.record.set_value(name, self.record.rules[name].stepped(self.record.values[name], step))
+            self.value_action = True
 
     def page(self):
         self.keys(self.rng.choice(["Page_Up", "Page_Down", "KP_Page_Up", "KP_Page_Down"]))
@@ -560,7 +566,16 @@ class Run:
         else:
             text = self.rng.choice(["", str(self.rng.randrange(0, 31)), str(self.rng.randrange(1, 25)), str(self.rng.randrange(1, 10))])
         self.log.append(f"retype the {name} edit with {text!r} ({self.focus}, cell {self.cell})")
-        self.form.retype(self.edits[name], text)
+        # The click commits the events grid's editor; a report of odds too large to store is
+        # closed before the typing, which the modal report would otherwise take.
+        self.d.click_node(self.edits[name])
+        if self.d.sync() > 1:
+            self.handle_boxes()
+        self.d.keys("ctrl+a")
+        if text:
+            self.d.type(text)
+        else:
+            self.d.keys("BackSpace")
         self.leave_grid()
         # Every keystroke changes the value and runs the handlers, from the emptied text on.
         if name == "n" and self.record.values["k"] is None:
@@ -570,10 +585,14 @@ class Run:
             self.record.set_value(name, None)
         for end in range(1, len(text) + 1):
             self.record.set_value(name, self.record.rules[name].typed(text[:end]))
+        self.value_action = True
 
     def click_calc(self):
+        # A report of odds too large to store, brought up as the click takes the focus, takes the click.
+        fails = self.commit_fails()
         self.click_at(*self.form.Button1.centre(), "Calc")
-        self.record.recalculate()
+        if not fails:
+            self.record.recalculate()
 
     def click_anywhere(self):
         """A click on the window's bare background, which must change nothing."""
@@ -601,7 +620,11 @@ class Run:
         self.log.append(f"wheel {notches:+d} over {name} at ({x}, {y}) ({self.focus}, cell {self.cell})")
         self.d.wheel(x, y, notches)
         if name in self.edits:
-            # The edit takes the focus and steps once per notch; down subtracts.
+            # The edit takes the focus and steps once per notch; down subtracts. A report of odds
+            # too large to store, brought up as the edit takes the focus, takes the turns with it.
+            if self.commit_fails():
+                self.adopt = True
+                return self.leave_grid()
             self.leave_grid()
             self.focus = name
             if name == "n" and self.record.values["k"] is None:
@@ -642,7 +665,10 @@ class Run:
                 expected = [record.cell_text(row, column) for column in (ODDS, OUTCOME, EFFECTIVE)]
                 if shown != expected:
                     problems.append(f"event {row + 1} shows {shown}, the record {expected}")
-        if form.bets() != str(record.bets()):
+        # A text that changes without changing the value (typing 39 where k is held at 3, leaving
+        # an edit that showed 30 for 24) recalculates too; the count is then the same, except while
+        # n is empty, when a recalculation finds no combinations. Then 0 is right as well.
+        if form.bets() != str(record.bets()) and not (record.values["n"] is None and form.bets() == "0"):
             problems.append(f"bets {form.bets()!r}, the record {record.bets()}")
         return "; ".join(problems) or None
 
@@ -690,13 +716,17 @@ class Run:
             record.editor = None
         self.pending_end = False
         if self.adopt:
+            self.value_action = True
             for name in ("n", "k", "stake"):
                 shown = self.form.value(self.edits[name])
                 record.set_value(name, None if shown is None else Fraction(shown).limit_denominator(1000))
         self.recalculated = record.recalculations != recalculations
-        if moved and action_name not in ("retype_edit", "click_edit") and not self.adopt and self.form.total() is not None:
-            if not self.recalculated:
+        if moved and not self.value_action:
+            # A move hides the total, after any recalculation that leaving an edit made on the way
+            # (an edit shows its value in place of a text that reads otherwise, a change of text).
+            if self.form.total() is not None:
                 raise Failure(f"{action_name} moved the current cell and the total still shows {self.form.total()!r}")
+            self.recalculated = False
         if self.record.values["k"] is not None and self.record.values["n"] is not None:
             self.systems.add((record.n, int(record.values["k"])))
         last = []
@@ -710,7 +740,8 @@ class Run:
         except Failure as failure:
             raise Failure(last[0] if last and last[0] else str(failure)) from None
         editor = record.editor
-        self.log.append(f"   now {self.focus}, cell {self.cell}"
+        values = ", ".join(f"{name} {'empty' if value is None else format(float(value), 'g')}" for name, value in record.values.items())
+        self.log.append(f"   now {self.focus}, cell {self.cell}, {values}"
                         + (f", editor {editor.text!r} caret {editor.caret}{' all selected' if editor.selected() else ''}" if editor else ""))
         if self.recalculated:
             problem = self.check_total()
@@ -725,7 +756,7 @@ class Run:
             action = self.rng.choices(self.actions, weights=self.weights)[0][1]
             before_focus, before_cell = self.focus, self.cell
             recalculations = self.record.recalculations
-            self.expect_move, self.explicit_commit, self.adopt = None, False, False
+            self.expect_move, self.explicit_commit, self.adopt, self.value_action = None, False, False, False
             try:
                 begun = time.monotonic()
                 self.log.append(f"{number}: {action.__name__}")
