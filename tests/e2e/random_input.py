@@ -306,7 +306,6 @@ class Run:
         self.reports = collections.Counter()
         self.systems = set()
         self.counts = collections.Counter()
-        self.timing = collections.defaultdict(lambda: [0.0, 0.0, 0])
         self.edits = {"k": form.vrnt, "n": form.strok, "stake": form.Summ}
         self.focus = "Grid"
         self.cell = (0, 0)
@@ -316,6 +315,7 @@ class Run:
         self.expect_move = None
         self.explicit_commit = False
         self.recalculated = False
+        self.pending_end = False  # End follows a click on a cell whose editor opens with it
         self.adopt = False
         x, y, width, height = form.WWW.extents()
         self.link = (x - 4, y - 4, x + width + 4, y + height + 4)
@@ -710,7 +710,7 @@ class Run:
             self.counts["commits"] += 1
         if self.focus == "editor" and (before_focus != "editor" or moved or record.editor is None):
             record.editor = Editor(self.cell, record.cell_text(*self.cell))
-            if getattr(self, "pending_end", False):
+            if self.pending_end:
                 record.editor.edge(True)
         elif self.focus != "editor":
             record.editor = None
@@ -727,6 +727,7 @@ class Run:
             if self.form.total() is not None:
                 raise Failure(f"{action_name} moved the current cell and the total still shows {self.form.total()!r}")
             self.recalculated = False
+        self.pending_end = False  # End follows a click on a cell whose editor opens with it
         if self.record.values["k"] is not None and self.record.values["n"] is not None:
             self.systems.add((record.n, int(record.values["k"])))
         last = []
@@ -750,22 +751,15 @@ class Run:
 
     def go(self, count):
         self.observe()
-        self.record.editor = None
-        self.pending_end = False
         for number in range(1, count + 1):
             action = self.rng.choices(self.actions, weights=self.weights)[0][1]
             before_focus, before_cell = self.focus, self.cell
             recalculations = self.record.recalculations
             self.expect_move, self.explicit_commit, self.adopt, self.value_action = None, False, False, False
             try:
-                begun = time.monotonic()
                 self.log.append(f"{number}: {action.__name__}")
                 action()
-                acted = time.monotonic()
                 self.settle(before_focus, before_cell, action.__name__, number % FULL_CHECK_EVERY == 0, recalculations)
-                self.timing[action.__name__][0] += acted - begun
-                self.timing[action.__name__][1] += time.monotonic() - acted
-                self.timing[action.__name__][2] += 1
             except (Failure, dbus.DBusException) as failure:
                 if self.d.app.poll() is not None:
                     failure = f"the program ended, exit status {self.d.app.returncode}"
@@ -783,9 +777,6 @@ def random_input(program):
               f"(largest {max(comb(n, k) for n, k in run.systems)} bets)")
         for what, times in sorted(run.counts.items()):
             print(f"  {what}: {times}")
-        if os.environ.get("SORVANTA_E2E_TIMING"):
-            for name, (acting, settling, times) in sorted(run.timing.items(), key=lambda item: -item[1][0] - item[1][1]):
-                print(f"  {name}: {times} times, {acting:.1f} s acting, {settling:.1f} s checking")
         for text, times in sorted(run.reports.items()):
             print(f"  report {text!r} closed {times} times")
 
