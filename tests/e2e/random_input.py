@@ -323,7 +323,7 @@ class Run:
         _, self.grid_top, _, self.grid_height = form.Grid.extents()
         self.actions = [
             (24, self.digit), (4, self.separator), (3, self.sign), (1, self.exponent), (2, self.letter),
-            (5, self.erase), (8, self.arrow), (3, self.home_end), (8, self.up_down), (3, self.page),
+            (5, self.erase), (8, self.arrow), (3, self.home_end), (8, self.up_down), (4, self.page),
             (2, self.far), (4, self.tab), (5, self.enter), (3, self.escape), (2, self.select_all),
             (4, self.pick_list), (1, self.space), (1, self.long_number),
             (12, self.click_event_cell), (1, self.click_below_the_events), (3, self.click_combination),
@@ -445,6 +445,7 @@ class Run:
         if key.startswith("alt") and self.in_editor(OUTCOME):
             key = key[4:]  # Alt opens the pick list there: pick_list does that
         self.keys(key)
+        self.expect_vertical_move(key.endswith("Up"))
         self.step(+1 if key.endswith("Up") else -1)
 
     def step(self, step):
@@ -453,11 +454,25 @@ class Run:
             self.record.set_value(name, self.record.rules[name].stepped(self.record.values[name], step))
             self.value_action = True
 
+    def in_grid(self):
+        return self.focus == "Grid" or self.in_editor()
+
+    def expect_vertical_move(self, up):
+        """In the events grid a key that moves up or down moves unless the current cell is at that edge."""
+        if self.in_grid():
+            row = self.cell[0]
+            self.expect_move = row > 0 if up else row < self.record.n - 1
+
     def page(self):
-        self.keys(self.rng.choice(["Page_Up", "Page_Down", "KP_Page_Up", "KP_Page_Down"]))
+        key = self.rng.choice(["Page_Up", "Page_Down", "KP_Page_Up", "KP_Page_Down"])
+        self.keys(key)
+        self.expect_vertical_move(key.endswith("Up"))
 
     def far(self):
-        self.keys(self.rng.choice(["ctrl+Home", "ctrl+End"]))
+        key = self.rng.choice(["ctrl+Home", "ctrl+End"])
+        self.keys(key)
+        if self.in_grid():
+            self.expect_move = self.cell != ((0, NUMBER) if key.endswith("Home") else (self.record.n - 1, EFFECTIVE))
 
     def tab(self):
         self.keys(self.rng.choice(["Tab", "shift+Tab"]))
@@ -501,7 +516,7 @@ class Run:
         if choice < len(ITEMS):
             self.record.editor.replace(ITEMS[choice])
         else:
-            self.record.editor.edge(True)  # the list took the selection with it
+            self.record.editor.all_selected = False  # the list took the selection with it; the caret stays
         self.expect_move = False
 
     def click_at(self, x, y, what):
