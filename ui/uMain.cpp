@@ -4,6 +4,7 @@
 #include "AnalysisPane.h"
 #include "CombinationsGrid.h"
 #include "ErrorReport.h"
+#include "EventsColumn.h"
 #include "EventsGrid.h"
 #include "Failure.h"
 #include "NumberEdit.h"
@@ -152,7 +153,7 @@ void TForm1::buildLayout()
         {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
          [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
          [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
-         [](TGridCell cell) { return cell.column == 1 || cell.column == 2; }},
+         [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; }},
         this);
     gridModel_->setShape(24, 4);
     gridModel_->setHeaderCaptions({QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
@@ -406,13 +407,13 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 {
     const core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     switch (Cell.column) {
-    case 0:
+    case NumberColumn:
         return toQString(core::integerText(Cell.row + 1));
-    case 1:
+    case OddsColumn:
         return toQString(core::oddsText(core::oddsValue(event), separator_));
-    case 2:
+    case OutcomeColumn:
         return toQString(std::string(core::outcomeText(event.Outcome)));
-    case 3:
+    case EffectiveOddsColumn:
         return toQString(core::oddsText(core::effectiveOddsValue(event), separator_));
     default:
         return {};
@@ -421,15 +422,15 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 
 QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 {
-    return Cell.column == 0 || Cell.column == 3 ? Silver : QColor();
+    return Cell.column == NumberColumn || Cell.column == EffectiveOddsColumn ? Silver : QColor();
 }
 
 void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
     core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
-    if (Cell.column == 1)
+    if (Cell.column == OddsColumn)
         core::setOdds(event, core::numberEntry(Value.toStdString(), 0.0L, separator_));
-    else if (Cell.column == 2)
+    else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
     fitOddsColumns();
