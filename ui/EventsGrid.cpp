@@ -1,10 +1,11 @@
 // Editing in the events grid: which actions commit, which move the current cell.
 #include "EventsGrid.h"
 
+#include "EventsColumn.h"
+#include "EventsDelegate.h"
 #include "PullTableModel.h"
 
 #include <QApplication>
-#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -16,15 +17,6 @@
 namespace ui {
 
 namespace {
-
-// Marks an editor whose text was loaded once; later repaints must not overwrite the typing.
-constexpr char LoadedProperty[] = "sorvantaLoaded";
-
-QWidget *viewOf(QObject *editor)
-{
-    auto *widget = qobject_cast<QWidget *>(editor);
-    return widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
-}
 
 // The control Tab (or Shift+Tab) reaches from the grid, passing over the grid and its editor.
 QWidget *neighbourOf(QWidget *view, bool forward)
@@ -39,98 +31,24 @@ QWidget *neighbourOf(QWidget *view, bool forward)
     return nullptr;
 }
 
-} // namespace
-
-QWidget *EventsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    if (index.column() == OutcomeColumn) {
-        auto *box = new QComboBox(parent);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems({QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("1")});
-        box->setFrame(false);
-        return box;
-    }
-    auto *edit = new QLineEdit(parent);
-    edit->setFrame(false);
-    return edit;
-}
-
-void EventsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
-{
-    if (editor->property(LoadedProperty).toBool())
-        return;
-    editor->setProperty(LoadedProperty, true);
-    const QString text = index.data(Qt::EditRole).toString();
-    if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        box->setEditText(text);
-        box->lineEdit()->selectAll();
-    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        edit->setText(text);
-        edit->selectAll();
-    }
-}
-
-void EventsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+// The line edit an editor types in: the editor itself, or the pick list's.
+QLineEdit *lineEditOf(QWidget *editor)
 {
     if (auto *box = qobject_cast<QComboBox *>(editor))
-        model->setData(index, box->currentText(), Qt::EditRole);
-    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        model->setData(index, edit->text(), Qt::EditRole);
+        return box->lineEdit();
+    return qobject_cast<QLineEdit *>(editor);
 }
 
-bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)
+// Whether Left (or Right) leaves the text: the whole text is selected, as it is when the editor
+// is placed, or nothing is selected and the caret sits at that edge.
+bool arrowLeavesText(const QLineEdit &edit, bool right)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Another window or a pop-up taking the focus is no move to another control, and a
-        // click inside the grid is the grid's to judge: neither commits nor closes the editor.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            (QApplication::focusWidget() && QApplication::focusWidget() == viewOf(watched)))
-            return false;
-    }
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
-        // The wheel scrolls the grid; it never steps through the pick list behind the user's back.
-        if (QWidget *view = viewOf(watched))
-            QCoreApplication::sendEvent(static_cast<QAbstractScrollArea *>(view)->viewport(), event);
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *editor = qobject_cast<QWidget *>(watched);
-        const bool alt = key->modifiers() & Qt::AltModifier;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Enter stores the text; the cell and the editor, with what was typed, stay.
-            emit commitData(editor);
-            return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            // Tab and Shift+Tab leave the grid for the next or previous control; losing the
-            // focus commits.
-            if (QWidget *view = viewOf(watched)) {
-                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-                if (QWidget *neighbour = neighbourOf(view, forward))
-                    neighbour->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            }
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (auto *box = qobject_cast<QComboBox *>(watched)) {
-                if (alt)
-                    box->showPopup();
-                else if (QWidget *view = viewOf(watched))
-                    QCoreApplication::sendEvent(view, event); // arrows move the current cell
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    if (edit.hasSelectedText())
+        return edit.selectedText() == edit.text();
+    return edit.cursorPosition() == (right ? edit.text().size() : 0);
 }
+
+} // namespace
 
 EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
 {
@@ -183,7 +101,6 @@ void EventsGrid::setRowCount(PullTableModel &model, int rowCount)
     if (currentGoes) {
         // The row no longer exists, so what was typed there is dropped, not stored.
         if (QWidget *editor = openEditor()) {
-            editor->setProperty(LoadedProperty, false);
             quietMoves_ = true;
             QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             quietMoves_ = false;
@@ -207,7 +124,26 @@ bool EventsGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
     const QWidget *focus = QApplication::focusWidget();
     if (trigger == CurrentChanged && !hasFocus() && !(focus && isAncestorOf(focus)))
         return false;
-    return QTableView::edit(index, trigger, event);
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (QWidget *editor = indexWidget(index))
+        watchEditor(*editor);
+    return true;
+}
+
+void EventsGrid::watchEditor(QWidget &editor)
+{
+    // The grid sees the editor's keys before the delegate does, so the grid's keys move the cell.
+    // The filter installed last is asked first.
+    editor.installEventFilter(this);
+}
+
+void EventsGrid::commitData(QWidget *editor)
+{
+    QTableView::commitData(editor);
+    // A commit installs the delegate's filter again, ahead of the grid's: the grid goes first again.
+    if (editor && editor == openEditor())
+        watchEditor(*editor);
 }
 
 void EventsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -258,6 +194,87 @@ void EventsGrid::mousePressEvent(QMouseEvent *event)
     // The click took the focus to the grid; typing goes on in the editor that stays open.
     if (QWidget *editor = openEditor(); editor && hasFocus())
         editor->setFocus(Qt::MouseFocusReason);
+}
+
+void EventsGrid::keyboardSearch(const QString &)
+{
+    // Decision: typing on a read-only column (no editor) changes nothing; it does not jump to
+    // the event whose number starts with the typed digit, which would be a move nobody meant.
+}
+
+bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *editor = openEditor();
+    if (!editor || watched != editor)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return editorKeyPress(editor, static_cast<QKeyEvent *>(event));
+    case QEvent::Wheel:
+        // The wheel scrolls the grid; it never steps through the pick list behind the user's back.
+        if (qobject_cast<QComboBox *>(editor)) {
+            QCoreApplication::sendEvent(viewport(), event);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool EventsGrid::editorKeyPress(QWidget *editor, QKeyEvent *key)
+{
+    auto *box = qobject_cast<QComboBox *>(editor);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const auto move = [this, key] {
+        // The grid moves the current cell as for its own key; the move commits the editor.
+        QTableView::keyPressEvent(key);
+        return true;
+    };
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter stores the text; the cell and the editor, with what was typed, stay.
+        commitData(editor);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab and Shift+Tab leave the grid for the next or previous control; losing the focus commits.
+        leaveGrid(key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Up and Alt+Down open the pick list; only a choice from it replaces the text. Any
+        // other Up or Down moves the cell, never steps through the list or its completions.
+        if (box && (modifiers & Qt::AltModifier)) {
+            box->showPopup();
+            return true;
+        }
+        return move();
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return move();
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Home and End move the caret; with Ctrl they go to the grid's first or last cell.
+        return (modifiers & Qt::ControlModifier) ? move() : false;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Decision: as in a spreadsheet, Left and Right leave the editor when its whole text is
+        // selected or the caret sits at that edge; elsewhere they move the caret.
+        if (const QLineEdit *edit = lineEditOf(editor);
+            modifiers == Qt::NoModifier && edit && arrowLeavesText(*edit, key->key() == Qt::Key_Right))
+            return move();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void EventsGrid::leaveGrid(bool forward)
+{
+    if (QWidget *neighbour = neighbourOf(this, forward))
+        neighbour->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 } // namespace ui

@@ -1,29 +1,13 @@
-// The events grid: an in-place editor always open on the current cell, committing as a grid does.
+// The events grid: an in-place editor always open on the current cell, committing as a grid does,
+// with the keys of a spreadsheet moving the current cell out of the editor.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 
 namespace ui {
 
 class PullTableModel;
-
-// Creates the editors: a line edit for odds, an editable pick list for outcomes.
-class EventsDelegate final : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-
-    // The column whose editor offers the pick list "+", "-", "1".
-    static constexpr int OutcomeColumn = 2;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
 class EventsGrid final : public QTableView {
     Q_OBJECT
@@ -36,9 +20,6 @@ public:
 
     // Hands the open editor's text to the model, as Enter does.
     void commitOpenEditor();
-
-    // The "#" column, where a click or Space marks or unmarks a banker.
-    static constexpr int NumberColumn = 0;
 
 signals:
     // The user asked to mark or unmark the event of `row` as a banker: a click on its number,
@@ -53,11 +34,17 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget *editor) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyboardSearch(const QString &search) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchEditor(QWidget &editor);
+    bool editorKeyPress(QWidget *editor, QKeyEvent *key);
+    void leaveGrid(bool forward);
     void openEditorIfFocused();
     QWidget *openEditor() const;
 

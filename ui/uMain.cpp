@@ -4,6 +4,7 @@
 #include "AnalysisPane.h"
 #include "CombinationsGrid.h"
 #include "ErrorReport.h"
+#include "EventsColumn.h"
 #include "EventsGrid.h"
 #include "Failure.h"
 #include "NumberEdit.h"
@@ -155,7 +156,7 @@ void TForm1::buildLayout()
         {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
          [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
          [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
-         [](TGridCell cell) { return cell.column == 1 || cell.column == 2; },
+         [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; },
          [this](TGridCell cell) { return bankers_.holds(cell.row + 1) ? QStringLiteral("Banker") : QString(); }},
         this);
     gridModel_->setShape(24, 4);
@@ -438,14 +439,14 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 {
     const core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     switch (Cell.column) {
-    case 0:
+    case NumberColumn:
         // Decision: a banker's number carries a "B", so the mark does not rest on colour alone.
         return toQString(core::eventNumberText(Cell.row + 1, bankers_.holds(Cell.row + 1)));
-    case 1:
+    case OddsColumn:
         return toQString(core::oddsText(core::oddsValue(event), separator_));
-    case 2:
+    case OutcomeColumn:
         return toQString(std::string(core::outcomeText(event.Outcome)));
-    case 3:
+    case EffectiveOddsColumn:
         return toQString(core::oddsText(core::effectiveOddsValue(event), separator_));
     default:
         return {};
@@ -454,7 +455,7 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 
 QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 {
-    const bool shaded = Cell.column == 0 || Cell.column == 3;
+    const bool shaded = Cell.column == NumberColumn || Cell.column == EffectiveOddsColumn;
     // Decision: a banker's whole row is amber, so it stands out at a glance.
     if (bankers_.holds(Cell.row + 1))
         return shaded ? BankerAmber : BankerLightAmber;
@@ -464,9 +465,9 @@ QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
     core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
-    if (Cell.column == 1)
+    if (Cell.column == OddsColumn)
         core::setOdds(event, core::numberEntry(Value.toStdString(), 0.0L, separator_));
-    else if (Cell.column == 2)
+    else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
     fitOddsColumns();

@@ -238,9 +238,11 @@ class Desktop:
         os.mkdir(no_programs)
 
         read_end, write_end = os.pipe()
+        # No key repeat ("-r"): on a busy machine xdotool's release of a key can come later than
+        # the repeat delay, and the server would type the key again on its own.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
         os.close(write_end)
@@ -479,6 +481,7 @@ class Form:
         self.Label7 = one("total return", lambda n: n.description == "Total return")
         self.Button1 = one("Calc button", lambda n: n.name == "Calc")
         self.WWW = one("web link", lambda n: n.role == ROLE_LABEL and n.name.startswith("http"))
+        self.analysisLink = one("analysis link", lambda n: n.name == "Analysis")
 
     @staticmethod
     def value(edit):

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -130,7 +131,12 @@ struct Window {
     // The text of the open editor of the events grid, or a null string when none is open.
     QString editorText() const
     {
-        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && form.Grid->isAncestorOf(edit))
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !form.Grid->isAncestorOf(focus))
+            return {};
+        if (auto *box = qobject_cast<QComboBox *>(focus))
+            return box->currentText();
+        if (auto *edit = qobject_cast<QLineEdit *>(focus))
             return edit->text();
         return {};
     }

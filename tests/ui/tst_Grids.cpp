@@ -88,6 +88,9 @@ private slots:
     void shiftTabLeavesTheGridAndCommits();
     void anotherWindowTakingTheFocusCommitsNothing();
     void theWheelNeverChangesTheOutcome();
+    void keysInTheEditorsMoveOrEditAsInASpreadsheet_data();
+    void keysInTheEditorsMoveOrEditAsInASpreadsheet();
+    void typingOnAReadOnlyColumnChangesNothing();
     void fewerEventsKeepTheHiddenOnes();
     void largeProductsUseTheScientificForm();
     void oddsOfAHundredOrMoreKeepTheirHundredths();
@@ -294,6 +297,118 @@ void tst_Grids::theWheelNeverChangesTheOutcome()
     QCOMPARE(box->currentText(), QStringLiteral("+"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(window.grid(0, 2), QStringLiteral("+"));
+}
+
+// The grid's current cell and the open editor's text after a sequence of keys.
+struct KeyCase {
+    QPoint start; // (column, row) clicked first
+    QTestEventList keys;
+    QPoint current;      // (column, row) afterwards
+    QString editorText;  // the text in the editor of the current cell afterwards
+    QStringList stored;  // the odds and outcome texts of the start row afterwards
+};
+Q_DECLARE_METATYPE(KeyCase)
+
+void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet_data()
+{
+    QTest::addColumn<KeyCase>("keyCase");
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : list)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    const auto typed = [](const QString &text, std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> then) {
+        QTestEventList events;
+        events.addKeyClicks(text);
+        for (const auto &[key, modifiers] : then)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    // Page Up/Down in the outcome column move by a page, committing the text as typed.
+    QTest::newRow("page down from the outcome moves and keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_PageDown, none}}), {2, 5}, "+", {"1.25", "+"}};
+    QTest::newRow("page down then down keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_PageDown, none}, {Qt::Key_Up, none}}), {2, 4}, "+", {"1.25", "+"}};
+    QTest::newRow("page up from the outcome moves and commits the typing")
+        << KeyCase{{2, 3}, typed("1", {{Qt::Key_PageUp, none}}), {2, 0}, "+", {"1.25", "1"}};
+    QTest::newRow("page down from the odds commits the typing")
+        << KeyCase{{1, 0}, typed("2", {{Qt::Key_PageDown, none}}), {1, 5}, "1.25", {"2.00", "+"}};
+    // Up and Down move in both editors; in the outcome column they never step through the list.
+    QTest::newRow("down from the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_Down, none}}), {2, 1}, "+", {"1.25", "+"}};
+    QTest::newRow("up from the outcome keeps +") << KeyCase{{2, 1}, keys({{Qt::Key_Up, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("ctrl+down from the outcome keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Down, Qt::ControlModifier}}), {2, 1}, "+", {"1.25", "+"}};
+    QTest::newRow("ctrl+up from the outcome keeps +")
+        << KeyCase{{2, 1}, keys({{Qt::Key_Up, Qt::ControlModifier}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("down from the odds commits") << KeyCase{{1, 0}, typed("3", {{Qt::Key_Down, none}}), {1, 1}, "1.25", {"3.00", "+"}};
+    // Left and Right leave the editor with the whole text selected, as it is when placed.
+    QTest::newRow("right from the selected odds") << KeyCase{{1, 0}, keys({{Qt::Key_Right, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("left from the selected outcome") << KeyCase{{2, 0}, keys({{Qt::Key_Left, none}}), {1, 0}, "1.25", {"1.25", "+"}};
+    QTest::newRow("right from the selected outcome to the read-only column")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Right, none}}), {3, 0}, QString(), {"1.25", "+"}};
+    QTest::newRow("left from the selected odds to the read-only column")
+        << KeyCase{{1, 0}, keys({{Qt::Key_Left, none}}), {0, 0}, QString(), {"1.25", "+"}};
+    // With the caret at an edge and nothing selected they move and commit; elsewhere they move the caret.
+    QTest::newRow("right at the end of typed odds commits and moves")
+        << KeyCase{{1, 0}, typed("2.5", {{Qt::Key_Right, none}}), {2, 0}, "+", {"2.50", "+"}};
+    QTest::newRow("left inside typed odds moves the caret")
+        << KeyCase{{1, 0}, typed("2.5", {{Qt::Key_Left, none}, {Qt::Key_Left, none}}), {1, 0}, "2.5", {"1.25", "+"}};
+    QTest::newRow("left to the start of typed odds, then once more, commits")
+        << KeyCase{{1, 0}, typed("25", {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}), {0, 0}, QString(), {"25.00", "+"}};
+    QTest::newRow("home then left leaves the odds")
+        << KeyCase{{1, 0}, typed("4", {{Qt::Key_Home, none}, {Qt::Key_Left, none}}), {0, 0}, QString(), {"4.00", "+"}};
+    QTest::newRow("end then right leaves the outcome")
+        << KeyCase{{2, 0}, keys({{Qt::Key_End, none}, {Qt::Key_Right, none}}), {3, 0}, QString(), {"1.25", "+"}};
+    QTest::newRow("home then right moves the caret in the outcome")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("shift+left selects in the odds")
+        << KeyCase{{1, 0}, typed("25", {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}), {1, 0}, "25", {"1.25", "+"}};
+    QTest::newRow("keypad right leaves the selected odds")
+        << KeyCase{{1, 0}, keys({{Qt::Key_Right, Qt::KeypadModifier}}), {2, 0}, "+", {"1.25", "+"}};
+    // Home and End move the caret in an editor; with Ctrl they go to the grid's first or last cell.
+    QTest::newRow("home in the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_Home, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("end in the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_End, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("ctrl+end from the outcome commits the typing")
+        << KeyCase{{2, 0}, typed("-", {{Qt::Key_End, Qt::ControlModifier}}), {3, 5}, QString(), {"1.25", "-"}};
+    QTest::newRow("ctrl+home from the odds commits the typing")
+        << KeyCase{{1, 2}, typed("7", {{Qt::Key_Home, Qt::ControlModifier}}), {0, 0}, QString(), {"7.00", "+"}};
+    // Letters and signs are typing, in either editor; Escape undoes them.
+    QTest::newRow("a letter typed over the outcome stays as typed")
+        << KeyCase{{2, 0}, typed("x", {}), {2, 0}, "x", {"1.25", "+"}};
+    QTest::newRow("escape in the outcome undoes the typing")
+        << KeyCase{{2, 0}, typed("-", {{Qt::Key_Escape, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("enter stores the outcome and stays")
+        << KeyCase{{2, 0}, typed("1", {{Qt::Key_Enter, Qt::KeypadModifier}}), {2, 0}, "1", {"1.25", "1"}};
+}
+
+void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet()
+{
+    QFETCH(KeyCase, keyCase);
+    test::Window window;
+    window.clickCell(keyCase.start.y(), keyCase.start.x());
+    for (QTestEvent *event : keyCase.keys)
+        event->simulate(QApplication::focusWidget());
+    const QModelIndex current = window.form.Grid->currentIndex();
+    QCOMPARE(QPoint(current.column(), current.row()), keyCase.current);
+    QCOMPARE(window.editorText(), keyCase.editorText);
+    const int row = keyCase.start.y();
+    QCOMPARE((QStringList{window.grid(row, 1), window.grid(row, 2)}), keyCase.stored);
+}
+
+void tst_Grids::typingOnAReadOnlyColumnChangesNothing()
+{
+    test::Window window;
+    window.clickCell(2, 0);
+    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+    window.form.Grid->setFocus();
+    // The grid has no editor on the event numbers; a typed digit or letter does not search them.
+    for (const QString &text : {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("x")}) {
+        QTest::keyClicks(window.form.Grid, text);
+        QCOMPARE(window.form.Grid->currentIndex(), window.form.Grid->model()->index(2, 0));
+    }
+    QVERIFY(window.form.Label7->isVisible());
 }
 
 void tst_Grids::fewerEventsKeepTheHiddenOnes()

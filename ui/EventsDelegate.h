@@ -1,0 +1,28 @@
+// The events grid's editors: a line edit for odds, an editable pick list for outcomes.
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+class EventsDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // `view` is the grid the editors are opened in.
+    explicit EventsDelegate(QWidget *view);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *view_;
+    // The editor whose text was loaded when it was placed; later repaints must not overwrite the typing.
+    mutable QPointer<QWidget> loadedEditor_;
+};
+
+} // namespace ui
