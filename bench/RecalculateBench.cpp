@@ -1,11 +1,15 @@
 // One full recalculation, as the window does it at every keystroke: enumerate, then total; without
-// and with bankers.
+// and with bankers; and the same recalculation done naively, row by row from the stored table, as
+// the yardstick.
 #include "BenchEvents.h"
 #include "Combinations.h"
 #include "PeakMemory.h"
 #include "Returns.h"
 
 #include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -43,6 +47,43 @@ void BM_RecalculateBankers(benchmark::State &state)
     recalculate(state, bankers);
 }
 BENCHMARK(BM_RecalculateBankers)->Args({24, 12, 2})->Args({24, 12, 4})->Unit(benchmark::kMillisecond);
+
+// The total the plain way: every row of the stored table multiplied out by CombinationProduct
+// (k multiplications and divisions), its return made as betReturn makes it, and the returns
+// added in row order, each addition rounded to double, as TotalReturn adds them.
+double naiveTotalReturn(const core::CombinationTable &table, const core::EventTable &events, double k, double stake)
+{
+    const double perBet = core::stakePerBet(table, stake);
+    double total = 0.0;
+    for (std::int32_t r = 0; r < table.CombinationCount; ++r) {
+        const double product = static_cast<double>(core::CombinationProduct(table, events, r, k));
+        const double bet = static_cast<double>(static_cast<long double>(product) * static_cast<long double>(perBet));
+        total = static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
+    }
+    return total;
+}
+
+// The naive recalculation BM_Recalculate is measured against, in the same run; it fails unless its
+// total is TotalReturn's to the bit.
+void BM_NaiveRecalculate(benchmark::State &state)
+{
+    const double n = static_cast<double>(state.range(0));
+    const double k = static_cast<double>(state.range(1));
+    const double stake = 20.0;
+    const core::EventTable events = bench::variedEvents();
+    core::CombinationTable table;
+    double total = 0.0;
+    for (auto _ : state) {
+        core::BuildCombinations(table, k, n);
+        total = naiveTotalReturn(table, events, k, stake);
+        benchmark::DoNotOptimize(total);
+    }
+    if (std::bit_cast<std::uint64_t>(total) != std::bit_cast<std::uint64_t>(core::TotalReturn(table, events, k, stake)))
+        state.SkipWithError("the naive total differs from TotalReturn");
+    state.counters["bets"] = static_cast<double>(table.CombinationCount);
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
+}
+BENCHMARK(BM_NaiveRecalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,11 @@
 // The time from a key in the events-per-combination edit to the repainted window: the
-// recalculation, the grid's new shape and the paint of its visible rows.
+// recalculation, the grid's new shape and the paint of its visible rows; and the grid's share alone.
 #include "Application.h"
+#include "CombinationsGrid.h"
 #include "NumberEdit.h"
 #include "PeakMemory.h"
+#include "PullTableModel.h"
+#include "WindowLayout.h"
 #include "uMain.h"
 
 #include <QApplication>
@@ -38,6 +41,30 @@ void BM_KeystrokeRaisingK(benchmark::State &state)
     state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_KeystrokeRaisingK)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The combinations grid's part of the same keystroke, without the calculation: the view takes the
+// shape of 24 events, 12 per bet, from that of 11 per bet, and repaints. Every cell shows the same
+// short text, so the time is the view's own.
+void BM_CombinationsGridReshape(benchmark::State &state)
+{
+    ui::PullTableModel model({[](ui::TGridCell) { return QStringLiteral("12"); }, {}, {}, {}, {}});
+    ui::CombinationsGrid grid;
+    grid.setModel(&model);
+    grid.resize(ui::layout::GridV.size());
+    grid.show();
+    model.setShape(2496144, ui::combinationColumnCount(11));
+    grid.repaint();
+    for (auto _ : state) {
+        model.setShape(2704156, ui::combinationColumnCount(12));
+        grid.repaint();
+        state.PauseTiming();
+        model.setShape(2496144, ui::combinationColumnCount(11));
+        grid.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
+}
+BENCHMARK(BM_CombinationsGridReshape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
