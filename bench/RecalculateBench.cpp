@@ -1,5 +1,6 @@
 // One full recalculation, as the window does it at every keystroke: enumerate, then total.
 #include "Combinations.h"
+#include "PeakMemory.h"
 #include "Returns.h"
 
 #include <benchmark/benchmark.h>
@@ -22,17 +23,6 @@ core::EventTable variedEvents()
     return events;
 }
 
-// Peak resident memory of this process in KiB (VmHWM), or 0 where /proc is missing.
-double peakResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6));
-    return 0.0;
-}
-
 void BM_Recalculate(benchmark::State &state)
 {
     const double n = static_cast<double>(state.range(0));
@@ -46,7 +36,7 @@ void BM_Recalculate(benchmark::State &state)
         benchmark::DoNotOptimize(total);
     }
     state.counters["bets"] = table.CombinationCount;
-    state.counters["peak_MiB"] = peakResidentKiB() / 1024.0;
+    state.counters["peak_MiB"] = bench::peakResidentKiB() / 1024.0;
 }
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
 
