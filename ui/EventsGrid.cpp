@@ -157,6 +157,14 @@ void EventsGrid::commitOpenEditor()
         commitData(editor);
 }
 
+void EventsGrid::reloadOpenEditor()
+{
+    if (QWidget *editor = openEditor()) {
+        editor->setProperty(LoadedProperty, false);
+        itemDelegate()->setEditorData(editor, currentIndex());
+    }
+}
+
 void EventsGrid::openEditorIfFocused()
 {
     const QModelIndex current = currentIndex();

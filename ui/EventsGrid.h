@@ -37,6 +37,9 @@ public:
     // Hands the open editor's text to the model, as Enter does.
     void commitOpenEditor();
 
+    // Shows the stored text in the open editor again, dropping what was typed there.
+    void reloadOpenEditor();
+
 signals:
     // The current cell moved by keys or mouse, by a click in the empty part, or by a row count.
     void currentCellMoved();

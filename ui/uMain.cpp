@@ -8,6 +8,7 @@
 #include "NumberEdit.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "SlipActions.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -56,6 +57,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     Grid->setCurrentIndex(gridModel_->index(0, 0));
     Grid->setFocus(Qt::OtherFocusReason);
     connectHandlers();
+    new SlipActions(*this);
+}
+
+void TForm1::loadEvents(const core::EventTable &events)
+{
+    events_ = events;
+    repaintGrids();
 }
 
 TForm1::~TForm1()

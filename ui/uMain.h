@@ -64,6 +64,9 @@ public:
     QString GridVGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridVGetCellColors(QObject *Sender, TGridCell Cell) const;
 
+    // Replaces every event with a slip's, stored exactly as given, and repaints both grids.
+    void loadEvents(const core::EventTable &events);
+
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }
