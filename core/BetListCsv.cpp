@@ -35,6 +35,8 @@ char *writeFigure(char *at, double value)
 
 } // namespace
 
+// Decision: the header names the columns "Bet", "Event 1" to "Event k", "Product", "Return"; rows end
+// with CR LF as RFC 4180 has it, and no field ever needs quotes.
 std::string betListHeader(int k)
 {
     std::string header = "Bet";
@@ -86,6 +88,7 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
         }
         *at++ = ',';
         const long double product = CombinationProduct(table, system.events, r, kValue);
+        // Decision: a product beyond the double range is an empty field, as its return is.
         at = writeFigure(at, static_cast<double>(product));
         *at++ = ',';
         if (system.stake) {

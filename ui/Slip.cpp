@@ -76,6 +76,8 @@ int wholeNumberIn(const QJsonObject &object, const QString &key, int minimum, in
     return static_cast<int>(*number);
 }
 
+// Decision: a field this version does not know, or one it needs and misses, refuses the slip;
+// what a later version adds comes with a higher version, never as an extra field.
 void onlyKeys(const QJsonObject &object, const QStringList &keys, const QString &where)
 {
     for (const QString &key : object.keys())
@@ -184,6 +186,8 @@ Slip parseSlip(const QByteArray &json)
         const double amount = stake.toDouble(std::nan(""));
         if (!stake.isDouble() || !std::isfinite(amount))
             refuse(QStringLiteral("\"stake\" must be a number or null"));
+        // Decision: a stake the stake edit takes from typing, so a slip never shows a stake that
+        // typing could not give.
         if (amount < SlipStakeMinimum || amount > SlipStakeMaximum)
             refuse(QStringLiteral("\"stake\" must be from 0.01 to 1000000000"));
         slip.stake = amount;

@@ -99,8 +99,8 @@ SlipActions::SlipActions(TForm1 &form)
         });
     }
 
-    // The visible way in: a small button over the combinations grid's right edge, on the line
-    // of "Full enumeration".
+    // Decision: the visible way in is a small button over the combinations grid's right edge,
+    // on the line of "Full enumeration", where the layout leaves room.
     button = new QToolButton(&form_);
     button->setObjectName(QStringLiteral("SlipButton"));
     button->setText(QStringLiteral("Slip"));
@@ -211,6 +211,8 @@ QString SlipActions::currentBetText() const
     return current.isValid() ? rowText(*form_.GridV->model(), current.row()) : QString();
 }
 
+// Decision: a copied list has one line per bet, each ended by a line feed, and no header, as the
+// grid shows none.
 QString SlipActions::wholeListText() const
 {
     const QAbstractItemModel &model = *form_.GridV->model();
@@ -234,6 +236,8 @@ void SlipActions::copyList()
     QGuiApplication::clipboard()->setText(wholeListText());
 }
 
+// Decision: changes are judged by comparing the window with the slip as last opened or saved,
+// figure by figure, so a change undone by hand asks nothing.
 bool SlipActions::hasChanges() const
 {
     if (slipPath_.isEmpty())
@@ -303,6 +307,7 @@ bool SlipActions::saveSlip(const QString &path)
 {
     form_.Grid->commitOpenEditor();
     const std::optional<Slip> slip = shownSlip();
+    // Decision: a slip always holds n and k, so saving with either edit empty is refused.
     if (!slip) {
         showMessage(MessageKind::Error, QStringLiteral("The slip \"%1\" cannot be saved: the number of events and the events "
                                                        "per combination must both be filled in.")
