@@ -420,4 +420,14 @@ bool SlipActions::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void openSlipArgument(TForm1 &form, const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-')) {
+            form.findChild<SlipActions *>()->openSlip(arguments[i]);
+            return;
+        }
+    }
+}
+
 } // namespace ui

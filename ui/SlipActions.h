@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -105,5 +106,10 @@ private:
     QFutureWatcher<QString> *exportWatcher_ = nullptr;
     QPointer<QProgressDialog> progress_;
 };
+
+// Opens the slip the window's command line names (`sorvanta FILE`: the first argument that is no
+// option, after the program's name), if any. A file that cannot be read is reported, and the
+// window starts as it always does.
+void openSlipArgument(TForm1 &form, const QStringList &arguments);
 
 } // namespace ui

@@ -120,6 +120,7 @@ private slots:
     void failedSaveIsReportedAndKeepsTheTitle();
     void closingAsksOnlyAfterChangesToASlip();
     void openingAnotherSlipAsksFirst();
+    void theCommandLineOpensASlip();
     void menusAndButtonOfferTheActions();
     void copyPutsTheCurrentBetAsShown();
     void copyingTheWholeList();
@@ -331,6 +332,37 @@ void tst_Slips::openingAnotherSlipAsksFirst()
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
     QCOMPARE(ui::readSlip(first).n, 6); // discarded, never saved
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::theCommandLineOpensASlip()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("start.sorvanta"));
+    ui::Slip slip;
+    slip.n = 9;
+    slip.k = 4;
+    slip.stake = 12.5;
+    ui::writeSlip(path, slip);
+    {
+        test::Window window;
+        ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), QStringLiteral("-style=fusion"), path});
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("126"));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 start.sorvanta"));
+    }
+    {
+        test::Window window;
+        ui::openSlipArgument(window.form, {QStringLiteral("sorvanta")});
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+    }
+    QVERIFY(recorder.messages.isEmpty());
+    test::Window window;
+    const QString missing = folder.filePath(QStringLiteral("missing.sorvanta"));
+    ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), missing});
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
 }
 
 void tst_Slips::menusAndButtonOfferTheActions()
