@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -367,7 +368,7 @@ void SlipActions::startExport(const QString &path)
     const int rows = form_.combinations().CombinationCount;
 
     exportWatcher_ = new QFutureWatcher<QString>(this);
-    progress_ = new QProgressDialog(QStringLiteral("Writing %1 bets to \"%2\"…").arg(rows).arg(QFileInfo(path).fileName()),
+    progress_ = new QProgressDialog(QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
                                     QStringLiteral("Cancel"), 0, rows, &form_);
     progress_->setWindowTitle(QStringLiteral("Export bet list"));
     progress_->setWindowModality(Qt::WindowModal);
