@@ -479,6 +479,7 @@ class Form:
         self.Label7 = one("total return", lambda n: n.description == "Total return")
         self.Button1 = one("Calc button", lambda n: n.name == "Calc")
         self.WWW = one("web link", lambda n: n.role == ROLE_LABEL and n.name.startswith("http"))
+        self.SlipButton = one("slip button", lambda n: n.name == "Slip and bet list")
 
     @staticmethod
     def value(edit):

@@ -37,8 +37,10 @@ class Run:
         self.reports = collections.Counter()
         self.systems = set()
         self.checks = 0
-        x, y, width, height = form.WWW.extents()
-        self.link = (x - 4, y - 4, x + width + 4, y + height + 4)
+        self.avoided = []
+        for control in (form.WWW, form.SlipButton):
+            x, y, width, height = control.extents()
+            self.avoided.append((x - 4, y - 4, x + width + 4, y + height + 4))
         self.window = desktop.frame.extents()
         self.actions = [
             (30, self.digit), (5, self.separator), (2, self.sign), (1, self.exponent),
@@ -152,8 +154,9 @@ class Run:
         left, top, width, height = self.window
         while True:
             x, y = left + self.rng.randrange(width), top + self.rng.randrange(height)
-            # The link is left alone: it would only bring up its report.
-            if not (self.link[0] <= x <= self.link[2] and self.link[1] <= y <= self.link[3]):
+            # The link is left alone: it would only bring up its report. So is the slip button:
+            # its menu leads to file dialogs, which are no part of this run.
+            if not any(left_ <= x <= right and top_ <= y <= bottom for left_, top_, right, bottom in self.avoided):
                 break
         self.click_at(x, y, "the window")
 
