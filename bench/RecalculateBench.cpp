@@ -1,6 +1,6 @@
 // One full recalculation, as the window does it at every keystroke: enumerate, then total.
+#include "BenchEvents.h"
 #include "Combinations.h"
-#include "PeakMemory.h"
 #include "Returns.h"
 
 #include <benchmark/benchmark.h>
@@ -10,24 +10,22 @@
 
 namespace {
 
-// Varied odds with a few lost and returned events.
-core::EventTable variedEvents()
+// Peak resident memory of this process in KiB (VmHWM), or 0 where /proc is missing.
+double peakResidentKiB()
 {
-    core::EventTable events;
-    for (int e = 0; e < core::MaxEvents; ++e) {
-        core::setOdds(events[static_cast<std::size_t>(e)], 1.05L + 0.37L * static_cast<long double>(e % 7));
-        events[static_cast<std::size_t>(e)].Outcome = e % 9 == 4 ? core::OutcomeCode::Lost
-                                                    : e % 7 == 2 ? core::OutcomeCode::Returned
-                                                                 : core::OutcomeCode::Won;
-    }
-    return events;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0.0;
 }
 
 void BM_Recalculate(benchmark::State &state)
 {
     const double n = static_cast<double>(state.range(0));
     const double k = static_cast<double>(state.range(1));
-    const core::EventTable events = variedEvents();
+    const core::EventTable events = bench::variedEvents();
     core::CombinationTable table;
     double total = 0.0;
     for (auto _ : state) {
@@ -35,8 +33,8 @@ void BM_Recalculate(benchmark::State &state)
         total = core::TotalReturn(table, events, k, 20.0);
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bets"] = table.CombinationCount;
-    state.counters["peak_MiB"] = bench::peakResidentKiB() / 1024.0;
+    state.counters["bets"] = static_cast<double>(table.CombinationCount);
+    state.counters["peak_MiB"] = peakResidentKiB() / 1024.0;
 }
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
 

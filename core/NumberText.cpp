@@ -188,6 +188,23 @@ std::string oddsText(long double odds, char separator)
     return fixedText(odds, 18, 2, separator);
 }
 
+std::string productText(long double product, char separator)
+{
+    return fixedText(product, 6, 4, separator);
+}
+
+std::string returnText(double betReturn, char separator)
+{
+    return fixedText(betReturn, 6, 4, separator);
+}
+
+std::string totalText(double total, char separator)
+{
+    if (!std::isfinite(total))
+        return std::string(OverflowText);
+    return generalText(total, 6, 4, separator);
+}
+
 long double numberEntry(std::string_view text, long double fallback, char separator)
 {
     std::size_t i = 0;

@@ -22,6 +22,19 @@ std::string generalText(long double value, int precision, int exponentDigits, ch
 // significant digits, so the text read back stores the same odds.
 std::string oddsText(long double odds, char separator);
 
+// What a figure beyond the double range shows in place of its digits.
+inline constexpr std::string_view OverflowText = "Overflow";
+
+// A combination's product as its cell shows it: the fixed form, 6 significant digits, 4 decimals.
+std::string productText(long double product, char separator);
+
+// A bet's return as its cell shows it: the fixed form, 6 significant digits, 4 decimals.
+std::string returnText(double betReturn, char separator);
+
+// The total return as the window shows it: the general form, 6 significant digits, a 4-digit
+// exponent; OverflowText when the total is beyond the double range (infinite or not a number).
+std::string totalText(double total, char separator);
+
 // Reads a typed number: optional spaces, optional sign, digits with at most one separator, an
 // optional exponent, optional spaces. Any other text, or a number beyond the extended range,
 // gives `fallback`.

@@ -2,8 +2,10 @@
 // the figures shown must agree to the last bit with the same sums done by hand in those precisions.
 #include "Returns.h"
 
+#include "CombinationWalk.h"
 #include "Failure.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -55,8 +57,13 @@ long double CombinationProduct(const CombinationTable &table, const EventTable &
 
 double stakePerBet(const CombinationTable &table, EditValue stakeValue)
 {
+    return stakePerBet(table.CombinationCount, stakeValue);
+}
+
+double stakePerBet(std::int32_t bets, EditValue stakeValue)
+{
     const double stake = toDouble(stakeValue);
-    return toDoubleChecked(static_cast<long double>(stake) / static_cast<long double>(static_cast<double>(table.CombinationCount)));
+    return toDoubleChecked(static_cast<long double>(stake) / static_cast<long double>(static_cast<double>(bets)));
 }
 
 double betReturn(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue,
@@ -68,80 +75,176 @@ double betReturn(const CombinationTable &table, const EventTable &events, std::i
 
 namespace {
 
-// Sums the returns of every combination that extends a prefix of `depth` events whose partial
-// product is `prefixProduct`, in lexicographic order. It walks the very recursion that filled the
-// table, so it visits the stored combinations in row order, and each product is the same sequence
-// of operations CombinationProduct performs: the figures are identical, but a shared prefix is
-// multiplied once instead of once per combination.
-struct ReturnWalk {
-    // By event number, × 10000. They are whole numbers, kept as integers: loading one into the
-    // extended register is exact and much cheaper than loading an 80-bit value.
-    std::array<std::int64_t, MaxEvents + 1> effective{};
-    long double perBet = 0.0L;
-    int k = 0;
-    int n = 0;
-    TailPairs pairs;
+// One step of a product: times an event's effective odds × 10000, then divided by 10000.
+long double timesOdds(long double product, std::int64_t scaledOdds)
+{
+    return (product * static_cast<long double>(scaledOdds)) / Scale;
+}
+
+// A bet's return from its product: the product rounded to double, times the stake per bet,
+// rounded to double.
+double betOf(long double product, long double perBet)
+{
+    const double productAsDouble = static_cast<double>(product);
+    return static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
+}
+
+// The running total after one more bet, rounded to double.
+double plus(double total, double bet)
+{
+    return static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
+}
+
+double plusReturn(double total, long double product, long double perBet)
+{
+    return plus(total, betOf(product, perBet));
+}
+
+// Adds up the returns of the combinations a walk visits, in its order. Each product is the same
+// sequence of operations CombinationProduct performs, so the figures are identical, but a shared
+// prefix is multiplied once instead of once per combination.
+struct ReturnSum {
+    using State = long double; // the product of the prefix's effective odds
+    static constexpr bool ExtendsCheaply = false;
+
+    const ScaledOdds *odds;
+    long double perBet;
+    const std::stop_token *stop;
     double total = 0.0;
 
-    void addReturn(long double product)
-    {
-        const double productAsDouble = static_cast<double>(product);
-        const double betReturn = static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
-        total = static_cast<double>(static_cast<long double>(total) + static_cast<long double>(betReturn));
-    }
+    long double extend(long double product, int, int event) const { return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]); }
+    void leaf(long double product) { total = plusReturn(total, product, perBet); }
+    bool proceed() const { return !stop->stop_requested(); }
+};
 
-    long double times(long double product, int event) const
-    {
-        return (product * static_cast<long double>(effective[static_cast<std::size_t>(event)])) / Scale;
-    }
+// Two sums over one walk, each with its own odds.
+struct ReturnSumPair {
+    struct State {
+        long double first;
+        long double second;
+    };
+    static constexpr bool ExtendsCheaply = false;
 
-    void walk(int start, int depth, long double prefixProduct)
+    const ScaledOdds *firstOdds;
+    const ScaledOdds *secondOdds;
+    long double perBet;
+    const std::stop_token *stop;
+    double first = 0.0;
+    double second = 0.0;
+
+    State extend(const State &product, int, int event) const
     {
-        const int last = n - (k - depth - 1);
-        if (depth + 1 == k) {
-            for (int e = start; e <= last; ++e)
-                addReturn(times(prefixProduct, e));
-        } else if (depth + 2 == k) {
-            // The last two positions without a further call, over the flat list of pairs, as
-            // the enumeration does; the products through the second-last position come first.
-            std::array<long double, MaxEvents + 1> secondLast;
-            for (int e = start; e <= last; ++e)
-                secondLast[static_cast<std::size_t>(e)] = times(prefixProduct, e);
-            for (const TailPairs::Pair *pair = pairs.begin(start); pair != pairs.end(); ++pair)
-                addReturn(times(secondLast[pair->first], pair->second));
-        } else {
-            for (int e = start; e <= last; ++e)
-                walk(e + 1, depth + 1, times(prefixProduct, e));
-        }
+        const auto e = static_cast<std::size_t>(event);
+        return {timesOdds(product.first, (*firstOdds)[e]), timesOdds(product.second, (*secondOdds)[e])};
     }
+    void leaf(const State &product)
+    {
+        first = plusReturn(first, product.first, perBet);
+        second = plusReturn(second, product.second, perBet);
+    }
+    bool proceed() const { return !stop->stop_requested(); }
+};
+
+// A sum over every combination and two sums over those without one event each. A combination
+// left out adds +0.0, chosen by its bits rather than by a branch the processor could not foresee.
+struct ReturnSumsWithout {
+    struct State {
+        long double product;
+        std::uint32_t events; // one bit per event of the prefix
+    };
+    static constexpr bool ExtendsCheaply = false;
+
+    const ScaledOdds *odds;
+    long double perBet;
+    const std::stop_token *stop;
+    std::uint32_t firstLeftOut;
+    std::uint32_t secondLeftOut;
+    std::array<double, 3> totals{};
+
+    State extend(const State &prefix, int, int event) const
+    {
+        return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]), prefix.events | (std::uint32_t{1} << event)};
+    }
+    static double onlyIf(bool kept, double bet)
+    {
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet) & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
+    }
+    void leaf(const State &combination)
+    {
+        const double bet = betOf(combination.product, perBet);
+        totals[0] = plus(totals[0], bet);
+        totals[1] = plus(totals[1], onlyIf((combination.events & firstLeftOut) == 0, bet));
+        totals[2] = plus(totals[2], onlyIf((combination.events & secondLeftOut) == 0, bet));
+    }
+    bool proceed() const { return !stop->stop_requested(); }
 };
 
 } // namespace
+
+ScaledOdds effectiveOddsOf(const EventTable &events)
+{
+    ScaledOdds odds{};
+    for (std::size_t e = 0; e < events.size(); ++e)
+        odds[e + 1] = static_cast<std::int64_t>(EffectiveOdds(events[e]));
+    return odds;
+}
+
+WalkShape returningShape(const EventTable &events, int k, int n)
+{
+    std::array<std::uint8_t, MaxEvents> candidates{};
+    int count = 0;
+    for (int event = 1; event <= n; ++event)
+        if (events[static_cast<std::size_t>(event - 1)].Outcome != OutcomeCode::Lost)
+            candidates[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(event);
+    return WalkShape(k, candidates.data(), count);
+}
+
+std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop)
+{
+    ReturnSum sum{&odds, static_cast<long double>(perBet), &stop};
+    if (!walkCombinations(shape, 1.0L, sum))
+        return std::nullopt;
+    return sum.total;
+}
+
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
+                                                          int second, std::stop_token stop)
+{
+    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << first, std::uint32_t{1} << second};
+    if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
+        return std::nullopt;
+    return sums.totals;
+}
+
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
+                                                       double perBet, std::stop_token stop)
+{
+    ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop};
+    if (!walkCombinations(shape, ReturnSumPair::State{1.0L, 1.0L}, sums))
+        return std::nullopt;
+    return std::pair{sums.first, sums.second};
+}
 
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue)
 {
     const std::int32_t count = table.CombinationCount;
     if (count == 0)
         return 0.0; // no bet reads k or the stake, so neither can fail
-    ReturnWalk sum;
-    sum.k = checkedWidth(table, kValue);
-    sum.perBet = stakePerBet(table, stakeValue);
+    const int k = checkedWidth(table, kValue);
+    const double perBet = stakePerBet(table, stakeValue);
     // The last combination in lexicographic order ends with the highest event, n.
-    sum.n = table.entry(sum.k, count - 1);
-    sum.pairs = TailPairs(sum.n);
-    assert(binomial(sum.n, sum.k) == count);
-    for (std::size_t e = 0; e < events.size(); ++e)
-        sum.effective[e + 1] = static_cast<std::int64_t>(EffectiveOdds(events[e]));
+    const int n = table.entry(k, count - 1);
+    assert(binomial(n, k) == count);
 
-    sum.walk(1, 0, 1.0L);
+    const double total = *sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet);
     // A result beyond the double range stays infinite (or NaN) through every later addition, so
     // one check at the end finds it; the row-by-row walk then names the failure exactly.
-    if (!std::isfinite(sum.total)) {
+    if (!std::isfinite(total)) {
         for (std::int32_t r = 0; r < count; ++r)
             betReturn(table, events, r, kValue, stakeValue);
         throw FloatingPointError::overflow();
     }
-    return sum.total;
+    return total;
 }
 
 } // namespace core

@@ -1,11 +1,16 @@
 // Products of effective odds, bet returns and the total return of a system.
 #pragma once
 
+#include "CombinationWalk.h"
 #include "Combinations.h"
 #include "EditValue.h"
 #include "EventTable.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <utility>
 
 namespace core {
 
@@ -16,6 +21,9 @@ long double CombinationProduct(const CombinationTable &table, const EventTable &
 // The stake each bet carries: stake / CombinationCount, rounded to double.
 double stakePerBet(const CombinationTable &table, EditValue stakeValue);
 
+// The same for a number of bets.
+double stakePerBet(std::int32_t bets, EditValue stakeValue);
+
 // The return of bet r: its product (as a double) times the stake per bet. Throws ConversionError
 // for no stake and FloatingPointError when the result leaves the double range.
 double betReturn(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue,
@@ -23,5 +31,36 @@ double betReturn(const CombinationTable &table, const EventTable &events, std::i
 
 // The sum of every bet's return, in row order, each step rounded to double. Zero with no combinations.
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue);
+
+// The effective odds × 10000 of events 1 to 24 by event number (element 0 unused). They are whole
+// numbers, kept as integers: loading one into the extended register is exact and much cheaper than
+// loading an 80-bit value.
+using ScaledOdds = std::array<std::int64_t, MaxEvents + 1>;
+
+// The effective odds of every event, scaled as above.
+ScaledOdds effectiveOddsOf(const EventTable &events);
+
+// Every combination of k out of events 1 to n that holds no lost event. A lost event makes the
+// product zero, and adding a zero return never changes a sum that starts at +0 (it never becomes
+// -0), so a total over these alone is the total over all, to the bit, at a fraction of the work.
+WalkShape returningShape(const EventTable &events, int k, int n);
+
+// The sum of the returns of every combination the shape holds, in lexicographic order: each
+// product made as CombinationProduct makes it, each return and each addition rounded to double,
+// as TotalReturn adds them. Not finite when a return or the sum leaves the double range. Nothing
+// when `stop` is requested before the walk ends.
+std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop = {});
+
+// Three such sums in one walk: over every combination of the shape, over those without event
+// `first` and over those without event `second`. Each is to the bit the sum over its own
+// combinations, since one left out adds +0.0, which never changes a sum that starts at +0.
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
+                                                          int second, std::stop_token stop = {});
+
+// Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
+// sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
+// other.
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
+                                                       double perBet, std::stop_token stop = {});
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -106,6 +107,18 @@ TEST(Enumeration, ShrinkingKeepsTheStorageAndReadsOnlyTheNewRows)
     core::BuildCombinations(table, 2.0, 4.0);
     EXPECT_EQ(table.capacityBytes(), capacity);
     EXPECT_EQ(rowOf(table, 5), (std::vector<int>{3, 4}));
+}
+
+TEST(Enumeration, OnlyTheEnumerationWritesTheCount)
+{
+    // Read as a number anywhere; assigned nowhere outside the enumeration.
+    static_assert(std::is_convertible_v<core::CombinationCounter, std::int32_t>);
+    static_assert(!std::is_assignable_v<core::CombinationCounter &, std::int32_t>);
+    static_assert(!std::is_assignable_v<core::CombinationCounter &, core::CombinationCounter>);
+    core::CombinationTable table;
+    core::BuildCombinations(table, 2.0, 5.0);
+    const std::int32_t count = table.CombinationCount;
+    EXPECT_EQ(count, 10);
 }
 
 TEST(Enumeration, MoreThanTwentyFourEventsIsRefused)

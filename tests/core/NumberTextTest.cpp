@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -67,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(Totals, GeneralForm, ::testing::Values(
     FormCase{0.0L, 6, 4, "0"}, FormCase{-2.5L, 6, 4, "-2.5"},
     FormCase{14.524999999999999L, 6, 4, "14.525"},
     FormCase{1e300L, 6, 5, "1E300"})); // more than four exponent digits asked: no padding
+
+TEST(FigureForms, EachFigureShowsInItsForm)
+{
+    // A product and a bet return in the fixed form, the total in the general form.
+    EXPECT_EQ(core::productText(1.953125L, ','), "1,9531");
+    EXPECT_EQ(core::returnText(14.524999999999999, '.'), "14.5250");
+    EXPECT_EQ(core::totalText(14.524999999999999, '.'), "14.525");
+    EXPECT_EQ(core::totalText(1953125000.0, ','), "1,95313E0009");
+    for (const double beyond : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(core::totalText(beyond, '.'), "Overflow");
+}
 
 TEST(IntegerForm, WritesDigitsAndSign)
 {

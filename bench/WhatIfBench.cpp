@@ -1,0 +1,24 @@
+// The whole analysis, as the analysis pane asks for it at every keystroke: the total as entered,
+// the maximum return and both sides of the what-if table.
+#include "Analysis.h"
+#include "BenchEvents.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_WhatIf(benchmark::State &state)
+{
+    core::AnalysisInput input;
+    input.events = bench::variedEvents();
+    input.eventCount = static_cast<int>(state.range(0));
+    input.perBet = static_cast<int>(state.range(1));
+    input.stake = 20.0;
+    for (auto _ : state) {
+        std::optional<core::Analysis> analysis = core::analyse(input);
+        benchmark::DoNotOptimize(analysis);
+    }
+}
+BENCHMARK(BM_WhatIf)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,231 @@
+// The analysis figures. Every total is a sum of returns over the combination walk, made exactly as
+// the window's total is made, so a what-if total is the total the window shows for that case.
+#include "Analysis.h"
+
+#include "CombinationWalk.h"
+#include "Combinations.h"
+#include "NumberText.h"
+#include "Returns.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+// A total beyond the double range, whichever way it left it, is kept as +infinity.
+double finiteOrOverflow(double total)
+{
+    return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
+}
+
+// The walks of one analysis: the system, the stake per bet and the stop request they share.
+struct Walks {
+    int k;
+    double perBet;
+    const std::stop_token &stop;
+
+    // The total return with only `winners` (ascending event numbers) won at `odds`, every other
+    // event lost; nothing when a stop was requested.
+    std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
+    {
+        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()));
+        const std::optional<double> total = sumOfReturns(shape, odds, perBet, stop);
+        if (!total)
+            return std::nullopt;
+        return finiteOrOverflow(*total);
+    }
+
+    // The same for two sets of winners of one size, in one walk over their ranks: the i-th
+    // combination of ranks is the i-th combination of either set's events, in the same order, so
+    // each total is to the bit what totalWith gives.
+    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
+                                                        const ScaledOdds &odds) const
+    {
+        assert(first.size() == second.size());
+        ScaledOdds firstByRank{};
+        ScaledOdds secondByRank{};
+        for (std::size_t rank = 0; rank < first.size(); ++rank) {
+            firstByRank[rank + 1] = odds[first[rank]];
+            secondByRank[rank + 1] = odds[second[rank]];
+        }
+        const WalkShape shape(k, static_cast<int>(first.size()));
+        const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
+    }
+};
+
+// The events 1 to n with `losers` taken out, ascending.
+std::vector<std::uint8_t> winnersWithout(int n, const std::vector<int> &losers)
+{
+    std::vector<std::uint8_t> winners;
+    for (int event = 1; event <= n; ++event)
+        if (std::find(losers.begin(), losers.end(), event) == losers.end())
+            winners.push_back(static_cast<std::uint8_t>(event));
+    return winners;
+}
+
+Money difference(Money total, Money stake)
+{
+    if (!total || !stake)
+        return std::nullopt;
+    return *total - *stake;
+}
+
+// Decision: the break-even counts winners with the rest lost: the fewest winners n - j for which
+// `profit` of row j is above zero. Both the least and the greatest total grow with every further
+// winner (a product of non-negative odds only grows when a lost event is won, and rounding keeps
+// that order), so from there on every row makes a profit.
+std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatIfRow::*profit)
+{
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if ((*row).*profit && *((*row).*profit) > 0.0)
+            return static_cast<int>(rows.size()) - 1 - row->losing;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop)
+{
+    const int n = input.eventCount;
+    const int k = input.perBet;
+    if (n > MaxEvents)
+        throw std::out_of_range("A system has at most 24 events");
+    Analysis result;
+    result.eventCount = n;
+    result.perBet = k;
+    if (n < 1 || k < 1 || k > n)
+        return result;
+    result.bets = static_cast<std::int32_t>(binomial(n, k));
+
+    const EventTable &events = input.events;
+    const auto eventAt = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
+    // Decision: with a negative odd the lowest and highest odds no longer give the least and
+    // greatest returns, so the table and the break-even are withheld rather than wrong.
+    for (int event = 1; event <= n; ++event)
+        result.negativeOdds = result.negativeOdds || eventAt(event).Odds < 0;
+
+    // The events from the lowest odds to the highest. Decision: among equal odds the lower event
+    // number counts as the lower odds, so the lowest j odds are the first j of this order and
+    // the highest j the last j.
+    std::vector<int> byOdds(static_cast<std::size_t>(n));
+    std::iota(byOdds.begin(), byOdds.end(), 1);
+    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int a, int b) { return eventAt(a).Odds < eventAt(b).Odds; });
+
+    // Which events lose in each row, and how many bets are left with every event won.
+    if (!result.negativeOdds) {
+        for (int j = 0; j <= n; ++j) {
+            WhatIfRow row;
+            row.losing = j;
+            row.maxLosers.assign(byOdds.begin(), byOdds.begin() + j);
+            row.minLosers.assign(byOdds.end() - j, byOdds.end());
+            std::sort(row.maxLosers.begin(), row.maxLosers.end());
+            std::sort(row.minLosers.begin(), row.minLosers.end());
+            // Decision: a winning bet is one whose every event is won, odds of zero included.
+            row.maxWinningBets = static_cast<std::int32_t>(binomial(n - j, k));
+            row.minWinningBets = row.maxWinningBets;
+            result.whatIf.push_back(std::move(row));
+        }
+    }
+    if (!input.stake)
+        return stop.stop_requested() ? std::nullopt : std::optional<Analysis>(std::move(result));
+
+    result.stake = input.stake;
+    const double perBet = stakePerBet(result.bets, input.stake);
+    result.stakePerBet = perBet;
+    const Walks walks{k, perBet, stop};
+
+    // One walk over every combination gives the total with every event won (row 0 of the table)
+    // and both sides of row 1: without the event of the lowest odds, and without the event of the
+    // highest. The total as entered is that walk's when every event is won; otherwise it walks
+    // only the combinations without a lost event, as the window's total does.
+    ScaledOdds won{};
+    bool everyEventWon = true;
+    for (int event = 1; event <= n; ++event) {
+        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
+        everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
+    }
+    const std::optional<std::array<double, 3>> firstRows =
+        sumsOfReturnsWithout(WalkShape(k, n), won, perBet, byOdds.front(), byOdds.back(), stop);
+    if (!firstRows)
+        return std::nullopt;
+    result.maxReturn = finiteOrOverflow((*firstRows)[0]);
+    if (everyEventWon) {
+        result.totalReturn = result.maxReturn;
+    } else {
+        const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n), effectiveOddsOf(events), perBet, stop);
+        if (!asEntered)
+            return std::nullopt;
+        result.totalReturn = finiteOrOverflow(*asEntered);
+    }
+    result.profit = difference(result.totalReturn, result.stake);
+    // Decision: the return on stake is the profit over the stake, in percent, in double.
+    result.returnOnStake = *result.profit / *result.stake * 100.0;
+    if (result.negativeOdds)
+        return result;
+
+    for (WhatIfRow &row : result.whatIf) {
+        if (row.losing == 0) {
+            row.maxReturn = result.maxReturn;
+            row.minReturn = result.maxReturn;
+        } else if (row.losing == 1) {
+            row.maxReturn = finiteOrOverflow((*firstRows)[1]);
+            row.minReturn = finiteOrOverflow((*firstRows)[2]);
+        } else if (row.minLosers == row.maxLosers) {
+            const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
+            if (!total)
+                return std::nullopt;
+            row.maxReturn = *total;
+            row.minReturn = *total;
+        } else {
+            const std::optional<std::pair<double, double>> totals =
+                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+            if (!totals)
+                return std::nullopt;
+            row.maxReturn = totals->first;
+            row.minReturn = totals->second;
+        }
+        row.minProfit = difference(row.minReturn, result.stake);
+        row.maxProfit = difference(row.maxReturn, result.stake);
+    }
+    result.breakEven = BreakEven{fewestWinners(result.whatIf, &WhatIfRow::maxProfit),
+                                 fewestWinners(result.whatIf, &WhatIfRow::minProfit)};
+    return result;
+}
+
+std::string moneyText(Money value, char separator)
+{
+    return value ? totalText(*value, separator) : std::string();
+}
+
+std::string eventListText(const std::vector<int> &eventNumbers)
+{
+    std::string text;
+    for (const int event : eventNumbers) {
+        if (!text.empty())
+            text += ", ";
+        text += integerText(event);
+    }
+    return text;
+}
+
+std::string percentText(Money value, char separator)
+{
+    if (!value)
+        return {};
+    if (!std::isfinite(*value))
+        return std::string(OverflowText);
+    return generalText(*value, 6, 4, separator) + "%";
+}
+
+} // namespace core

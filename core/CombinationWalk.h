@@ -1,0 +1,167 @@
+// The one walk over combinations: every combination of k events chosen from a list, in
+// lexicographic order, carrying the state of each shared prefix down to the combinations below it.
+// The table fill, the total return and the analysis all walk here, so none re-derives the order.
+#pragma once
+
+#include "EventTable.h"
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+namespace core {
+
+// Which combinations a walk visits: every choice of `width` events from an ascending list of
+// candidates. Leaving an event out of the candidates skips every combination that holds it.
+class WalkShape {
+public:
+    // Every combination of k out of events 1 to n.
+    WalkShape(int k, int n);
+
+    // Every combination of k out of the given events, which must be ascending event numbers.
+    WalkShape(int k, const std::uint8_t *candidates, int count);
+
+    int width() const { return width_; }
+    int candidateCount() const { return count_; }
+    std::uint8_t candidate(int index) const { return candidates_[static_cast<std::size_t>(index)]; }
+
+    // The last two events of every combination: all pairs of candidates at indices i < j, ordered
+    // by i, then j. The pairs whose first index is at least `start` are a suffix of the list, so
+    // one list serves every start; walking it flat spares a short inner loop for every few
+    // combinations.
+    struct Pair {
+        std::uint8_t first;
+        std::uint8_t second;
+    };
+    const Pair *pairsFrom(int start) const { return pairs_.data() + offsets_[static_cast<std::size_t>(start)]; }
+    const Pair *pairsEnd() const { return pairs_.data() + pairCount_; }
+
+private:
+    void fillPairs();
+
+    std::array<std::uint8_t, MaxEvents> candidates_{};
+    std::array<Pair, MaxEvents *(MaxEvents - 1) / 2> pairs_{};
+    std::array<std::uint16_t, MaxEvents + 1> offsets_{};
+    std::size_t pairCount_ = 0;
+    int count_ = 0;
+    int width_ = 0;
+};
+
+// A visitor of walkCombinations provides:
+//   using State = ...;                                       the state of a prefix (a product, a partial row)
+//   State extend(const State &prefix, int position, int event);  the prefix with `event` at `position` (0 to k - 1)
+//   void leaf(const State &combination);                     one finished combination, in lexicographic order
+//   bool proceed();                                          polled every few thousand combinations at most; false ends the walk
+//   static constexpr bool ExtendsCheaply;                    true: the last two positions are extended
+//       anew for every pair (a state set in registers); false: the states through the second-last
+//       position are made once and kept (a product, which costs a multiplication and a division)
+// The walk works on a local copy of the visitor and copies it back at the end, so a visitor is
+// small and holds pointers to its data (a copy assignment must exist).
+template <class Visitor>
+concept CombinationVisitor = requires(Visitor visitor, const typename Visitor::State &state) {
+    { Visitor::ExtendsCheaply } -> std::convertible_to<bool>;
+    { visitor.extend(state, 0, 1) } -> std::same_as<typename Visitor::State>;
+    visitor.leaf(state);
+    { visitor.proceed() } -> std::same_as<bool>;
+};
+
+// Visits every combination of the shape in lexicographic order, starting from the state of the
+// empty prefix. False when the visitor ended the walk early; a walk of width 0 visits nothing.
+//
+// The walk is a loop, not a recursion: the last two positions of a combination are filled from
+// the flat list of pairs, and the runs between two changes of the earlier positions average only
+// a few combinations at full scale, so a call and a return for each run would cost more than the
+// work.
+template <CombinationVisitor Visitor>
+bool walkCombinations(const WalkShape &shape, const typename Visitor::State &empty, Visitor &visitor)
+{
+    using State = typename Visitor::State;
+    const int k = shape.width();
+    const int count = shape.candidateCount();
+    if (k < 1 || k > count)
+        return true;
+    // A local copy whose address never escapes stays in registers, even when a leaf writes
+    // through a byte pointer that could otherwise alias it.
+    Visitor run = visitor;
+    const WalkShape::Pair *const pairsEnd = shape.pairsEnd();
+
+    bool finished = true;
+    if (k == 1) {
+        finished = run.proceed();
+        for (int i = 0; finished && i < count; ++i)
+            run.leaf(run.extend(empty, 0, shape.candidate(i)));
+        visitor = run;
+        return finished;
+    }
+
+    // One run: every combination that extends `prefix` (positions 0 to k - 3) with the pairs of
+    // candidates from index `start` on.
+    const auto pairRun = [&](Visitor &visiting, const State &prefix, int start) {
+        const int position = k - 2;
+        if constexpr (Visitor::ExtendsCheaply) {
+            for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
+                visiting.leaf(visiting.extend(visiting.extend(prefix, position, pair->first), position + 1, pair->second));
+        } else {
+            // The states through the second-last position are made once for the run.
+            std::array<State, MaxEvents + 1> secondLast;
+            for (int i = start; i < count - 1; ++i) {
+                const std::uint8_t event = shape.candidate(i);
+                secondLast[event] = visiting.extend(prefix, position, event);
+            }
+            for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
+                visiting.leaf(visiting.extend(secondLast[pair->first], position + 1, pair->second));
+        }
+    };
+    if (k == 2) {
+        finished = run.proceed();
+        if (finished)
+            pairRun(run, empty, 0);
+        visitor = run;
+        return finished;
+    }
+
+    // Positions 0 to k - 4 are kept as indices into the candidates, state p + 1 being the prefix
+    // through position p; position k - 3, the last before the pairs, sweeps its range in a plain
+    // loop, one run per index, and the earlier ones then carry as a counter does. Position p can
+    // hold indices up to count - k + p.
+    const int deepest = k - 3;
+    std::array<int, MaxEvents> index;
+    std::array<State, MaxEvents> state;
+    state[0] = empty;
+    for (int p = 0; p < deepest; ++p) {
+        index[static_cast<std::size_t>(p)] = p;
+        state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(p));
+    }
+    int first = deepest; // the deepest position's first index in this sweep
+    for (;;) {
+        // Polled once a sweep: often enough to stop within a few thousand combinations, rarely
+        // enough to cost nothing.
+        if (!run.proceed()) {
+            finished = false;
+            break;
+        }
+        const State &above = state[static_cast<std::size_t>(deepest)];
+        for (int i = first; i <= count - 3; ++i)
+            pairRun(run, run.extend(above, deepest, shape.candidate(i)), i + 1);
+
+        // The next sweep: the deepest earlier position that can still advance moves on, and
+        // every later one follows it at the next candidates.
+        int p = deepest - 1;
+        while (p >= 0 && index[static_cast<std::size_t>(p)] == count - k + p)
+            --p;
+        if (p < 0)
+            break;
+        int i = ++index[static_cast<std::size_t>(p)];
+        state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
+        for (++p; p < deepest; ++p) {
+            index[static_cast<std::size_t>(p)] = ++i;
+            state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
+        }
+        first = i + 1;
+    }
+    visitor = run;
+    return finished;
+}
+
+} // namespace core

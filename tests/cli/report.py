@@ -1,0 +1,145 @@
+"""`sorvanta --report` run as a script runs it: good input gives the figures as JSON, bad input
+one line on standard error and exit 2, a failure of the calculation its text and exit 1; never a
+window, and no display is needed."""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+PROGRAM = sys.argv.pop(1)
+
+# No display of any kind: the report must not need one.
+ENVIRONMENT = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+
+def run(*arguments):
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=ENVIRONMENT, timeout=120)
+
+
+def report(*arguments):
+    result = run("--report", *arguments)
+    if result.returncode != 0 or result.stderr:
+        raise AssertionError(f"{arguments}: exit {result.returncode}, {result.stderr!r}")
+    return json.loads(result.stdout)
+
+
+KEYS = ["events", "perBet", "bets", "stake", "stakePerBet", "totalReturn", "totalText", "profit",
+        "returnOnStake", "maxReturn", "negativeOdds", "whatIf", "breakEven"]
+ROW_KEYS = ["losing", "minReturn", "minLosers", "minWinningBets", "maxReturn", "maxLosers",
+            "maxWinningBets", "minProfit", "maxProfit"]
+
+
+class GoodInput(unittest.TestCase):
+    def test_two_of_three_worked_by_hand(self):
+        figures = report("--events", "3", "--per-bet", "2", "--stake", "30", "--odds", "3.10,3.20,3.35",
+                         "--results", "+,-,+")
+        self.assertEqual(list(figures), KEYS)
+        self.assertEqual((figures["events"], figures["perBet"], figures["bets"]), (3, 2, 3))
+        self.assertEqual((figures["stake"], figures["stakePerBet"]), (30, 10))
+        # Only the bet of events 1 and 3 wins: 3.10 × 3.35 × 10.
+        self.assertEqual(figures["totalText"], "103.85")
+        self.assertAlmostEqual(figures["totalReturn"], 103.85, places=12)
+        self.assertAlmostEqual(figures["profit"], 73.85, places=12)
+        self.assertAlmostEqual(figures["returnOnStake"], 246.16666666666666, places=10)
+        self.assertAlmostEqual(figures["maxReturn"], 310.25, places=12)
+        rows = figures["whatIf"]
+        self.assertEqual([list(row) for row in rows], [ROW_KEYS] * 4)
+        self.assertEqual([(row["minLosers"], row["maxLosers"]) for row in rows],
+                         [([], []), ([3], [1]), ([2, 3], [1, 2]), ([1, 2, 3], [1, 2, 3])])
+        self.assertEqual([row["minWinningBets"] for row in rows], [3, 1, 0, 0])
+        self.assertAlmostEqual(rows[1]["minReturn"], 99.2, places=12)
+        self.assertAlmostEqual(rows[1]["maxReturn"], 107.2, places=12)
+        self.assertEqual(rows[2]["maxProfit"], -30)
+        self.assertEqual(figures["breakEven"], {"possible": 2, "certain": 2})
+
+    def test_left_out_options_take_the_start_values(self):
+        figures = report()
+        self.assertEqual((figures["events"], figures["perBet"], figures["bets"], figures["stake"]), (6, 3, 20, 20))
+        # Twenty bets of 1.25³ at 1 each.
+        self.assertEqual(figures["totalReturn"], 39.0625)
+        self.assertEqual(figures["totalText"], "39.0625")
+
+    def test_numbers_read_back_as_the_same_doubles(self):
+        figures = report("--stake", "10", "--odds", "1.37,2.91,1.05,3.33,1.75,7.77")
+        result = run("--report", "--stake", "10", "--odds", "1.37,2.91,1.05,3.33,1.75,7.77")
+        # 17 significant digits: the text of a figure is never cut short.
+        self.assertIn('"stakePerBet": 0.5,', result.stdout)
+        self.assertIn('"totalReturn": ' + format(figures["totalReturn"], ".17g") + ",", result.stdout)
+
+    def test_odds_and_results_are_read_as_the_events_grid_reads_them(self):
+        # Number entry with "." and spaces around; text that is no number is odds 0; the outcome
+        # is decided by the first character.
+        spaced = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds", " 2.5 ,abc,2.125",
+                        "--results", "+won,x,1")
+        self.assertEqual(spaced["totalText"], "3.5")   # 2.50 won, 0 lost, 1 returned
+        self.assertAlmostEqual(spaced["maxReturn"], 4.62, places=12)  # 2.50 + 0 + 2.12 (a half to even)
+
+    def test_an_empty_stake_gives_no_money_figures(self):
+        figures = report("--stake", "")
+        for key in ("stake", "stakePerBet", "totalReturn", "totalText", "profit", "returnOnStake", "maxReturn",
+                    "breakEven"):
+            self.assertIsNone(figures[key], key)
+        self.assertEqual(figures["whatIf"][1]["maxLosers"], [1])
+        self.assertIsNone(figures["whatIf"][1]["maxReturn"])
+
+    def test_negative_odds_give_no_table(self):
+        figures = report("--events", "3", "--per-bet", "2", "--odds", "2,-1.5,3")
+        self.assertTrue(figures["negativeOdds"])
+        self.assertIsNone(figures["whatIf"])
+        self.assertIsNone(figures["breakEven"])
+
+    def test_a_total_beyond_the_double_range_shows_overflow(self):
+        figures = report("--events", "24", "--per-bet", "23", "--odds", ",".join(["9e14"] * 24))
+        self.assertEqual(figures["totalText"], "Overflow")
+        self.assertIsNone(figures["totalReturn"])
+
+    def test_help_and_version(self):
+        for option in ("--help", "-h"):
+            result = run(option)
+            self.assertEqual(result.returncode, 0)
+            self.assertIn("--report", result.stdout)
+            self.assertIn("--per-bet", result.stdout)
+        result = run("--version")
+        self.assertEqual((result.returncode, result.stdout.split()[0]), (0, "sorvanta"))
+
+
+class BadInput(unittest.TestCase):
+    CASES = [
+        (["--events", "25"], "--events"),
+        (["--events", "2"], "--events"),
+        (["--events", "6.5"], "--events"),
+        (["--events", "six"], "--events"),
+        (["--events"], "--events"),
+        (["--per-bet", "0"], "--per-bet"),
+        (["--events", "4", "--per-bet", "5"], "--per-bet"),
+        (["--events", "24", "--per-bet", "24"], "--per-bet"),
+        (["--events", "2", "--per-bet", "1"], "--events"),
+        (["--stake", "0"], "--stake"),
+        (["--stake", "10.005"], "--stake"),
+        (["--stake", "2000000000"], "--stake"),
+        (["--stake", "lots"], "--stake"),
+        (["--odds", "1,2,3,4,5,6,7"], "--odds"),
+        (["--events", "3", "--results", "+,+,+,+"], "--results"),
+        (["--colour"], "colour"),
+        (["extra"], "extra"),
+    ]
+
+    def test_one_line_naming_the_option_and_exit_2(self):
+        for arguments, named in self.CASES:
+            with self.subTest(arguments=arguments):
+                result = run("--report", *arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn(named, result.stderr)
+
+    def test_odds_beyond_the_stored_range_fail_as_in_the_window(self):
+        result = run("--report", "--odds", "1.5,1e30")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertEqual(result.stderr, "Invalid floating point operation.\n")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,301 @@
+// The analysis: worked cases by hand, and for random systems every what-if total against the
+// window's total for the same outcomes, to the bit.
+#include "Analysis.h"
+#include "Combinations.h"
+#include "NumberText.h"
+#include "Returns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr auto Won = core::OutcomeCode::Won;
+constexpr auto Lost = core::OutcomeCode::Lost;
+constexpr auto Returned = core::OutcomeCode::Returned;
+
+core::AnalysisInput inputOf(const std::vector<const char *> &odds, int perBet, core::EditValue stake)
+{
+    core::AnalysisInput input;
+    core::setDefaults(input.events);
+    for (std::size_t i = 0; i < odds.size(); ++i)
+        core::setOdds(input.events[i], core::numberEntry(odds[i], 0.0L, '.'));
+    input.eventCount = static_cast<int>(odds.size());
+    input.perBet = perBet;
+    input.stake = stake;
+    return input;
+}
+
+core::Analysis analysed(const core::AnalysisInput &input)
+{
+    const std::optional<core::Analysis> result = core::analyse(input);
+    if (!result)
+        throw std::logic_error("no analysis without a stop request");
+    return *result;
+}
+
+std::string text(core::Money value) { return core::moneyText(value, '.'); }
+
+// One what-if row as the pane shows it.
+struct RowCase {
+    int losing;
+    std::string minReturn;
+    std::vector<int> minLosers;
+    std::string maxReturn;
+    std::vector<int> maxLosers;
+    std::int32_t winningBets;
+    std::string minProfit;
+    std::string maxProfit;
+};
+
+struct WorkedCase {
+    const char *name;
+    std::vector<const char *> odds;
+    int perBet;
+    double stake;
+    std::string stakePerBet;
+    std::string maxReturn;
+    std::vector<RowCase> rows;
+    std::optional<int> possible;
+    std::optional<int> certain;
+};
+std::ostream &operator<<(std::ostream &out, const WorkedCase &c) { return out << c.name; }
+
+class WorkedAnalysis : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedAnalysis, GivesTheFiguresWorkedByHand)
+{
+    const auto &c = GetParam();
+    const core::Analysis result = analysed(inputOf(c.odds, c.perBet, c.stake));
+    EXPECT_EQ(text(result.stakePerBet), c.stakePerBet);
+    EXPECT_EQ(text(result.maxReturn), c.maxReturn);
+    ASSERT_EQ(result.whatIf.size(), c.rows.size());
+    for (std::size_t j = 0; j < c.rows.size(); ++j) {
+        const core::WhatIfRow &row = result.whatIf[j];
+        const RowCase &expected = c.rows[j];
+        SCOPED_TRACE("losing " + std::to_string(expected.losing));
+        EXPECT_EQ(row.losing, expected.losing);
+        EXPECT_EQ(text(row.minReturn), expected.minReturn);
+        EXPECT_EQ(row.minLosers, expected.minLosers);
+        EXPECT_EQ(text(row.maxReturn), expected.maxReturn);
+        EXPECT_EQ(row.maxLosers, expected.maxLosers);
+        EXPECT_EQ(row.minWinningBets, expected.winningBets);
+        EXPECT_EQ(row.maxWinningBets, expected.winningBets);
+        EXPECT_EQ(text(row.minProfit), expected.minProfit);
+        EXPECT_EQ(text(row.maxProfit), expected.maxProfit);
+    }
+    ASSERT_TRUE(result.breakEven);
+    EXPECT_EQ(result.breakEven->possible, c.possible);
+    EXPECT_EQ(result.breakEven->certain, c.certain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, WorkedAnalysis, ::testing::Values(
+    // Bets 9.92, 10.385 and 10.72 at 10 each.
+    WorkedCase{"two of three", {"3.10", "3.20", "3.35"}, 2, 30.0, "10", "310.25",
+               {{0, "310.25", {}, "310.25", {}, 3, "280.25", "280.25"},
+                {1, "99.2", {3}, "107.2", {1}, 1, "69.2", "77.2"},
+                {2, "0", {2, 3}, "0", {1, 2}, 0, "-30", "-30"},
+                {3, "0", {1, 2, 3}, "0", {1, 2, 3}, 0, "-30", "-30"}},
+               2, 2},
+    // Singles: a profit is possible with the 4.00 alone, certain only with two winners.
+    WorkedCase{"singles", {"2.00", "1.50", "4.00"}, 1, 3.0, "1", "7.5",
+               {{0, "7.5", {}, "7.5", {}, 3, "4.5", "4.5"},
+                {1, "3.5", {3}, "6", {2}, 2, "0.5", "3"},
+                {2, "1.5", {1, 3}, "4", {1, 2}, 1, "-1.5", "1"},
+                {3, "0", {1, 2, 3}, "0", {1, 2, 3}, 0, "-3", "-3"}},
+               1, 2},
+    // Equal odds: the lower event number counts as the lower odds.
+    WorkedCase{"equal odds", {"2.00", "2.00", "2.00", "2.00"}, 2, 12.0, "2", "48",
+               {{0, "48", {}, "48", {}, 6, "36", "36"},
+                {1, "24", {4}, "24", {1}, 3, "12", "12"},
+                {2, "8", {3, 4}, "8", {1, 2}, 1, "-4", "-4"},
+                {3, "0", {2, 3, 4}, "0", {1, 2, 3}, 0, "-12", "-12"},
+                {4, "0", {1, 2, 3, 4}, "0", {1, 2, 3, 4}, 0, "-12", "-12"}},
+               3, 3},
+    // No number of winners makes a profit at odds below 1.
+    WorkedCase{"odds below one", {"0.50", "0.90", "0"}, 1, 3.0, "1", "1.4",
+               {{0, "1.4", {}, "1.4", {}, 3, "-1.6", "-1.6"},
+                {1, "0.5", {2}, "1.4", {3}, 2, "-2.5", "-1.6"},
+                {2, "0", {1, 2}, "0.9", {1, 3}, 1, "-3", "-2.1"},
+                {3, "0", {1, 2, 3}, "0", {1, 2, 3}, 0, "-3", "-3"}},
+               std::nullopt, std::nullopt}));
+
+TEST(Analysis, FiguresForTheOutcomesAsEntered)
+{
+    core::AnalysisInput input = inputOf({"3.10", "3.20", "3.35"}, 2, 30.0);
+    input.events[1].Outcome = Lost;
+    const core::Analysis result = analysed(input);
+    EXPECT_EQ(result.bets, 3);
+    EXPECT_EQ(result.stake, 30.0);
+    EXPECT_EQ(text(result.totalReturn), "103.85");
+    EXPECT_EQ(text(result.profit), "73.85");
+    EXPECT_EQ(core::percentText(result.returnOnStake, ','), "246,167%");
+    EXPECT_EQ(text(result.maxReturn), "310.25"); // outcomes play no part in the maximum
+}
+
+TEST(Analysis, NegativeOddsGiveNoTable)
+{
+    const core::Analysis result = analysed(inputOf({"2.00", "-1.50", "3.00"}, 2, 10.0));
+    EXPECT_TRUE(result.negativeOdds);
+    EXPECT_TRUE(result.whatIf.empty());
+    EXPECT_FALSE(result.breakEven);
+    ASSERT_TRUE(result.maxReturn); // every event won is still one case the window can show
+    EXPECT_FALSE(core::NegativeOddsNote.empty());
+}
+
+TEST(Analysis, AnEmptyStakeLeavesOnlyTheLosersAndCounts)
+{
+    const core::Analysis result = analysed(inputOf({"3.10", "3.20", "3.35"}, 2, std::nullopt));
+    EXPECT_EQ(result.bets, 3);
+    for (const core::Money money : {result.stake, result.stakePerBet, result.totalReturn, result.profit,
+                                    result.returnOnStake, result.maxReturn})
+        EXPECT_FALSE(money);
+    ASSERT_EQ(result.whatIf.size(), 4u);
+    EXPECT_EQ(result.whatIf[1].maxLosers, std::vector<int>{1});
+    EXPECT_EQ(result.whatIf[1].minWinningBets, 1);
+    EXPECT_FALSE(result.whatIf[1].minReturn);
+    EXPECT_FALSE(result.breakEven);
+    EXPECT_EQ(text(result.whatIf[1].maxProfit), "");
+}
+
+TEST(Analysis, ASystemWithoutBetsHasOnlyItsCounts)
+{
+    for (const auto &[n, k] : {std::pair{3, 4}, {3, 0}, {0, 1}}) {
+        core::AnalysisInput input = inputOf({}, k, 20.0);
+        input.eventCount = n;
+        const core::Analysis result = analysed(input);
+        EXPECT_EQ(result.bets, 0);
+        EXPECT_FALSE(result.totalReturn);
+        EXPECT_TRUE(result.whatIf.empty());
+    }
+    core::AnalysisInput tooMany = inputOf({}, 3, 20.0);
+    tooMany.eventCount = 25;
+    EXPECT_THROW(core::analyse(tooMany), std::out_of_range);
+}
+
+TEST(Analysis, TotalsBeyondTheDoubleRangeShowOverflow)
+{
+    core::AnalysisInput input = inputOf({}, 24, 20.0);
+    input.eventCount = 24;
+    for (core::EventRecord &event : input.events)
+        core::setOdds(event, 9.0e14L);
+    const core::Analysis result = analysed(input);
+    EXPECT_EQ(text(result.totalReturn), "Overflow");
+    EXPECT_EQ(text(result.profit), "Overflow");
+    EXPECT_EQ(core::percentText(result.returnOnStake, '.'), "Overflow");
+    EXPECT_EQ(text(result.whatIf[0].maxReturn), "Overflow");
+    EXPECT_EQ(text(result.whatIf[1].maxReturn), "0"); // one lost event leaves no bet
+    EXPECT_EQ(result.breakEven->possible, 24);
+}
+
+TEST(Analysis, AStopRequestGivesNothing)
+{
+    core::AnalysisInput input = inputOf({}, 12, 20.0);
+    input.eventCount = 24;
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_FALSE(core::analyse(input, source.get_token()));
+    input.stake = std::nullopt;
+    EXPECT_FALSE(core::analyse(input, source.get_token()));
+}
+
+// The window's total for these outcomes, through the table as the window fills it.
+double windowTotal(const core::EventTable &events, int n, int k, double stake)
+{
+    core::CombinationTable table;
+    core::BuildCombinations(table, k, n);
+    return core::TotalReturn(table, events, k, stake);
+}
+
+// Events 1 to n won, the listed ones lost.
+core::EventTable withLosers(core::EventTable events, int n, const std::vector<int> &losers)
+{
+    for (int e = 1; e <= n; ++e)
+        events[static_cast<std::size_t>(e - 1)].Outcome =
+            std::find(losers.begin(), losers.end(), e) != losers.end() ? Lost : Won;
+    return events;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
+{
+    std::mt19937 random(20261215);
+    for (int system = 0; system < 300; ++system) {
+        const int n = std::uniform_int_distribution(3, 11)(random);
+        const int k = std::uniform_int_distribution(1, n)(random);
+        core::AnalysisInput input;
+        input.eventCount = n;
+        input.perBet = k;
+        // Few distinct odds, so that equal odds are common; zero odds now and then.
+        const int spread = std::uniform_int_distribution(1, 6)(random);
+        for (core::EventRecord &event : input.events) {
+            event.Odds = 10000 + 3700 * std::uniform_int_distribution(0, spread)(random);
+            if (std::uniform_int_distribution(0, 15)(random) == 0)
+                event.Odds = 0;
+            event.Outcome = std::array{Won, Lost, Returned}[std::uniform_int_distribution(0, 2)(random)];
+        }
+        input.stake = std::uniform_int_distribution(1, 100000000)(random) / 100.0;
+        const core::Analysis result = analysed(input);
+        const std::string about = std::to_string(k) + " of " + std::to_string(n) + ", system " + std::to_string(system);
+
+        ASSERT_TRUE(sameBits(*result.totalReturn, windowTotal(input.events, n, k, *input.stake))) << about;
+        ASSERT_TRUE(sameBits(*result.maxReturn, windowTotal(withLosers(input.events, n, {}), n, k, *input.stake))) << about;
+        ASSERT_EQ(result.whatIf.size(), static_cast<std::size_t>(n + 1)) << about;
+        for (const core::WhatIfRow &row : result.whatIf) {
+            const std::string at = about + ", losing " + std::to_string(row.losing);
+            for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}}) {
+                ASSERT_EQ(losers.size(), static_cast<std::size_t>(row.losing)) << at;
+                const core::EventTable events = withLosers(input.events, n, losers);
+                ASSERT_TRUE(sameBits(total, windowTotal(events, n, k, *input.stake))) << at;
+            }
+            // The greatest loses the lowest odds, the least the highest; the lower number first among equals.
+            for (int e = 1; e <= n; ++e) {
+                const auto odds = [&](int event) { return input.events[static_cast<std::size_t>(event - 1)].Odds; };
+                const bool lowLoses = std::find(row.maxLosers.begin(), row.maxLosers.end(), e) != row.maxLosers.end();
+                const bool highLoses = std::find(row.minLosers.begin(), row.minLosers.end(), e) != row.minLosers.end();
+                for (int other = 1; other <= n; ++other) {
+                    const bool otherBelow = odds(other) < odds(e) || (odds(other) == odds(e) && other < e);
+                    if (lowLoses && otherBelow) {
+                        ASSERT_NE(std::find(row.maxLosers.begin(), row.maxLosers.end(), other), row.maxLosers.end()) << at;
+                    }
+                    if (highLoses && !otherBelow && other != e) {
+                        ASSERT_NE(std::find(row.minLosers.begin(), row.minLosers.end(), other), row.minLosers.end()) << at;
+                    }
+                }
+            }
+            ASSERT_LE(*row.minReturn, *row.maxReturn) << at;
+            ASSERT_EQ(row.maxWinningBets, core::binomial(n - row.losing, k)) << at;
+        }
+    }
+}
+
+TEST(Analysis, NoChoiceOfLosersGoesBeyondTheLeastAndGreatest)
+{
+    // Every choice of lost events, against the row's bounds. Equal odds in another order may
+    // round the last bit the other way, hence the relative slack of a few rounding steps.
+    const core::AnalysisInput input = inputOf({"1.35", "2.10", "2.10", "3.75", "1.01", "6.40", "2.10"}, 3, 70.0);
+    const int n = input.eventCount;
+    const core::Analysis result = analysed(input);
+    for (unsigned mask = 0; mask < (1u << n); ++mask) {
+        std::vector<int> losers;
+        for (int e = 1; e <= n; ++e)
+            if ((mask & (1u << (e - 1))) != 0)
+                losers.push_back(e);
+        const core::WhatIfRow &row = result.whatIf[losers.size()];
+        const double total = windowTotal(withLosers(input.events, n, losers), n, input.perBet, 70.0);
+        const double slack = 64 * std::numeric_limits<double>::epsilon() * *row.maxReturn;
+        EXPECT_LE(total, *row.maxReturn + slack) << "mask " << mask;
+        EXPECT_GE(total, *row.minReturn - slack) << "mask " << mask;
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The report command: reads its options as the window reads its edits and its events grid, runs
+// the analysis and writes every figure as JSON.
+#include "ReportCommand.h"
+
+#include "Analysis.h"
+#include "ErrorReport.h"
+#include "EventTable.h"
+#include "Failure.h"
+#include "NumberText.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifndef SORVANTA_VERSION
+#define SORVANTA_VERSION "0"
+#endif
+
+namespace ui {
+
+namespace {
+
+// Input the command refuses; the text names the option and the problem.
+struct BadInput : std::runtime_error {
+    explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The limits of the window's edits.
+constexpr int FewestEvents = 3;
+constexpr int MostPerBet = 23;
+constexpr double LeastStake = 0.01;
+constexpr double MostStake = 1000000000.0;
+
+// Options read as numbers take "." as the separator, as the events grid does with odds.
+constexpr char Separator = '.';
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+long double numberOf(const QString &text)
+{
+    return core::numberEntry(text.toStdString(), std::numeric_limits<long double>::quiet_NaN(), Separator);
+}
+
+int wholeNumber(const QString &option, const QString &text, int least, int most)
+{
+    const long double value = numberOf(text);
+    if (!(value >= least && value <= most) || value != std::floor(value))
+        throw BadInput(QStringLiteral("--%1: %2 is not a whole number from %3 to %4").arg(option, quoted(text)).arg(least).arg(most));
+    return static_cast<int>(value);
+}
+
+// Decision: an empty --stake is the empty stake edit: every money figure is null, as the window
+// shows none. Otherwise the stake must be one the stake edit holds: 0.01 to 1000000000, cents.
+core::EditValue stakeOf(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const long double value = numberOf(text);
+    const long double cents = std::nearbyintl(value * 100.0L);
+    if (!(value >= LeastStake && value <= MostStake) || std::fabs(value * 100.0L - cents) > 1e-6L)
+        throw BadInput(QStringLiteral("--stake: %1 is not an amount from 0.01 to 1000000000 with at most two decimals").arg(quoted(text)));
+    return static_cast<double>(cents) / 100.0; // the double nearest the amount, as the edit holds it
+}
+
+// Decision: the comma-separated values of a list option, no more than there are events; the
+// events after them keep their start values.
+QStringList listOf(const QCommandLineParser &parser, const QString &option, int events)
+{
+    if (!parser.isSet(option) || parser.value(option).isEmpty())
+        return {};
+    const QStringList values = parser.value(option).split(QLatin1Char(','));
+    if (values.size() > events)
+        throw BadInput(QStringLiteral("--%1: %2 values for %3 events").arg(option).arg(values.size()).arg(events));
+    return values;
+}
+
+// JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
+// double range has no JSON number and is null.
+std::string number(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string money(core::Money value)
+{
+    return value ? number(*value) : "null";
+}
+
+std::string count(std::optional<int> value)
+{
+    return value ? std::to_string(*value) : "null";
+}
+
+std::string eventList(const std::vector<int> &events)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(events[i]);
+    return text + "]";
+}
+
+std::string json(const core::Analysis &analysis)
+{
+    std::string out = "{\n";
+    const auto field = [&out](const char *key, const std::string &value, bool last = false) {
+        out += std::string("  \"") + key + "\": " + value + (last ? "\n" : ",\n");
+    };
+    field("events", std::to_string(analysis.eventCount));
+    field("perBet", std::to_string(analysis.perBet));
+    field("bets", std::to_string(analysis.bets));
+    field("stake", money(analysis.stake));
+    field("stakePerBet", money(analysis.stakePerBet));
+    field("totalReturn", money(analysis.totalReturn));
+    field("totalText", analysis.totalReturn ? "\"" + core::moneyText(analysis.totalReturn, Separator) + "\"" : "null");
+    field("profit", money(analysis.profit));
+    field("returnOnStake", money(analysis.returnOnStake));
+    field("maxReturn", money(analysis.maxReturn));
+    // Decision: with negative odds the what-if table and the break-even are null and this says why.
+    field("negativeOdds", analysis.negativeOdds ? "true" : "false");
+    if (analysis.negativeOdds) {
+        field("whatIf", "null");
+    } else {
+        std::string rows = "[\n";
+        for (std::size_t j = 0; j < analysis.whatIf.size(); ++j) {
+            const core::WhatIfRow &row = analysis.whatIf[j];
+            rows += "    {\"losing\": " + std::to_string(row.losing) + ", \"minReturn\": " + money(row.minReturn) +
+                    ", \"minLosers\": " + eventList(row.minLosers) + ", \"minWinningBets\": " + std::to_string(row.minWinningBets) +
+                    ", \"maxReturn\": " + money(row.maxReturn) + ", \"maxLosers\": " + eventList(row.maxLosers) +
+                    ", \"maxWinningBets\": " + std::to_string(row.maxWinningBets) + ", \"minProfit\": " + money(row.minProfit) +
+                    ", \"maxProfit\": " + money(row.maxProfit) + (j + 1 < analysis.whatIf.size() ? "},\n" : "}\n");
+        }
+        field("whatIf", rows + "  ]");
+    }
+    field("breakEven",
+          analysis.breakEven ? "{\"possible\": " + count(analysis.breakEven->possible) + ", \"certain\": " + count(analysis.breakEven->certain) + "}"
+                             : "null",
+          true);
+    return out + "}\n";
+}
+
+// The analysis the options ask for. Bad input throws BadInput before anything is computed; odds
+// beyond the stored range throw the failure the window reports.
+core::Analysis analysisOf(const QCommandLineParser &parser)
+{
+    core::AnalysisInput input; // the window's start values
+    core::setDefaults(input.events);
+    if (parser.isSet(QStringLiteral("events")))
+        input.eventCount = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, core::MaxEvents);
+    if (parser.isSet(QStringLiteral("per-bet")))
+        input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), 1,
+                                   std::min(MostPerBet, input.eventCount));
+    else if (input.perBet > input.eventCount)
+        throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.perBet).arg(input.eventCount));
+    if (parser.isSet(QStringLiteral("stake")))
+        input.stake = stakeOf(parser.value(QStringLiteral("stake")));
+    const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
+    const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
+
+    // As the events grid stores a typed cell: number entry with "." (text that is no number is
+    // 0), rounded to hundredths; the outcome by its first character.
+    for (qsizetype e = 0; e < odds.size(); ++e)
+        core::setOdds(input.events[static_cast<std::size_t>(e)], core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
+    for (qsizetype e = 0; e < results.size(); ++e)
+        input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
+    return *core::analyse(input);
+}
+
+} // namespace
+
+bool wantsCommandLine(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1StringView argument(argv[i]);
+        for (const char *option : {"--report", "--help", "-h", "--help-all", "--version", "-v"})
+            if (argument == QLatin1StringView(option))
+                return true;
+    }
+    return false;
+}
+
+int runCommandLine(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sorvanta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
+    QTextStream out(stdout);
+    QTextStream error(stderr);
+    return static_cast<int>(runReport(QCoreApplication::arguments(), out, error));
+}
+
+ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of a system as one "
+        "JSON object and exits. Options left out take the window's start values."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions({
+        {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
+        {QStringLiteral("events"), QStringLiteral("Number of events, 3 to 24 (start value 6)."), QStringLiteral("N")},
+        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, 1 to N and at most 23 (start value 3)."), QStringLiteral("K")},
+        {QStringLiteral("stake"), QStringLiteral("Total stake, 0.01 to 1000000000, or empty (start value 20)."), QStringLiteral("S")},
+        {QStringLiteral("odds"), QStringLiteral("Odds of events 1, 2, ..., separated by commas, with \".\" as the decimal separator (start value 1.25)."),
+         QStringLiteral("O1,O2,...")},
+        {QStringLiteral("results"), QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, anything else lost (start value +)."),
+         QStringLiteral("R1,R2,...")},
+    });
+
+    try {
+        if (!parser.parse(arguments))
+            throw BadInput(parser.errorText());
+        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+            out << parser.helpText();
+            return ExitStatus::Done;
+        }
+        if (parser.isSet(version)) {
+            out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+            return ExitStatus::Done;
+        }
+        if (!parser.positionalArguments().isEmpty())
+            throw BadInput(QStringLiteral("unexpected argument %1").arg(quoted(parser.positionalArguments().front())));
+        if (!parser.isSet(QStringLiteral("report")))
+            throw BadInput(QStringLiteral("--report: the options print a report only with --report"));
+        const std::string report = json(analysisOf(parser));
+        out << QString::fromStdString(report);
+        return ExitStatus::Done;
+    } catch (const BadInput &bad) {
+        error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';
+        return ExitStatus::BadInput;
+    } catch (const std::exception &failure) {
+        error << reportText(QString::fromStdString(failure.what())) << '\n';
+        return ExitStatus::CalculationFailure;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,25 @@
+// `sorvanta --report`: every figure of the analysis as one JSON object on standard output, for
+// scripts, without a window or a display.
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+namespace ui {
+
+// The exit statuses of the command line.
+enum class ExitStatus { Done = 0, CalculationFailure = 1, BadInput = 2 };
+
+// True when the arguments ask for the command line (--report, --help, --version) instead of the
+// window; decided before any application object exists.
+bool wantsCommandLine(int argc, char **argv);
+
+// Runs the command line on a QCoreApplication, with standard output and error; the exit status.
+int runCommandLine(int argc, char **argv);
+
+// The command line for `arguments` (the program's name first): the JSON report, the help or the
+// version on `out`; on bad input or a failure one line on `error` and nothing on `out`.
+ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error);
+
+} // namespace ui
