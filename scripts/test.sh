@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the debug build, the same tests under
-# the address and undefined-behaviour sanitizers, and a bounded fuzzing run of the core.
+# the address and undefined-behaviour sanitizers, the Debian package unpacked and run, and a bounded
+# fuzzing run of the core.
 # Fails when any test fails or any sanitizer or fuzzer reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,9 @@ ctest --preset dev
 cmake --preset asan
 cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -LE e2e
+
+# The Debian package from a release build, unpacked into a temporary folder and run there.
+scripts/check-package.sh
 
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh

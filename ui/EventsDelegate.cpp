@@ -42,6 +42,12 @@ void EventsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
     }
 }
 
+void EventsDelegate::reloadEditor(QWidget *editor, const QModelIndex &index) const
+{
+    loadedEditor_ = nullptr;
+    setEditorData(editor, index);
+}
+
 void EventsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *box = qobject_cast<QComboBox *>(editor))

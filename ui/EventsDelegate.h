@@ -16,6 +16,9 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    // Loads the editor's text again, over what was typed: the cell's value was replaced from outside.
+    void reloadEditor(QWidget *editor, const QModelIndex &index) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -52,7 +52,8 @@ bool arrowLeavesText(const QLineEdit &edit, bool right)
 
 EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
 {
-    setItemDelegate(new EventsDelegate(this));
+    delegate_ = new EventsDelegate(this);
+    setItemDelegate(delegate_);
     setEditTriggers(QAbstractItemView::CurrentChanged);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -85,6 +86,12 @@ void EventsGrid::commitOpenEditor()
 {
     if (QWidget *editor = openEditor())
         commitData(editor);
+}
+
+void EventsGrid::reloadOpenEditor()
+{
+    if (QWidget *editor = openEditor())
+        delegate_->reloadEditor(editor, currentIndex());
 }
 
 void EventsGrid::openEditorIfFocused()

@@ -7,6 +7,7 @@
 
 namespace ui {
 
+class EventsDelegate;
 class PullTableModel;
 
 class EventsGrid final : public QTableView {
@@ -20,6 +21,9 @@ public:
 
     // Hands the open editor's text to the model, as Enter does.
     void commitOpenEditor();
+
+    // Shows the stored text in the open editor again, dropping what was typed there.
+    void reloadOpenEditor();
 
 signals:
     // The user asked to mark or unmark the event of `row` as a banker: a click on its number,
@@ -42,6 +46,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    EventsDelegate *delegate_ = nullptr;
     void watchEditor(QWidget &editor);
     bool editorKeyPress(QWidget *editor, QKeyEvent *key);
     void leaveGrid(bool forward);

@@ -3,10 +3,12 @@
 #include "ReportCommand.h"
 
 #include "Analysis.h"
+#include "BetListExport.h"
 #include "ErrorReport.h"
 #include "EventTable.h"
 #include "Failure.h"
 #include "NumberText.h"
+#include "Slip.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -167,12 +169,26 @@ std::string json(const core::Analysis &analysis)
     return out + "}\n";
 }
 
-// The analysis the options ask for. Bad input throws BadInput before anything is computed; odds
-// beyond the stored range throw the failure the window reports.
-core::Analysis analysisOf(const QCommandLineParser &parser)
+// The system the slip and the options ask for. Bad input, a slip that cannot be read included,
+// throws BadInput before anything is computed; odds beyond the stored range throw the failure
+// the window reports.
+core::AnalysisInput inputOf(const QCommandLineParser &parser)
 {
     core::AnalysisInput input; // the window's start values
     core::setDefaults(input.events);
+    // Decision: the slip gives the start values and every option given overrides it, wherever
+    // it stands on the command line.
+    if (!parser.positionalArguments().isEmpty()) {
+        try {
+            const Slip slip = readSlip(parser.positionalArguments().front());
+            input.events = slip.events;
+            input.eventCount = slip.n;
+            input.perBet = slip.k;
+            input.stake = slip.stake;
+        } catch (const SlipFileError &unread) {
+            throw BadInput(QString::fromStdString(unread.what()));
+        }
+    }
     if (parser.isSet(QStringLiteral("events")))
         input.eventCount = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, core::MaxEvents);
     if (parser.isSet(QStringLiteral("per-bet")))
@@ -192,7 +208,18 @@ core::Analysis analysisOf(const QCommandLineParser &parser)
         core::setOdds(input.events[static_cast<std::size_t>(e)], core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
-    return *core::analyse(input);
+    return input;
+}
+
+// Writes the bet list of the system to path; a list that cannot be written is bad input, as the
+// file it names is. Decision: exit status 2, like any file named on the command line.
+void exportList(const QString &path, const core::AnalysisInput &input)
+{
+    try {
+        exportBetList(path, core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake});
+    } catch (const ExportError &unwritten) {
+        throw BadInput(QString::fromStdString(unwritten.what()));
+    }
 }
 
 } // namespace
@@ -201,9 +228,11 @@ bool wantsCommandLine(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QLatin1StringView argument(argv[i]);
-        for (const char *option : {"--report", "--help", "-h", "--help-all", "--version", "-v"})
+        for (const char *option : {"--report", "--export", "--help", "-h", "--help-all", "--version", "-v"})
             if (argument == QLatin1StringView(option))
                 return true;
+        if (argument.startsWith(QLatin1StringView("--export=")))
+            return true;
     }
     return false;
 }
@@ -223,11 +252,14 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of a system as one "
-        "JSON object and exits. Options left out take the window's start values."));
+        "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, options override "
+        "it; options left out take the slip's values, or the window's start values."));
+    parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."), QStringLiteral("[SLIP]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
+        {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."), QStringLiteral("FILE")},
         {QStringLiteral("events"), QStringLiteral("Number of events, 3 to 24 (start value 6)."), QStringLiteral("N")},
         {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, 1 to N and at most 23 (start value 3)."), QStringLiteral("K")},
         {QStringLiteral("stake"), QStringLiteral("Total stake, 0.01 to 1000000000, or empty (start value 20)."), QStringLiteral("S")},
@@ -250,12 +282,22 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return ExitStatus::Done;
         }
-        if (!parser.positionalArguments().isEmpty())
-            throw BadInput(QStringLiteral("unexpected argument %1").arg(quoted(parser.positionalArguments().front())));
-        if (!parser.isSet(QStringLiteral("report")))
+        if (parser.positionalArguments().size() > 1)
+            throw BadInput(QStringLiteral("unexpected argument %1: one slip at most").arg(quoted(parser.positionalArguments().at(1))));
+        const bool report = parser.isSet(QStringLiteral("report"));
+        const bool exporting = parser.isSet(QStringLiteral("export"));
+        if (report && exporting)
+            throw BadInput(QStringLiteral("--report and --export: one at a time"));
+        if (!report && !exporting)
             throw BadInput(QStringLiteral("--report: the options print a report only with --report"));
-        const std::string report = json(analysisOf(parser));
-        out << QString::fromStdString(report);
+        if (exporting && parser.value(QStringLiteral("export")).isEmpty())
+            throw BadInput(QStringLiteral("--export: no file named"));
+        const core::AnalysisInput input = inputOf(parser);
+        if (exporting) {
+            exportList(parser.value(QStringLiteral("export")), input);
+            return ExitStatus::Done;
+        }
+        out << QString::fromStdString(json(*core::analyse(input)));
         return ExitStatus::Done;
     } catch (const BadInput &bad) {
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';

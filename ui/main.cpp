@@ -1,7 +1,8 @@
-// The program entry: the window, or on the command line a report for scripts, decided before any
-// application object exists, so a report needs no display.
+// The program entry: the window, or on the command line a report or the bet list for scripts,
+// decided before any application object exists, so neither needs a display.
 #include "Application.h"
 #include "ReportCommand.h"
+#include "SlipActions.h"
 #include "uMain.h"
 
 #ifdef __GLIBC__
@@ -32,5 +33,6 @@ int main(int argc, char **argv)
     ui::Application application(argc, argv);
     ui::TForm1 Form1;
     Form1.show();
+    ui::openSlipArgument(Form1, ui::Application::arguments());
     return ui::Application::exec();
 }

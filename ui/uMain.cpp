@@ -10,6 +10,7 @@
 #include "NumberEdit.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "SlipActions.h"
 #include "WindowLayout.h"
 
 #include <QDesktopServices>
@@ -95,6 +96,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url
     Grid->setFocus(Qt::OtherFocusReason);
     buildAnalysisLink();
     connectHandlers();
+    new SlipActions(*this);
+}
+
+void TForm1::loadEvents(const core::EventTable &events)
+{
+    events_ = events;
+    repaintGrids();
 }
 
 TForm1::~TForm1()

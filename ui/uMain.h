@@ -73,6 +73,9 @@ public:
     // Calc does.
     void toggleBanker(int row);
 
+    // Replaces every event with a slip's, stored exactly as given, and repaints both grids.
+    void loadEvents(const core::EventTable &events);
+
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }

@@ -482,6 +482,7 @@ class Form:
         self.Button1 = one("Calc button", lambda n: n.name == "Calc")
         self.WWW = one("web link", lambda n: n.role == ROLE_LABEL and n.name.startswith("http"))
         self.analysisLink = one("analysis link", lambda n: n.name == "Analysis")
+        self.SlipButton = one("slip button", lambda n: n.name == "Slip and bet list")
 
     @staticmethod
     def value(edit):

@@ -645,7 +645,7 @@ class Run:
         """A click on the window's bare background, which must change nothing."""
         left, top, width, height = self.window
         controls = [self.link] + [self.box(node) for node in (
-            self.form.analysisLink, self.form.Grid, self.form.GridV, self.form.vrnt, self.form.strok, self.form.Summ, self.form.Button1)]
+            self.form.analysisLink, self.form.SlipButton, self.form.Grid, self.form.GridV, self.form.vrnt, self.form.strok, self.form.Summ, self.form.Button1)]
         for _ in range(50):
             x, y = left + self.rng.randrange(width), top + self.rng.randrange(height)
             if not any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in controls):

@@ -117,7 +117,7 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     test::Window window;
     ui::TForm1 &form = window.form;
     const QStringList before{"Grid",   "vrnt",   "Label2", "strok",  "Label4", "Label3", "WWW",  "Button1",
-                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink"};
+                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink", "SlipButton"};
     QCOMPARE(directChildNames(form), before);
     QCOMPARE(form.size(), QSize(512, 445));
     QCOMPARE(tabOrder(form), (QStringList{"Grid", "vrnt", "strok", "Summ", "Button1", "GridV"}));
@@ -125,7 +125,7 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     QVERIFY(!form.analysisPane());
     const QStringList accessibleBefore = accessibleChildren(form);
     QCOMPARE(accessibleBefore.size(), before.size());
-    QCOMPARE(accessibleBefore.last(), QStringLiteral("Analysis"));
+    QVERIFY(accessibleBefore.contains(QStringLiteral("Analysis")));
 
     // The link sits at the right of "Full enumeration", inside the window, clear of the grid.
     const QRect link = form.analysisLink->geometry();
@@ -133,6 +133,9 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     QVERIFY(link.left() > form.Label8->geometry().right());
     QVERIFY(form.rect().contains(link));
     QVERIFY(!link.intersects(form.GridV->geometry()));
+    for (const QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(control == form.analysisLink || !control->isVisible() || !link.intersects(control->geometry()),
+                 qPrintable(control->objectName()));
     QVERIFY(form.analysisLink->toolTip().contains(QKeySequence(ui::AnalysisKey).toString(QKeySequence::NativeText)));
 
     // Opened and closed again, the pane leaves nothing behind.

@@ -1,0 +1,42 @@
+// Writing the full-scale bet list (24 events, 12 per bet: 2,704,156 rows) as CSV, streamed.
+#include "BetListCsv.h"
+#include "PeakMemory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+void BM_ExportFullScale(benchmark::State &state)
+{
+    core::BetListSystem system{{}, 24, 12, 20.0};
+    for (std::size_t e = 0; e < system.events.size(); ++e) {
+        core::setOdds(system.events[e], 1.05L + 0.37L * static_cast<long double>(e % 7));
+        system.events[e].Outcome = e % 9 == 4 ? core::OutcomeCode::Lost : e % 7 == 2 ? core::OutcomeCode::Returned
+                                                                                     : core::OutcomeCode::Won;
+    }
+    // /dev/null through a stream, as a file would be written; the bytes are counted on the way.
+    std::ofstream devNull("/dev/null", std::ios::binary);
+    std::int64_t bytes = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        core::writeBetListCsv(
+            system,
+            [&](std::string_view text) {
+                bytes += static_cast<std::int64_t>(text.size());
+                devNull.write(text.data(), static_cast<std::streamsize>(text.size()));
+            },
+            {}, [&](std::int64_t written, std::int64_t) { rows = written; });
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["MB_per_list"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
+}
+BENCHMARK(BM_ExportFullScale)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

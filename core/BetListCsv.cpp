@@ -1,0 +1,120 @@
+// Writing the bet list as CSV, a block of rows at a time.
+#include "BetListCsv.h"
+
+#include "Combinations.h"
+#include "Failure.h"
+#include "Returns.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace core {
+
+namespace {
+
+// Rows between two cancel checks and progress reports, and the text gathered before the sink
+// gets it: large enough that neither costs anything per row, small enough that a cancel
+// answers at once and memory stays flat.
+constexpr std::int32_t RowsPerBlock = 16384;
+constexpr std::size_t BlockBytes = 256 * 1024;
+// The longest row: a bet number, 24 events, two figures of at most 24 characters, separators.
+constexpr std::size_t LongestRow = 11 + 24 * 3 + 2 * 25 + 2;
+
+char *writeInteger(char *at, int value)
+{
+    return std::to_chars(at, at + 11, value).ptr;
+}
+
+char *writeFigure(char *at, double value)
+{
+    if (!std::isfinite(value))
+        return at;
+    return std::to_chars(at, at + 25, value, std::chars_format::general, 17).ptr;
+}
+
+} // namespace
+
+// Decision: the header names the columns "Bet", "Event 1" to "Event k", "Product", "Return"; rows end
+// with CR LF as RFC 4180 has it, and no field ever needs quotes.
+std::string betListHeader(int k)
+{
+    std::string header = "Bet";
+    for (int j = 1; j <= k; ++j)
+        header += ",Event " + std::to_string(j);
+    header += ",Product,Return\r\n";
+    return header;
+}
+
+std::string listFigure(double value)
+{
+    char text[32];
+    return std::string(text, writeFigure(text, value));
+}
+
+ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const CancelCheck &cancelled,
+                        const RowProgress &progress)
+{
+    sink(betListHeader(system.k));
+    CombinationTable table;
+    const EditValue kValue = static_cast<double>(system.k);
+    if (system.k > 0 && system.n > 0)
+        BuildCombinations(table, kValue, static_cast<double>(system.n));
+    const std::int32_t rows = table.CombinationCount;
+
+    std::string block;
+    block.resize(BlockBytes + LongestRow);
+    char *const start = block.data();
+    char *at = start;
+    const auto flush = [&] {
+        if (at != start)
+            sink(std::string_view(start, static_cast<std::size_t>(at - start)));
+        at = start;
+    };
+    for (std::int32_t r = 0; r < rows; ++r) {
+        if (r % RowsPerBlock == 0) {
+            // Whole blocks reach the sink before a cancel, so a stop leaves whole rows only.
+            flush();
+            if (progress)
+                progress(r, rows);
+            if (cancelled && cancelled())
+                return ListEnd::Cancelled;
+        }
+        at = writeInteger(at, r + 1);
+        const std::uint8_t *members = table.row(r);
+        for (int j = 0; j < system.k; ++j) {
+            *at++ = ',';
+            at = writeInteger(at, members[j]);
+        }
+        *at++ = ',';
+        const long double product = CombinationProduct(table, system.events, r, kValue);
+        // Decision: a product beyond the double range is an empty field, as its return is.
+        at = writeFigure(at, static_cast<double>(product));
+        *at++ = ',';
+        if (system.stake) {
+            try {
+                at = writeFigure(at, betReturn(table, system.events, r, kValue, system.stake));
+            } catch (const FloatingPointError &) {
+                // Decision: a return beyond the double range is an empty field, like no stake.
+            }
+        }
+        *at++ = '\r';
+        *at++ = '\n';
+        if (static_cast<std::size_t>(at - start) >= BlockBytes)
+            flush();
+    }
+    flush();
+    if (progress)
+        progress(rows, rows);
+    return ListEnd::Complete;
+}
+
+ListEnd writeBetListCsv(const BetListSystem &system, std::ostream &out, const CancelCheck &cancelled,
+                        const RowProgress &progress)
+{
+    return writeBetListCsv(
+        system, [&out](std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); },
+        cancelled, progress);
+}
+
+} // namespace core

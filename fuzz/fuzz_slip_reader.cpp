@@ -1,0 +1,42 @@
+// Fuzzes the slip reader: any bytes are either refused with a reason or give a slip whose every
+// field is within its range, and whose own JSON reads back as the same slip to the bit.
+//
+// Input: the bytes of a slip file.
+#include "FuzzSupport.h"
+#include "Slip.h"
+
+#include <cmath>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    ui::Slip slip;
+    try {
+        slip = ui::parseSlip(bytes);
+    } catch (const ui::SlipFormatError &refused) {
+        FUZZ_CHECK(std::string(refused.what()).size() > 0, "a refusal without a reason");
+        return 0;
+    }
+    FUZZ_CHECK(slip.n >= 3 && slip.n <= core::MaxEvents, "n = " + std::to_string(slip.n));
+    FUZZ_CHECK(slip.k >= 1 && slip.k <= slip.n, "k = " + std::to_string(slip.k) + ", n = " + std::to_string(slip.n));
+    if (slip.stake)
+        FUZZ_CHECK(std::isfinite(*slip.stake) && *slip.stake >= ui::SlipStakeMinimum && *slip.stake <= ui::SlipStakeMaximum,
+                   "stake " + fuzz::describe(static_cast<long double>(*slip.stake)));
+    for (const core::EventRecord &event : slip.events) {
+        FUZZ_CHECK(event.Odds % 100 == 0, "odds not whole hundredths: " + std::to_string(event.Odds));
+        FUZZ_CHECK(event.Odds / 100 <= ui::SlipOddsLimit && event.Odds / 100 >= -ui::SlipOddsLimit,
+                   "odds " + std::to_string(event.Odds));
+        FUZZ_CHECK(event.Outcome == core::OutcomeCode::Won || event.Outcome == core::OutcomeCode::Lost ||
+                       event.Outcome == core::OutcomeCode::Returned,
+                   "outcome " + std::to_string(static_cast<int>(event.Outcome)));
+    }
+    ui::Slip again;
+    try {
+        again = ui::parseSlip(ui::slipJson(slip));
+    } catch (const ui::SlipFormatError &refused) {
+        FUZZ_CHECK(false, std::string("its own JSON was refused: ") + refused.what());
+    }
+    FUZZ_CHECK(ui::sameSlip(again, slip), "the slip changed on its way through its own JSON");
+    return 0;
+}

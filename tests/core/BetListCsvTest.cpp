@@ -1,0 +1,170 @@
+// The bet list as CSV: its header, its rows against figures worked by hand, and how it stops.
+#include "BetListCsv.h"
+
+#include "Combinations.h"
+#include "NumberText.h"
+#include "Returns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+core::EventTable eventsOf(const std::vector<std::pair<const char *, core::OutcomeCode>> &list)
+{
+    core::EventTable events;
+    core::setDefaults(events);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        core::setOdds(events[i], core::numberEntry(list[i].first, 0.0L, '.'));
+        events[i].Outcome = list[i].second;
+    }
+    return events;
+}
+
+constexpr auto Won = core::OutcomeCode::Won;
+constexpr auto Lost = core::OutcomeCode::Lost;
+constexpr auto Returned = core::OutcomeCode::Returned;
+
+std::string csvOf(const core::BetListSystem &system)
+{
+    std::ostringstream out;
+    EXPECT_EQ(core::writeBetListCsv(system, out), core::ListEnd::Complete);
+    return out.str();
+}
+
+std::vector<std::string> split(const std::string &text, const std::string &separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+TEST(BetListCsv, SmallSystemMatchesTheFiguresWorkedByHand)
+{
+    // Four events (1.90 won, 2.35 won, 1.45 lost, 1.75 returned), two per bet, stake 10. Each
+    // figure was worked with exact fractions rounded to 64 bits at every extended step and to
+    // 53 bits where a double is kept, then written with 17 significant digits.
+    const core::BetListSystem system{eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}}), 4, 2, 10.0};
+    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n"
+                             "1,1,2,4.4649999999999999,7.4416666666666664\r\n"
+                             "2,1,3,0,0\r\n"
+                             "3,1,4,1.8999999999999999,3.1666666666666665\r\n"
+                             "4,2,3,0,0\r\n"
+                             "5,2,4,2.3500000000000001,3.916666666666667\r\n"
+                             "6,3,4,0,0\r\n");
+}
+
+TEST(BetListCsv, ReturnsThatCannotBeComputedAreEmptyFields)
+{
+    core::EventTable events;
+    core::setDefaults(events);
+    EXPECT_EQ(csvOf({events, 3, 1, std::nullopt}), "Bet,Event 1,Product,Return\r\n"
+                                                   "1,1,1.25,\r\n"
+                                                   "2,2,1.25,\r\n"
+                                                   "3,3,1.25,\r\n");
+
+    // 22 events of odds 10^14: the product 10^308 is still a double, its return at a stake
+    // of 10^9 on one bet is not. Then 24 such events: the product itself leaves the range.
+    for (core::EventRecord &event : events)
+        core::setOdds(event, 1e14L);
+    const std::vector<std::string> near = split(csvOf({events, 22, 22, 1e9}), "\r\n");
+    ASSERT_EQ(near.size(), 3u);
+    const std::vector<std::string> fields = split(near[1], ",");
+    ASSERT_EQ(fields.size(), 25u);
+    EXPECT_NE(fields[23], "");
+    EXPECT_EQ(std::strtod(fields[23].c_str(), nullptr), static_cast<double>(1e308L));
+    EXPECT_EQ(fields[24], "");
+    EXPECT_EQ(split(csvOf({events, 24, 24, 20.0}), "\r\n")[1],
+              "1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,,");
+}
+
+TEST(BetListCsv, NoBetsGiveTheHeaderAlone)
+{
+    core::EventTable events;
+    core::setDefaults(events);
+    EXPECT_EQ(csvOf({events, 0, 0, 20.0}), "Bet,Product,Return\r\n");
+    EXPECT_EQ(csvOf({events, 0, 3, 20.0}), "Bet,Event 1,Event 2,Event 3,Product,Return\r\n");
+}
+
+TEST(BetListCsv, EveryFigureReadsBackAsTheGridsValue)
+{
+    core::EventTable events;
+    for (std::size_t e = 0; e < events.size(); ++e) {
+        core::setOdds(events[e], 1.01L + 0.73L * static_cast<long double>(e % 11));
+        events[e].Outcome = e % 7 == 3 ? Lost : e % 5 == 1 ? Returned : Won;
+    }
+    const core::BetListSystem system{events, 11, 4, 37.5};
+    const std::vector<std::string> lines = split(csvOf(system), "\r\n");
+    core::CombinationTable table;
+    core::BuildCombinations(table, 4.0, 11.0);
+    ASSERT_EQ(static_cast<std::int32_t>(lines.size()), table.CombinationCount + 2); // header, rows, empty tail
+    EXPECT_EQ(lines.back(), "");
+    for (std::int32_t r = 0; r < table.CombinationCount; ++r) {
+        const std::vector<std::string> fields = split(lines[static_cast<std::size_t>(r) + 1], ",");
+        ASSERT_EQ(fields.size(), 7u) << lines[static_cast<std::size_t>(r) + 1];
+        EXPECT_EQ(fields[0], std::to_string(r + 1));
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(fields[static_cast<std::size_t>(j)], std::to_string(table.entry(j, r)));
+        EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr), static_cast<double>(core::CombinationProduct(table, events, r, 4.0)));
+        EXPECT_EQ(std::strtod(fields[6].c_str(), nullptr), core::betReturn(table, events, r, 4.0, 37.5));
+    }
+}
+
+TEST(BetListCsv, CancelStopsBetweenBlocksAndProgressCountsRows)
+{
+    core::EventTable events;
+    core::setDefaults(events);
+    const core::BetListSystem system{events, 24, 6, 20.0}; // 134,596 bets
+    std::vector<std::int64_t> reported;
+    std::size_t lines = 0;
+    const core::ListEnd end = core::writeBetListCsv(
+        system,
+        [&](std::string_view text) {
+            for (char c : text)
+                lines += c == '\n';
+        },
+        [&] { return reported.size() == 3; }, [&](std::int64_t written, std::int64_t rows) {
+            EXPECT_EQ(rows, 134596);
+            reported.push_back(written);
+        });
+    EXPECT_EQ(end, core::ListEnd::Cancelled);
+    EXPECT_EQ(reported, (std::vector<std::int64_t>{0, 16384, 32768}));
+    EXPECT_EQ(lines, 1u + 32768u); // the header and two whole blocks of rows, nothing after
+
+    reported.clear();
+    EXPECT_EQ(core::writeBetListCsv(system, [](std::string_view) {}, {}, [&](std::int64_t written, std::int64_t) {
+                  reported.push_back(written);
+              }),
+              core::ListEnd::Complete);
+    EXPECT_EQ(reported.back(), 134596);
+}
+
+struct FigureCase {
+    double value;
+    const char *text;
+};
+std::ostream &operator<<(std::ostream &out, const FigureCase &c) { return out << c.text; }
+class ListFigure : public ::testing::TestWithParam<FigureCase> {};
+TEST_P(ListFigure, WritesSeventeenSignificantDigits)
+{
+    EXPECT_EQ(core::listFigure(GetParam().value), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Figures, ListFigure, ::testing::Values(
+    FigureCase{1.953125, "1.953125"},                      // exact: trailing zeros dropped
+    FigureCase{0.1, "0.10000000000000001"},                // the double nearest 0.1, whole
+    FigureCase{14.524999999999999, "14.524999999999999"},
+    FigureCase{1e48, "1e+48"},
+    FigureCase{-2.5, "-2.5"},
+    FigureCase{0.0, "0"},
+    FigureCase{std::numeric_limits<double>::infinity(), ""},
+    FigureCase{std::numeric_limits<double>::quiet_NaN(), ""}));
+
+} // namespace

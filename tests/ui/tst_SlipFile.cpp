@@ -1,0 +1,283 @@
+// Slip files: the round trip to the bit, every kind of bad file refused with its reason, and the
+// atomic save that never loses the old file.
+#include "Slip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+ui::Slip variedSlip()
+{
+    ui::Slip slip;
+    slip.n = 24;
+    slip.k = 12;
+    slip.stake = 0.1 + 0.2; // 0.30000000000000004: a double that only a whole round trip keeps
+    for (std::size_t e = 0; e < slip.events.size(); ++e) {
+        slip.events[e].Odds = static_cast<std::int64_t>(e * 3791 + 101) * 100;
+        slip.events[e].Outcome = static_cast<core::OutcomeCode>(static_cast<int>(e % 3) - 1);
+    }
+    slip.events[0].Odds = ui::SlipOddsLimit * 100;
+    slip.events[1].Odds = -ui::SlipOddsLimit * 100;
+    slip.events[2].Odds = 0;
+    slip.events[3].Odds = -200;
+    return slip;
+}
+
+// The JSON of a valid slip with one field replaced by raw JSON text.
+QByteArray withField(const QString &key, const QByteArray &raw)
+{
+    QByteArray json = ui::slipJson(ui::Slip{});
+    const QByteArray marker = "\"" + key.toUtf8() + "\": ";
+    const qsizetype at = json.indexOf(marker);
+    Q_ASSERT(at >= 0);
+    const qsizetype from = at + marker.size();
+    qsizetype to = from;
+    int depth = 0;
+    while (depth > 0 || (json[to] != ',' && json[to] != '\n')) {
+        depth += json[to] == '[' || json[to] == '{';
+        depth -= json[to] == ']' || json[to] == '}';
+        ++to;
+    }
+    return json.replace(from, to - from, raw);
+}
+
+// The JSON of a valid slip with the first event replaced by raw JSON text.
+QByteArray withFirstEvent(const QByteArray &raw)
+{
+    QByteArray json = ui::slipJson(ui::Slip{});
+    const qsizetype from = json.indexOf('{', json.indexOf("\"events\""));
+    const qsizetype to = json.indexOf('}', from) + 1;
+    return json.replace(from, to - from, raw);
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &contents)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("Cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_SlipFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void roundTripKeepsEveryBit();
+    void formatIsNamedAndVersioned();
+    void badFilesAreRefusedWithTheirReason_data();
+    void badFilesAreRefusedWithTheirReason();
+    void hugeFileIsRefusedUnread();
+    void missingFileAndFolderAreNamed();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+};
+
+void tst_SlipFile::roundTripKeepsEveryBit()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("weekend.sorvanta"));
+    for (const ui::Slip &slip : {variedSlip(), ui::Slip{3, 1, std::nullopt, {}}, ui::Slip{6, 3, 1e9, {}}, ui::Slip{6, 6, 0.01, {}}}) {
+        ui::writeSlip(path, slip);
+        const ui::Slip read = ui::readSlip(path);
+        QVERIFY(ui::sameSlip(read, slip));
+        QCOMPARE(read.events[0].Odds, slip.events[0].Odds);
+        QCOMPARE(read.stake.has_value(), slip.stake.has_value());
+        if (slip.stake)
+            QCOMPARE(std::bit_cast<std::uint64_t>(*read.stake), std::bit_cast<std::uint64_t>(*slip.stake));
+    }
+    ui::Slip changed = variedSlip();
+    changed.events[23].Odds += 100;
+    QVERIFY(!ui::sameSlip(changed, variedSlip()));
+    changed = variedSlip();
+    changed.stake = std::nextafter(*changed.stake, 1.0);
+    QVERIFY(!ui::sameSlip(changed, variedSlip()));
+}
+
+void tst_SlipFile::formatIsNamedAndVersioned()
+{
+    ui::Slip slip;
+    slip.stake = 20.0;
+    slip.events[1].Outcome = core::OutcomeCode::Lost;
+    const QJsonObject root = QJsonDocument::fromJson(ui::slipJson(slip)).object();
+    QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("sorvanta-slip"));
+    QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 1);
+    QCOMPARE(root.value(QStringLiteral("n")).toInteger(), 6);
+    QCOMPARE(root.value(QStringLiteral("k")).toInteger(), 3);
+    QCOMPARE(root.value(QStringLiteral("stake")).toDouble(), 20.0);
+    const QJsonArray events = root.value(QStringLiteral("events")).toArray();
+    QCOMPARE(events.size(), 24);
+    QCOMPARE(events[0].toObject().value(QStringLiteral("odds")).toInteger(), 125); // hundredths of 1.25
+    QCOMPARE(events[0].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("won"));
+    QCOMPARE(events[1].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("lost"));
+    QVERIFY(QJsonDocument::fromJson(ui::slipJson(ui::Slip{})).object().value(QStringLiteral("stake")).isNull());
+}
+
+void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    const QString notJson = QStringLiteral("it is not JSON");
+    QTest::newRow("not JSON") << QByteArray("n = 6, k = 3") << notJson;
+    QTest::newRow("empty file") << QByteArray() << notJson;
+    QTest::newRow("cut short") << ui::slipJson(ui::Slip{}).left(200) << notJson;
+    QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
+    QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
+                                    << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
+    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "2")
+                                     << QStringLiteral("written by a newer Sorvanta (slip version 2; this one reads version 1)");
+    QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
+    QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
+    const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");
+    QTest::newRow("n as text") << withField(QStringLiteral("n"), "\"6\"") << badN;
+    QTest::newRow("n not whole") << withField(QStringLiteral("n"), "6.5") << badN;
+    QTest::newRow("n below 3") << withField(QStringLiteral("n"), "2") << badN;
+    QTest::newRow("n above 24") << withField(QStringLiteral("n"), "25") << badN;
+    QTest::newRow("n null") << withField(QStringLiteral("n"), "null") << badN;
+    QTest::newRow("k zero") << withField(QStringLiteral("k"), "0") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
+    QTest::newRow("k above n") << withField(QStringLiteral("k"), "7") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
+    QTest::newRow("k a list") << withField(QStringLiteral("k"), "[3]") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
+    const QString badStake = QStringLiteral("\"stake\" must be a number or null");
+    QTest::newRow("stake as text") << withField(QStringLiteral("stake"), "\"20\"") << badStake;
+    QTest::newRow("stake NaN as text") << withField(QStringLiteral("stake"), "\"NaN\"") << badStake;
+    QTest::newRow("stake NaN") << withField(QStringLiteral("stake"), "NaN") << notJson;
+    QTest::newRow("stake Infinity") << withField(QStringLiteral("stake"), "Infinity") << notJson;
+    QTest::newRow("stake beyond the double range") << withField(QStringLiteral("stake"), "1e999") << notJson;
+    QTest::newRow("stake below the minimum") << withField(QStringLiteral("stake"), "0.001") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
+    QTest::newRow("stake above the maximum") << withField(QStringLiteral("stake"), "1000000000.01") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
+    QTest::newRow("no stake field") << QByteArray(ui::slipJson(ui::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
+    QTest::newRow("an unknown field") << withField(QStringLiteral("k"), "3, \"bankers\": [1]") << QStringLiteral("the slip has an unknown field \"bankers\"");
+    const QString eventList = QStringLiteral("\"events\" must be a list of 24 events");
+    QTest::newRow("events an object") << withField(QStringLiteral("events"), "{}") << eventList;
+    QTest::newRow("23 events") << withField(QStringLiteral("events"), QByteArray("[") + QByteArray("{\"odds\": 125, \"outcome\": \"won\"}, ").repeated(22) + "{\"odds\": 125, \"outcome\": \"won\"}]") << eventList;
+    QTest::newRow("event a number") << withFirstEvent("125") << QStringLiteral("event 1 is not an object");
+    QTest::newRow("odds as text") << withFirstEvent("{\"odds\": \"1.25\", \"outcome\": \"won\"}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    QTest::newRow("odds not whole hundredths") << withFirstEvent("{\"odds\": 125.5, \"outcome\": \"won\"}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    const QString beyond = QStringLiteral("the odds of event 1 are beyond the range odds can hold (92233720368547758 hundredths either way)");
+    QTest::newRow("odds one past the range") << withFirstEvent("{\"odds\": 92233720368547759, \"outcome\": \"won\"}") << beyond;
+    QTest::newRow("odds one below the range") << withFirstEvent("{\"odds\": -92233720368547759, \"outcome\": \"won\"}") << beyond;
+    QTest::newRow("odds far beyond 64 bits") << withFirstEvent("{\"odds\": 1e30, \"outcome\": \"won\"}") << beyond;
+    QTest::newRow("outcome a sign") << withFirstEvent("{\"odds\": 125, \"outcome\": \"+\"}") << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
+    QTest::newRow("outcome missing") << withFirstEvent("{\"odds\": 125}") << QStringLiteral("event 1 has no field \"outcome\"");
+    QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+    QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
+                                       << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+}
+
+void tst_SlipFile::badFilesAreRefusedWithTheirReason()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = writeFile(folder, QStringLiteral("bad.sorvanta"), contents);
+    try {
+        ui::readSlip(path);
+        QFAIL("The bad file was read");
+    } catch (const ui::SlipFileError &error) {
+        const QString message = QString::fromStdString(error.what());
+        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(path)), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+}
+
+void tst_SlipFile::hugeFileIsRefusedUnread()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("huge.sorvanta"));
+    QFile huge(path);
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(100 * 1024 * 1024)); // a sparse file of 100 MB: no disk, no memory
+    huge.close();
+    try {
+        ui::readSlip(path);
+        QFAIL("The huge file was read");
+    } catch (const ui::SlipFileError &error) {
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QStringLiteral("The slip \"%1\" cannot be opened: it is larger than a slip can be (104857600 bytes; a slip has at most 1048576).").arg(path));
+    }
+    // A text within the limit but past it in bytes, as a pipe or a growing file may give.
+    QVERIFY_THROWS_EXCEPTION(ui::SlipFormatError, ui::parseSlip(QByteArray(ui::SlipSizeLimit + 1, ' ')));
+}
+
+void tst_SlipFile::missingFileAndFolderAreNamed()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("gone.sorvanta"));
+    QVERIFY_THROWS_EXCEPTION(ui::SlipFileError, ui::readSlip(missing));
+    try {
+        ui::readSlip(missing);
+    } catch (const ui::SlipFileError &error) {
+        QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing));
+    }
+    try {
+        ui::readSlip(folder.path());
+    } catch (const ui::SlipFileError &error) {
+        QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: it is a folder.").arg(folder.path()));
+    }
+}
+
+void tst_SlipFile::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+    // A folder where nobody may create a file, not even the superuser that CI may run as.
+    QTest::newRow("folder of the kernel") << "kernel" << "";
+    QTest::newRow("target is a folder") << "folder" << "it is a folder";
+}
+
+void tst_SlipFile::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QString path;
+    QByteArray before;
+    if (place == u"read-only") {
+        if (geteuid() == 0)
+            QSKIP("The superuser may write into a read-only folder; the kernel's folder stands in");
+        path = writeFile(folder, QStringLiteral("old.sorvanta"), ui::slipJson(variedSlip()));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    } else if (place == u"kernel") {
+        path = QStringLiteral("/proc/version");
+    } else {
+        path = folder.filePath(QStringLiteral("a folder.sorvanta"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("a folder.sorvanta")));
+    }
+    before = contentsOf(path);
+    try {
+        ui::writeSlip(path, ui::Slip{});
+        QFAIL("The save did not fail");
+    } catch (const ui::SlipFileError &error) {
+        const QString message = QString::fromStdString(error.what());
+        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be saved: ").arg(path)), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(message.size() > QStringLiteral("The slip \"%1\" cannot be saved: .").arg(path).size(), qPrintable(message));
+    }
+    QCOMPARE(contentsOf(path), before);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), place == u"read-only" ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(tst_SlipFile)
+#include "tst_SlipFile.moc"

@@ -1,0 +1,513 @@
+// Slips and the bet list in the window: save and open to the bit, bad files that change nothing,
+// the question before changes are lost, export with its progress and cancel, and copy.
+#include "WindowDriver.h"
+
+#include "BetListCsv.h"
+#include "NumberText.h"
+#include "SlipActions.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <bit>
+#include <sstream>
+
+namespace {
+
+ui::SlipActions &actionsOf(ui::TForm1 &form)
+{
+    auto *actions = form.findChild<ui::SlipActions *>();
+    Q_ASSERT(actions);
+    return *actions;
+}
+
+// Everything the window shows and holds that a slip decides, to compare two windows by.
+struct Shown {
+    QStringList texts;
+    QList<std::uint64_t> bits;
+
+    bool operator==(const Shown &) const = default;
+};
+
+Shown shownBy(test::Window &window)
+{
+    ui::TForm1 &form = window.form;
+    Shown shown;
+    shown.texts << form.vrnt->text() << form.strok->text() << form.Summ->text() << form.Label3->text();
+    if (form.Summ->value())
+        shown.texts << form.Label7->text();
+    for (int row = 0; row < form.Grid->model()->rowCount(); ++row)
+        for (int column = 0; column < 4; ++column)
+            shown.texts << window.grid(row, column);
+    for (int row = 0; row < form.GridV->model()->rowCount(); ++row)
+        shown.texts << window.gridVRow(row).join(u'|');
+    for (const core::EditValue &value : {form.vrnt->value(), form.strok->value(), form.Summ->value()})
+        shown.bits << (value ? std::bit_cast<std::uint64_t>(*value) : 0xFFFF'FFFF'FFFF'FFFFu);
+    for (const core::EventRecord &event : form.events())
+        shown.bits << static_cast<std::uint64_t>(event.Odds) << static_cast<std::uint64_t>(event.Outcome);
+    return shown;
+}
+
+// Answers the file dialogs and the save question of a window at once, recording what was asked.
+struct Answers {
+    explicit Answers(ui::TForm1 &form)
+    {
+        actionsOf(form).setFileChooser([this](ui::SlipActions::FileQuestion question, const QString &suggestion) {
+            questions << question;
+            suggestions << suggestion;
+            return file;
+        });
+        actionsOf(form).setSaveQuestion([this](const QString &name) {
+            askedAbout << name;
+            return choice;
+        });
+    }
+    QString file;
+    ui::SlipActions::SaveChoice choice = ui::SlipActions::SaveChoice::Cancel;
+    QList<ui::SlipActions::FileQuestion> questions;
+    QStringList suggestions;
+    QStringList askedAbout;
+};
+
+// A system of five from seven with mixed odds and outcomes, typed as a user does.
+void typeSystem(test::Window &window)
+{
+    window.retype(window.form.strok, QStringLiteral("21"));
+    window.typeInCell(20, 1, QStringLiteral("9.99")); // hidden below, kept all the same
+    window.retype(window.form.strok, QStringLiteral("7"));
+    window.retype(window.form.vrnt, QStringLiteral("5"));
+    window.retype(window.form.Summ, QStringLiteral("33.33"));
+    window.typeInCell(0, 1, QStringLiteral("1.07"));
+    window.typeInCell(1, 1, QStringLiteral("123456.78"));
+    window.typeInCell(2, 1, QStringLiteral("2.345")); // stored as 2.34: halves to even
+    window.typeInCell(3, 2, QStringLiteral("-"));
+    window.typeInCell(4, 2, QStringLiteral("1"));
+    window.typeInCell(5, 1, QStringLiteral("0.5"));
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("Cannot write %s", qPrintable(path));
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Slips : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void saveAndOpenRestoreEveryFigure();
+    void anEmptyStakeIsKept();
+    void openingOverAnOpenEditorShowsTheSlip();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
+    void failedSaveIsReportedAndKeepsTheTitle();
+    void closingAsksOnlyAfterChangesToASlip();
+    void openingAnotherSlipAsksFirst();
+    void theCommandLineOpensASlip();
+    void menusAndButtonOfferTheActions();
+    void copyPutsTheCurrentBetAsShown();
+    void copyingTheWholeList();
+    void exportWritesTheListOnScreen();
+    void cancelledFullScaleExportLeavesNothing();
+};
+
+void tst_Slips::saveAndOpenRestoreEveryFigure()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("weekend.sorvanta"));
+    Shown saved;
+    {
+        test::Window window;
+        Answers answers(window.form);
+        typeSystem(window);
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("21"));
+        answers.file = path;
+        window.form.Grid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); // no slip yet: Save asks where
+        QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::SaveSlip});
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+        QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+        saved = shownBy(window);
+    }
+    {
+        test::Window window;
+        Answers answers(window.form);
+        answers.file = path;
+        QTest::keyClick(window.form.vrnt, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::OpenSlip});
+        QVERIFY(answers.askedAbout.isEmpty()); // no slip was open: nothing to ask
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+        QCOMPARE(shownBy(window), saved);
+        QCOMPARE(window.grid(1, 1), QStringLiteral("123456.78"));
+        QCOMPARE(window.grid(2, 1), QStringLiteral("2.34"));
+        QCOMPARE(window.form.events()[20].Odds, 99900);
+
+        // Saving again under the same name asks nothing and writes the same file.
+        const QByteArray before = contentsOf(path);
+        QTest::keyClick(window.form.Summ, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(contentsOf(path), before);
+    }
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join(u'\n')));
+}
+
+void tst_Slips::anEmptyStakeIsKept()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("no stake.sorvanta"));
+    Shown saved;
+    {
+        test::Window window;
+        window.retype(window.form.Summ, QString());
+        QVERIFY(actionsOf(window.form).saveSlip(path));
+        saved = shownBy(window);
+    }
+    test::Window window;
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    QVERIFY(!window.form.Summ->value());
+    QCOMPARE(window.gridV(0, 5), QString());
+    QCOMPARE(shownBy(window), saved);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::openingOverAnOpenEditorShowsTheSlip()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.sorvanta"));
+    {
+        test::Window window;
+        window.typeInCell(0, 1, QStringLiteral("3.5"));
+        QVERIFY(actionsOf(window.form).saveSlip(path));
+    }
+    test::Window window;
+    window.clickCell(0, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    QCOMPARE(window.editorText(), QStringLiteral("3.50")); // the typing gave way to the slip
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("3.50"));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::badFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QByteArray newer = ui::slipJson(ui::Slip{});
+    newer.replace("\"version\": 1", "\"version\": 2");
+    QByteArray kAboveN = ui::slipJson(ui::Slip{});
+    kAboveN.replace("\"k\": 3", "\"k\": 9");
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "it is not JSON";
+    QTest::newRow("a newer version") << newer << "written by a newer Sorvanta";
+    QTest::newRow("k above n") << kAboveN << "\"k\" must be a whole number from 1 to 6";
+}
+
+void tst_Slips::badFilesChangeNothing()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString good = folder.filePath(QStringLiteral("good.sorvanta"));
+    const QString bad = folder.filePath(QStringLiteral("bad.sorvanta"));
+    writeFile(bad, contents);
+
+    test::Window window;
+    typeSystem(window);
+    QVERIFY(actionsOf(window.form).saveSlip(good));
+    const Shown before = shownBy(window);
+    QVERIFY(!actionsOf(window.form).openSlip(bad));
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Error);
+    QVERIFY2(recorder.messages.front().text.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(bad)),
+             qPrintable(recorder.messages.front().text));
+    QVERIFY2(recorder.messages.front().text.contains(reason), qPrintable(recorder.messages.front().text));
+    QCOMPARE(shownBy(window), before);
+    QCOMPARE(actionsOf(window.form).slipPath(), good);
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 good.sorvanta"));
+}
+
+void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    test::Window window;
+    QVERIFY(!actionsOf(window.form).saveSlip(folder.path()));
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be saved: it is a folder.").arg(folder.path())});
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+    QVERIFY(actionsOf(window.form).slipPath().isEmpty());
+
+    window.retype(window.form.vrnt, QString());
+    recorder.messages.clear();
+    QVERIFY(!actionsOf(window.form).saveSlip(folder.filePath(QStringLiteral("x.sorvanta"))));
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY(recorder.messages.front().text.contains(QStringLiteral("must both be filled in")));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("x.sorvanta"))));
+}
+
+void tst_Slips::closingAsksOnlyAfterChangesToASlip()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("close.sorvanta"));
+    {
+        test::Window window; // no slip: closing asks nothing, as ever
+        Answers answers(window.form);
+        window.typeInCell(0, 1, QStringLiteral("4"));
+        QVERIFY(window.form.close());
+        QVERIFY(answers.askedAbout.isEmpty());
+    }
+    {
+        test::Window window; // a slip with no changes
+        Answers answers(window.form);
+        QVERIFY(actionsOf(window.form).saveSlip(path));
+        QVERIFY(window.form.close());
+        QVERIFY(answers.askedAbout.isEmpty());
+    }
+    test::Window window;
+    Answers answers(window.form);
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    window.clickCell(1, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2.2")); // typed, not yet committed: a change
+    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    QVERIFY(!window.form.close());
+    QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("close.sorvanta")});
+    QVERIFY(window.form.isVisible());
+
+    answers.choice = ui::SlipActions::SaveChoice::Save;
+    QVERIFY(window.form.close());
+    QCOMPARE(ui::readSlip(path).events[1].Odds, 22000);
+    QVERIFY(recorder.messages.isEmpty());
+
+    window.form.show();
+    window.retype(window.form.Summ, QStringLiteral("5"));
+    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    QVERIFY(window.form.close());
+    QCOMPARE(*ui::readSlip(path).stake, 20.0);
+    QCOMPARE(answers.askedAbout.size(), 3);
+}
+
+void tst_Slips::openingAnotherSlipAsksFirst()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.sorvanta"));
+    const QString second = folder.filePath(QStringLiteral("second.sorvanta"));
+    test::Window window;
+    Answers answers(window.form);
+    QVERIFY(actionsOf(window.form).saveSlip(second));
+    QVERIFY(actionsOf(window.form).saveSlip(first));
+    window.retype(window.form.strok, QStringLiteral("9"));
+
+    answers.file = second;
+    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    actionsOf(window.form).openAction->trigger();
+    QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("first.sorvanta")});
+    QVERIFY(answers.questions.isEmpty()); // cancelled before any file was asked for
+    QCOMPARE(window.form.strok->text(), QStringLiteral("9"));
+
+    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    actionsOf(window.form).openAction->trigger();
+    QCOMPARE(window.form.strok->text(), QStringLiteral("6"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
+    QCOMPARE(ui::readSlip(first).n, 6); // discarded, never saved
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::theCommandLineOpensASlip()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("start.sorvanta"));
+    ui::Slip slip;
+    slip.n = 9;
+    slip.k = 4;
+    slip.stake = 12.5;
+    ui::writeSlip(path, slip);
+    {
+        test::Window window;
+        ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), QStringLiteral("-style=fusion"), path});
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("126"));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 start.sorvanta"));
+    }
+    {
+        test::Window window;
+        ui::openSlipArgument(window.form, {QStringLiteral("sorvanta")});
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+    }
+    QVERIFY(recorder.messages.isEmpty());
+    test::Window window;
+    const QString missing = folder.filePath(QStringLiteral("missing.sorvanta"));
+    ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), missing});
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+}
+
+void tst_Slips::menusAndButtonOfferTheActions()
+{
+    test::Window window;
+    ui::SlipActions &actions = actionsOf(window.form);
+    QCOMPARE(actions.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(actions.saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(actions.saveAsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(actions.exportAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    QCOMPARE(actions.copyBetAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+
+    const auto texts = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                list << action->text();
+        delete menu;
+        return list;
+    };
+    const QStringList slipActions{"Open slip…", "Save slip", "Save slip as…", "Export bet list…"};
+    QCOMPARE(texts(actions.contextMenu(&window.form)), slipActions);
+    QCOMPARE(texts(actions.contextMenu(window.form.Grid)), slipActions);
+    QCOMPARE(texts(actions.contextMenu(window.form.GridV)), (slipActions + QStringList{"Copy bet", "Copy whole list"}));
+    QVERIFY(window.form.GridV->contextMenuPolicy() == Qt::CustomContextMenu);
+
+    // A right click opens the menu where it was made; the offscreen platform says it cannot
+    // raise it or grab the keyboard for it.
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), window.form.GridV->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(window.form.GridV->viewport(), &click);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(texts(qobject_cast<QMenu *>(QApplication::activePopupWidget())).size(), 6);
+
+    QVERIFY(actions.button->isVisible());
+    QVERIFY(window.form.rect().contains(actions.button->geometry()));
+    QVERIFY(!actions.button->geometry().intersects(window.form.GridV->geometry()));
+    QVERIFY(!actions.button->geometry().intersects(window.form.Label8->geometry()));
+    QCOMPARE(actions.button->menu()->actions().size(), 5); // the four actions and a separator
+}
+
+void tst_Slips::copyPutsTheCurrentBetAsShown()
+{
+    test::Window window;
+    window.retype(window.form.Summ, QStringLiteral("7"));
+    const QModelIndex third = window.form.GridV->model()->index(2, 3);
+    window.form.GridV->setFocus();
+    window.form.GridV->setCurrentIndex(third);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1.9531\t0.6836")); // 1.953125 × 7/20
+
+    test::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    test::announceLocaleChange(window.form);
+    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1,9531\t0,6836"));
+}
+
+void tst_Slips::copyingTheWholeList()
+{
+    test::Window window;
+    ui::SlipActions &actions = actionsOf(window.form);
+    window.retype(window.form.Summ, QString());
+    delete actions.contextMenu(window.form.GridV);
+    QVERIFY(actions.copyListAction->isEnabled());
+    actions.copyListAction->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(lines.size(), 21); // twenty bets, each line ended
+    QCOMPARE(lines.front(), QStringLiteral("1\t1\t2\t3\t1.9531\t"));
+    QCOMPARE(lines[19], QStringLiteral("20\t4\t5\t6\t1.9531\t"));
+
+    window.retype(window.form.strok, QStringLiteral("24"));
+    window.retype(window.form.vrnt, QStringLiteral("8")); // 735,471 bets
+    delete actions.contextMenu(window.form.GridV);
+    QVERIFY(!actions.copyListAction->isEnabled());
+    QVERIFY(actions.copyListAction->text().contains(QStringLiteral("use Export")));
+}
+
+void tst_Slips::exportWritesTheListOnScreen()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bets.csv"));
+    test::Window window;
+    Answers answers(window.form);
+    typeSystem(window);
+    answers.file = path;
+    QSignalSpy finished(&actionsOf(window.form), &ui::SlipActions::exportFinished);
+    QTest::keyClick(window.form.strok, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::ExportList});
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.front().front().toBool(), true);
+
+    const QList<QByteArray> lines = contentsOf(path).split('\n');
+    QCOMPARE(lines.size(), 1 + 21 + 1);
+    QCOMPARE(lines.front(), QByteArray("Bet,Event 1,Event 2,Event 3,Event 4,Event 5,Product,Return\r"));
+    // Every row lists the grid's bet: its number and events as shown, its figures in full.
+    for (int row = 0; row < 21; ++row) {
+        const QList<QByteArray> fields = lines[row + 1].chopped(1).split(',');
+        const QStringList shown = window.gridVRow(row);
+        for (int column = 0; column < 6; ++column)
+            QCOMPARE(QString::fromLatin1(fields[column]), shown[column]);
+        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[6].toDouble()), 6, 4, '.')), shown[6]);
+        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[7].toDouble()), 6, 4, '.')), shown[7]);
+    }
+    std::ostringstream expected;
+    core::writeBetListCsv(actionsOf(window.form).shownSystem(), expected);
+    QCOMPARE(contentsOf(path), QByteArray::fromStdString(expected.str()));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::cancelledFullScaleExportLeavesNothing()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.csv"));
+    const QString old = folder.filePath(QStringLiteral("old.csv"));
+    writeFile(old, "an earlier list\r\n");
+
+    test::Window window(false); // a model tester would check millions of rows at every step
+    window.retype(window.form.strok, QStringLiteral("24"));
+    window.retype(window.form.vrnt, QStringLiteral("12"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("2704156"));
+    ui::SlipActions &actions = actionsOf(window.form);
+    for (const QString &target : {path, old}) {
+        QSignalSpy finished(&actions, &ui::SlipActions::exportFinished);
+        actions.startExport(target);
+        QProgressDialog *progress = actions.progressDialog();
+        QVERIFY(progress);
+        QCOMPARE(progress->maximum(), 2704156);
+        // Under way on its own thread while this one goes on handling events.
+        QTRY_VERIFY(progress->value() > 0);
+        QTRY_VERIFY(progress->isVisible()); // shown once the list takes longer than a moment
+        auto *cancel = progress->findChild<QPushButton *>();
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.front().front().toBool(), false);
+    }
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(contentsOf(old), QByteArray("an earlier list\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.csv")});
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+QTEST_MAIN(tst_Slips)
+#include "tst_Slips.moc"

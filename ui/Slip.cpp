@@ -1,0 +1,254 @@
+// Slip files: the JSON form, its validation, and atomic writing.
+#include "Slip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// Deeper than any slip needs (an object of a list of objects), shallow enough that no parser
+// recursion is ever at risk.
+constexpr int NestingLimit = 8;
+
+constexpr std::pair<core::OutcomeCode, const char *> OutcomeNames[] = {
+    {core::OutcomeCode::Won, "won"}, {core::OutcomeCode::Lost, "lost"}, {core::OutcomeCode::Returned, "returned"}};
+
+[[noreturn]] void refuse(const QString &problem)
+{
+    throw SlipFormatError(problem.toStdString());
+}
+
+// The deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting as
+// soon as the limit is passed.
+int nestingDepth(const QByteArray &json)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size() && deepest <= NestingLimit; ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// A JSON number that is a whole number within the signed 64-bit range.
+std::optional<qint64> wholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // A number that is not whole, or out of range, gives back the default: two defaults tell.
+    const qint64 first = value.toInteger(0);
+    const qint64 second = value.toInteger(1);
+    if (first != second)
+        return std::nullopt;
+    return first;
+}
+
+int wholeNumberIn(const QJsonObject &object, const QString &key, int minimum, int maximum)
+{
+    const std::optional<qint64> number = wholeNumber(object.value(key));
+    if (!number || *number < minimum || *number > maximum)
+        refuse(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(minimum).arg(maximum));
+    return static_cast<int>(*number);
+}
+
+// Decision: a field this version does not know, or one it needs and misses, refuses the slip;
+// what a later version adds comes with a higher version, never as an extra field.
+void onlyKeys(const QJsonObject &object, const QStringList &keys, const QString &where)
+{
+    for (const QString &key : object.keys())
+        if (!keys.contains(key))
+            refuse(QStringLiteral("%1 has an unknown field \"%2\"").arg(where, key));
+    for (const QString &key : keys)
+        if (!object.contains(key))
+            refuse(QStringLiteral("%1 has no field \"%2\"").arg(where, key));
+}
+
+core::EventRecord eventOf(const QJsonValue &value, int number)
+{
+    const QString where = QStringLiteral("event %1").arg(number);
+    if (!value.isObject())
+        refuse(QStringLiteral("%1 is not an object").arg(where));
+    const QJsonObject object = value.toObject();
+    onlyKeys(object, {QStringLiteral("odds"), QStringLiteral("outcome")}, where);
+
+    core::EventRecord event;
+    const QJsonValue odds = object.value(QStringLiteral("odds"));
+    const std::optional<qint64> hundredths = wholeNumber(odds);
+    const bool beyond = hundredths ? *hundredths > SlipOddsLimit || *hundredths < -SlipOddsLimit
+                                   : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(SlipOddsLimit);
+    if (!beyond && !hundredths)
+        refuse(QStringLiteral("the odds of %1 must be a whole number of hundredths").arg(where));
+    if (beyond)
+        refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 hundredths either way)")
+                   .arg(where)
+                   .arg(SlipOddsLimit));
+    event.Odds = *hundredths * (core::OddsScale / 100);
+
+    const QString outcome = object.value(QStringLiteral("outcome")).toString();
+    const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
+                                    [&](const auto &entry) { return outcome == QLatin1String(entry.second); });
+    if (named == std::end(OutcomeNames))
+        refuse(QStringLiteral("the outcome of %1 must be \"won\", \"lost\" or \"returned\"").arg(where));
+    event.Outcome = named->first;
+    return event;
+}
+
+} // namespace
+
+bool sameSlip(const Slip &a, const Slip &b)
+{
+    const auto sameStake = [](const core::EditValue &x, const core::EditValue &y) {
+        return x.has_value() == y.has_value() && (!x || std::memcmp(&*x, &*y, sizeof(double)) == 0);
+    };
+    return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake) &&
+           std::equal(a.events.begin(), a.events.end(), b.events.begin(), [](const auto &x, const auto &y) {
+               return x.Odds == y.Odds && x.Outcome == y.Outcome;
+           });
+}
+
+QByteArray slipJson(const Slip &slip)
+{
+    QJsonArray events;
+    for (const core::EventRecord &event : slip.events) {
+        const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
+                                        [&](const auto &entry) { return entry.first == event.Outcome; });
+        events.append(QJsonObject{{QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100))},
+                                  {QStringLiteral("outcome"), QLatin1String(named->second)}});
+    }
+    const QJsonObject root{{QStringLiteral("format"), QLatin1String(SlipFormatName)},
+                           {QStringLiteral("version"), SlipFormatVersion},
+                           {QStringLiteral("n"), slip.n},
+                           {QStringLiteral("k"), slip.k},
+                           {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("events"), events}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+Slip parseSlip(const QByteArray &json)
+{
+    if (json.size() > SlipSizeLimit)
+        refuse(QStringLiteral("it is larger than a slip can be (%1 bytes at most)").arg(SlipSizeLimit));
+    if (nestingDepth(json) > NestingLimit)
+        refuse(QStringLiteral("it is nested too deeply to be a slip (more than %1 levels)").arg(NestingLimit));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        refuse(QStringLiteral("it is not JSON (%1 at character %2)").arg(error.errorString()).arg(error.offset));
+    if (!document.isObject())
+        refuse(QStringLiteral("it is not a Sorvanta slip (no JSON object)"));
+    const QJsonObject root = document.object();
+
+    if (root.value(QStringLiteral("format")).toString() != QLatin1String(SlipFormatName))
+        refuse(QStringLiteral("it is not a Sorvanta slip (its \"format\" is not \"%1\")").arg(QLatin1String(SlipFormatName)));
+    const std::optional<qint64> version = wholeNumber(root.value(QStringLiteral("version")));
+    if (!version || *version < 1)
+        refuse(QStringLiteral("its \"version\" is not a slip version"));
+    if (*version > SlipFormatVersion)
+        refuse(QStringLiteral("it was written by a newer Sorvanta (slip version %1; this one reads version %2)")
+                   .arg(*version)
+                   .arg(SlipFormatVersion));
+    onlyKeys(root,
+             {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("n"), QStringLiteral("k"),
+              QStringLiteral("stake"), QStringLiteral("events")},
+             QStringLiteral("the slip"));
+
+    Slip slip;
+    slip.n = wholeNumberIn(root, QStringLiteral("n"), 3, core::MaxEvents);
+    slip.k = wholeNumberIn(root, QStringLiteral("k"), 1, slip.n);
+
+    const QJsonValue stake = root.value(QStringLiteral("stake"));
+    if (!stake.isNull()) {
+        const double amount = stake.toDouble(std::nan(""));
+        if (!stake.isDouble() || !std::isfinite(amount))
+            refuse(QStringLiteral("\"stake\" must be a number or null"));
+        // Decision: a stake the stake edit takes from typing, so a slip never shows a stake that
+        // typing could not give.
+        if (amount < SlipStakeMinimum || amount > SlipStakeMaximum)
+            refuse(QStringLiteral("\"stake\" must be from 0.01 to 1000000000"));
+        slip.stake = amount;
+    }
+
+    const QJsonValue events = root.value(QStringLiteral("events"));
+    if (!events.isArray() || events.toArray().size() != core::MaxEvents)
+        refuse(QStringLiteral("\"events\" must be a list of %1 events").arg(core::MaxEvents));
+    const QJsonArray list = events.toArray();
+    for (int e = 0; e < core::MaxEvents; ++e)
+        slip.events[static_cast<std::size_t>(e)] = eventOf(list.at(e), e + 1);
+    return slip;
+}
+
+namespace {
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void refuseFile(const QString &path, const char *doing, const QString &reason)
+{
+    throw SlipFileError(QStringLiteral("The slip \"%1\" cannot be %2: %3.").arg(shownPath(path), QLatin1String(doing), reason).toStdString());
+}
+
+} // namespace
+
+Slip readSlip(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        refuseFile(path, "opened", QStringLiteral("it is a folder"));
+    if (!file.open(QIODevice::ReadOnly))
+        refuseFile(path, "opened", file.errorString());
+    // The size is judged before anything is read, and the read stops past the limit whatever
+    // the file claims its size is.
+    if (file.size() > SlipSizeLimit)
+        refuseFile(path, "opened", QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
+                                       .arg(file.size())
+                                       .arg(SlipSizeLimit));
+    const QByteArray json = file.read(SlipSizeLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        refuseFile(path, "opened", file.errorString());
+    try {
+        return parseSlip(json);
+    } catch (const SlipFormatError &problem) {
+        refuseFile(path, "opened", QString::fromStdString(problem.what()));
+    }
+}
+
+void writeSlip(const QString &path, const Slip &slip)
+{
+    if (QFileInfo(path).isDir())
+        refuseFile(path, "saved", QStringLiteral("it is a folder"));
+    QSaveFile file(path);
+    const QByteArray json = slipJson(slip);
+    if (!file.open(QIODevice::WriteOnly))
+        refuseFile(path, "saved", file.errorString());
+    if (file.write(json) != json.size() || !file.commit())
+        refuseFile(path, "saved", file.errorString());
+}
+
+} // namespace ui

@@ -1,0 +1,64 @@
+// A slip: the system on screen (n, k, the stake and all 24 events) kept in a small JSON file.
+#pragma once
+
+#include "EditValue.h"
+#include "EventTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace ui {
+
+struct Slip {
+    int n = 6;             // events in the system, 3 to 24
+    int k = 3;             // events per bet, 1 to n
+    core::EditValue stake; // no value: the stake edit is empty
+    core::EventTable events{};
+};
+
+// Two slips are equal when every figure they hold is the same, bit for bit.
+bool sameSlip(const Slip &a, const Slip &b);
+
+// The name and the version every slip file carries; a later version may add to the format.
+inline constexpr char SlipFormatName[] = "sorvanta-slip";
+inline constexpr int SlipFormatVersion = 1;
+
+// The largest file a slip may be; larger files are refused before they are read.
+inline constexpr qint64 SlipSizeLimit = 1024 * 1024;
+
+// The stakes a slip can hold: those the stake edit takes from typing.
+inline constexpr double SlipStakeMinimum = 0.01;
+inline constexpr double SlipStakeMaximum = 1000000000.0;
+
+// The odds a slip can hold, in hundredths: the range the event table stores (odds × 10000 in a
+// signed 64-bit integer).
+inline constexpr std::int64_t SlipOddsLimit = std::numeric_limits<std::int64_t>::max() / 100;
+
+// What is wrong with the contents of a slip, in words for the user (without the file's name).
+struct SlipFormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A slip file that cannot be read or written: the message names the file and the reason.
+struct SlipFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The slip's JSON text.
+QByteArray slipJson(const Slip &slip);
+
+// Reads a slip from its JSON text, validated whole; anything else throws SlipFormatError.
+Slip parseSlip(const QByteArray &json);
+
+// Reads the slip file at path; throws SlipFileError naming the file and what is wrong.
+Slip readSlip(const QString &path);
+
+// Writes the slip file at path atomically: the old file stays whole until the new one is
+// complete. Throws SlipFileError naming the file and the reason.
+void writeSlip(const QString &path, const Slip &slip);
+
+} // namespace ui

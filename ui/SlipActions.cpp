@@ -1,0 +1,439 @@
+// Opening and saving slips, exporting and copying the bet list, and asking before changes are lost.
+#include "SlipActions.h"
+
+#include "BetListExport.h"
+#include "CombinationsGrid.h"
+#include "ErrorReport.h"
+#include "EventsGrid.h"
+#include "NumberEdit.h"
+#include "WindowLayout.h"
+#include "uMain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPromise>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ui {
+
+namespace {
+
+const QString SlipSuffix = QStringLiteral("sorvanta");
+const QString ListSuffix = QStringLiteral("csv");
+
+QString askForFile(QWidget *parent, SlipActions::FileQuestion question, const QString &suggestion)
+{
+    const bool opening = question == SlipActions::FileQuestion::OpenSlip;
+    const bool list = question == SlipActions::FileQuestion::ExportList;
+    const QString caption = opening ? QStringLiteral("Open slip") : list ? QStringLiteral("Export bet list") : QStringLiteral("Save slip");
+    QFileDialog dialog(parent, caption, suggestion,
+                       list ? QStringLiteral("CSV files (*.csv)") : QStringLiteral("Sorvanta slips (*.sorvanta)"));
+    dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(opening ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Decision: a name typed without a suffix gets the slip's or the list's suffix.
+    dialog.setDefaultSuffix(list ? ListSuffix : SlipSuffix);
+    if (!suggestion.isEmpty() && !QFileInfo(suggestion).isDir())
+        dialog.selectFile(suggestion);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(QCoreApplication::applicationFilePath()),
+                    QStringLiteral("Save the changes to \"%1\"?").arg(slipName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SlipActions::SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SlipActions::SaveChoice::Discard;
+    default:
+        return SlipActions::SaveChoice::Cancel;
+    }
+}
+
+} // namespace
+
+SlipActions::SlipActions(TForm1 &form)
+    : QObject(&form), form_(form), chooser_([this](FileQuestion question, const QString &suggestion) {
+          return askForFile(&form_, question, suggestion);
+      }),
+      question_([this](const QString &name) { return askToSave(&form_, name); })
+{
+    const auto action = [this](const QString &text, const QKeySequence &keys, QWidget *owner, void (SlipActions::*run)()) {
+        auto *made = new QAction(text, owner);
+        made->setShortcut(keys);
+        made->setShortcutContext(owner == &form_ ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+        connect(made, &QAction::triggered, this, [this, run] { guarded([this, run] { (this->*run)(); }); });
+        owner->addAction(made);
+        return made;
+    };
+    openAction = action(QStringLiteral("Open slip…"), QKeySequence(Qt::CTRL | Qt::Key_O), &form_, &SlipActions::open);
+    saveAction = action(QStringLiteral("Save slip"), QKeySequence(Qt::CTRL | Qt::Key_S), &form_, &SlipActions::save);
+    saveAsAction = action(QStringLiteral("Save slip as…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &form_, &SlipActions::saveAs);
+    exportAction = action(QStringLiteral("Export bet list…"), QKeySequence(Qt::CTRL | Qt::Key_E), &form_, &SlipActions::exportList);
+    copyBetAction = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), form_.GridV, &SlipActions::copyBet);
+    copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
+    connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
+
+    for (QWidget *widget : {static_cast<QWidget *>(&form_), static_cast<QWidget *>(form_.Grid), static_cast<QWidget *>(form_.GridV)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](QPoint at) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+            QMenu *menu = contextMenu(widget);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup((area ? area->viewport() : widget)->mapToGlobal(at));
+        });
+    }
+
+    // Decision: the visible way in is a small button on the line of "Full enumeration", just left
+    // of the "Analysis" link, where the layout leaves room.
+    button = new QToolButton(&form_);
+    button->setObjectName(QStringLiteral("SlipButton"));
+    button->setText(QStringLiteral("Slip"));
+    button->setAccessibleName(QStringLiteral("Slip and bet list"));
+    button->setToolTip(QStringLiteral("Open, save or export"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    auto *menu = new QMenu(button);
+    menu->addActions({openAction, saveAction, saveAsAction});
+    menu->addSeparator();
+    menu->addAction(exportAction);
+    button->setMenu(menu);
+    button->adjustSize();
+    const QRect grid = form_.GridV->geometry();
+    const QLabel *analysisLink = form_.analysisLink;
+    const int centreY = analysisLink->geometry().center().y();
+    button->move(analysisLink->x() - layout::Margin - button->width(),
+                 std::min(centreY - button->height() / 2, grid.top() - 1 - button->height()));
+    button->setFocusPolicy(Qt::NoFocus); // the window's tab order stays as it was
+    button->show();
+
+    form_.installEventFilter(this);
+}
+
+SlipActions::~SlipActions()
+{
+    if (exportWatcher_ && exportWatcher_->isRunning()) {
+        exportWatcher_->cancel();
+        exportWatcher_->waitForFinished();
+    }
+}
+
+QProgressDialog *SlipActions::progressDialog() const
+{
+    return progress_;
+}
+
+void SlipActions::setFileChooser(FileChooser chooser)
+{
+    chooser_ = std::move(chooser);
+}
+
+void SlipActions::setSaveQuestion(SaveQuestion question)
+{
+    question_ = std::move(question);
+}
+
+QMenu *SlipActions::contextMenu(QWidget *over) const
+{
+    auto *menu = new QMenu(over);
+    menu->addActions({openAction, saveAction, saveAsAction});
+    menu->addSeparator();
+    menu->addAction(exportAction);
+    if (over == form_.GridV) {
+        menu->addSeparator();
+        copyBetAction->setEnabled(form_.GridV->currentIndex().isValid());
+        menu->addAction(copyBetAction);
+        const int rows = form_.GridV->model()->rowCount();
+        copyListAction->setEnabled(rows > 0 && rows <= CopyRowLimit);
+        copyListAction->setText(rows <= CopyRowLimit ? QStringLiteral("Copy whole list")
+                                                     : QStringLiteral("Copy whole list: over 100,000 bets, use Export bet list"));
+        menu->addAction(copyListAction);
+    }
+    return menu;
+}
+
+std::optional<Slip> SlipActions::shownSlip() const
+{
+    const core::EditValue n = form_.strok->value();
+    const core::EditValue k = form_.vrnt->value();
+    if (!n || !k)
+        return std::nullopt;
+    Slip slip;
+    slip.n = core::toInteger(n);
+    slip.k = core::toInteger(k);
+    slip.stake = form_.Summ->value();
+    slip.events = form_.events();
+    return slip;
+}
+
+core::BetListSystem SlipActions::shownSystem() const
+{
+    // The list is the one the combinations grid shows: the last enumeration, with the k the
+    // grid reads and the n its last combination ends with.
+    const core::CombinationTable &table = form_.combinations();
+    core::BetListSystem system;
+    system.events = form_.events();
+    system.stake = form_.Summ->value();
+    if (const core::EditValue k = form_.vrnt->value())
+        system.k = core::toInteger(k);
+    if (table.CombinationCount > 0)
+        system.n = table.entry(system.k, table.CombinationCount - 1);
+    return system;
+}
+
+namespace {
+
+QString rowText(const QAbstractItemModel &model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.index(row, column).data().toString();
+    return cells.join(u'\t');
+}
+
+} // namespace
+
+QString SlipActions::currentBetText() const
+{
+    const QModelIndex current = form_.GridV->currentIndex();
+    return current.isValid() ? rowText(*form_.GridV->model(), current.row()) : QString();
+}
+
+// Decision: a copied list has one line per bet, each ended by a line feed, and no header, as the
+// grid shows none.
+QString SlipActions::wholeListText() const
+{
+    const QAbstractItemModel &model = *form_.GridV->model();
+    QString text;
+    for (int row = 0; row < model.rowCount(); ++row)
+        text += rowText(model, row) + u'\n';
+    return text;
+}
+
+void SlipActions::copyBet()
+{
+    const QString text = currentBetText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void SlipActions::copyList()
+{
+    if (form_.GridV->model()->rowCount() > CopyRowLimit)
+        return;
+    QGuiApplication::clipboard()->setText(wholeListText());
+}
+
+// Decision: changes are judged by comparing the window with the slip as last opened or saved,
+// figure by figure, so a change undone by hand asks nothing.
+bool SlipActions::hasChanges() const
+{
+    if (slipPath_.isEmpty())
+        return false;
+    const std::optional<Slip> shown = shownSlip();
+    return !shown || !sameSlip(*shown, saved_);
+}
+
+bool SlipActions::mayLeaveSlip()
+{
+    // What was typed in the events grid counts, as if Enter had been pressed.
+    form_.Grid->commitOpenEditor();
+    if (!hasChanges())
+        return true;
+    switch (question_(QFileInfo(slipPath_).fileName())) {
+    case SaveChoice::Save:
+        return saveSlip(slipPath_);
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void SlipActions::apply(const Slip &slip)
+{
+    // Through the edits' own change handlers, k before n so that no step ever sees k above the
+    // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
+    // if the slip had been typed.
+    form_.loadEvents(slip.events);
+    form_.Grid->reloadOpenEditor();
+    form_.vrnt->setValue(slip.k);
+    form_.strok->setValue(slip.n);
+    form_.Summ->setValue(slip.stake);
+    form_.Button1Click(form_.Button1);
+}
+
+void SlipActions::setSlipPath(const QString &path, const Slip &saved)
+{
+    slipPath_ = path;
+    saved_ = saved;
+    showTitle();
+}
+
+void SlipActions::showTitle()
+{
+    form_.setWindowTitle(slipPath_.isEmpty() ? QStringLiteral("Sorvanta")
+                                             : QStringLiteral("Sorvanta \u2014 %1").arg(QFileInfo(slipPath_).fileName()));
+}
+
+bool SlipActions::openSlip(const QString &path)
+{
+    Slip slip;
+    try {
+        slip = readSlip(path);
+    } catch (const SlipFileError &error) {
+        showMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return false;
+    }
+    apply(slip);
+    setSlipPath(path, slip);
+    return true;
+}
+
+bool SlipActions::saveSlip(const QString &path)
+{
+    form_.Grid->commitOpenEditor();
+    const std::optional<Slip> slip = shownSlip();
+    // Decision: a slip always holds n and k, so saving with either edit empty is refused.
+    if (!slip) {
+        showMessage(MessageKind::Error, QStringLiteral("The slip \"%1\" cannot be saved: the number of events and the events "
+                                                       "per combination must both be filled in.")
+                                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    try {
+        writeSlip(path, *slip);
+    } catch (const SlipFileError &error) {
+        showMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return false;
+    }
+    setSlipPath(path, *slip);
+    return true;
+}
+
+void SlipActions::open()
+{
+    if (!mayLeaveSlip())
+        return;
+    const QString path = chooser_(FileQuestion::OpenSlip, slipPath_.isEmpty() ? QDir::homePath() : QFileInfo(slipPath_).path());
+    if (!path.isEmpty())
+        openSlip(path);
+}
+
+void SlipActions::save()
+{
+    if (slipPath_.isEmpty())
+        saveAs();
+    else
+        saveSlip(slipPath_);
+}
+
+void SlipActions::saveAs()
+{
+    const QString suggestion = slipPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("slip.sorvanta")) : slipPath_;
+    const QString path = chooser_(FileQuestion::SaveSlip, suggestion);
+    if (!path.isEmpty())
+        saveSlip(path);
+}
+
+void SlipActions::exportList()
+{
+    const QString base = slipPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("bets"))
+                                             : QFileInfo(slipPath_).path() + u'/' + QFileInfo(slipPath_).completeBaseName();
+    const QString path = chooser_(FileQuestion::ExportList, base + QStringLiteral(".csv"));
+    if (!path.isEmpty())
+        startExport(path);
+}
+
+void SlipActions::startExport(const QString &path)
+{
+    if (exportWatcher_)
+        return; // one export at a time; its dialog keeps the window from asking for another
+    form_.Grid->commitOpenEditor();
+    const core::BetListSystem system = shownSystem();
+    const int rows = form_.combinations().CombinationCount;
+
+    exportWatcher_ = new QFutureWatcher<QString>(this);
+    progress_ = new QProgressDialog(QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
+                                    QStringLiteral("Cancel"), 0, rows, &form_);
+    progress_->setWindowTitle(QStringLiteral("Export bet list"));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(400);
+    connect(progress_, &QProgressDialog::canceled, exportWatcher_, &QFutureWatcher<QString>::cancel);
+    connect(exportWatcher_, &QFutureWatcher<QString>::progressValueChanged, progress_, &QProgressDialog::setValue);
+    connect(exportWatcher_, &QFutureWatcher<QString>::finished, this, [this] { guarded([this] { exportDone(); }); });
+
+    // The worker has its own copy of the system and of the path; it never touches the window.
+    exportWatcher_->setFuture(QtConcurrent::run([path, system, rows](QPromise<QString> &promise) {
+        promise.setProgressRange(0, rows);
+        try {
+            exportBetList(
+                path, system, [&promise] { return promise.isCanceled(); },
+                [&promise](std::int64_t written, std::int64_t) { promise.setProgressValue(static_cast<int>(written)); });
+            promise.addResult(QString());
+        } catch (const std::exception &failure) {
+            promise.addResult(QString::fromStdString(failure.what()));
+        }
+    }));
+}
+
+void SlipActions::exportDone()
+{
+    const bool cancelled = exportWatcher_->isCanceled();
+    const QString failure = !cancelled && exportWatcher_->future().resultCount() > 0 ? exportWatcher_->result() : QString();
+    exportWatcher_->deleteLater();
+    exportWatcher_ = nullptr;
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    if (!failure.isEmpty())
+        showMessage(MessageKind::Error, failure);
+    emit exportFinished(!cancelled && failure.isEmpty());
+}
+
+bool SlipActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &form_ && event->type() == QEvent::Close) {
+        bool mayClose = false;
+        guarded([this, &mayClose] { mayClose = mayLeaveSlip(); });
+        if (!mayClose) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void openSlipArgument(TForm1 &form, const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-')) {
+            form.findChild<SlipActions *>()->openSlip(arguments[i]);
+            return;
+        }
+    }
+}
+
+} // namespace ui
