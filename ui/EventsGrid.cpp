@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -181,7 +183,9 @@ void EventsGrid::keyPressEvent(QKeyEvent *event)
 
 void EventsGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid()) {
+    const Selection kept = std::exchange(keptSelection_, {});
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
         QTableView::mousePressEvent(event);
         // Decision: a click on an event's number marks or unmarks it as a banker.
         if (index.column() == NumberColumn && event->button() == Qt::LeftButton)
@@ -192,8 +196,14 @@ void EventsGrid::mousePressEvent(QMouseEvent *event)
         emit currentCellMoved();
     }
     // The click took the focus to the grid; typing goes on in the editor that stays open.
-    if (QWidget *editor = openEditor(); editor && hasFocus())
+    if (QWidget *editor = openEditor(); editor && hasFocus()) {
         editor->setFocus(Qt::MouseFocusReason);
+        // Decision: a click outside the cells leaves the editor as it was, its caret and its
+        // selection too: the whole text, selected as the editor is placed, is still typed over.
+        if (QLineEdit *edit = lineEditOf(editor); edit && !index.isValid() && kept.length > 0)
+            edit->setSelection(kept.caret == kept.start ? kept.start + kept.length : kept.start,
+                               kept.caret == kept.start ? -kept.length : kept.length);
+    }
 }
 
 void EventsGrid::keyboardSearch(const QString &)
@@ -210,6 +220,15 @@ bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return editorKeyPress(editor, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+        keptSelection_ = {};
+        return false;
+    case QEvent::FocusOut:
+        // A click in the grid gives the grid the focus before the grid sees the click, and the
+        // editor drops its selection as it loses the focus: the click hands it back.
+        if (const QLineEdit *edit = lineEditOf(editor); edit && QApplication::focusWidget() == this)
+            keptSelection_ = {edit->selectionStart(), edit->selectionLength(), edit->cursorPosition()};
+        return false;
     case QEvent::Wheel:
         // The wheel scrolls the grid; it never steps through the pick list behind the user's back.
         if (qobject_cast<QComboBox *>(editor)) {

@@ -49,6 +49,13 @@ private:
     QWidget *openEditor() const;
 
     bool quietMoves_ = false;
+    // The open editor's selection as it lost the focus to the grid, for the click that took it.
+    struct Selection {
+        int start = 0;
+        int length = 0;
+        int caret = 0;
+    };
+    Selection keptSelection_;
 };
 
 } // namespace ui
