@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
@@ -87,6 +88,7 @@ private slots:
     void clickOutsideTheCellsCommitsOnce();
     void clickBelowTheRowsKeepsTheEditorAsItWas_data();
     void clickBelowTheRowsKeepsTheEditorAsItWas();
+    void aClickOnAScrollBarOnlyScrolls();
     void shiftTabLeavesTheGridAndCommits();
     void anotherWindowTakingTheFocusCommitsNothing();
     void theWheelNeverChangesTheOutcome();
@@ -299,6 +301,24 @@ void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas()
     QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, QPoint(5, window.form.Grid->viewport()->height() - 5));
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(window.editorText(), editorText);
+}
+
+void tst_Grids::aClickOnAScrollBarOnlyScrolls()
+{
+    test::Window window;
+    window.typeInCell(0, 1, QStringLiteral("1e12")); // odds too wide for the grid: it scrolls sideways
+    QScrollBar *bar = window.form.Grid->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    window.clickCell(1, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    // Nothing is committed, and typing goes on in the editor, before the typed text.
+    QCOMPARE(window.grid(1, 2), QStringLiteral("+"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
+    QCOMPARE(window.editorText(), QStringLiteral("-1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.grid(1, 2), QStringLiteral("-"));
 }
 
 void tst_Grids::shiftTabLeavesTheGridAndCommits()
