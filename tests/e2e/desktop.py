@@ -29,6 +29,9 @@ START_TIMEOUT = 30.0
 SETTLE_TIMEOUT = 20.0
 # A test stops itself, saying where it was, before ctest's limit (600 s) would kill it unheard.
 TIME_LIMIT = 560
+# Qt's double-click interval (400 ms) and distance (5 pixels) on a desktop without settings, with room.
+DOUBLE_CLICK_INTERVAL = 0.5
+DOUBLE_CLICK_DISTANCE = 8
 
 
 class Failure(Exception):
@@ -216,6 +219,7 @@ class Desktop:
         self.a11y = None
         self.root = None
         self.frame = None
+        self.last_click = None  # (x, y, time) of the last click of a button
 
     # ---- starting and stopping
 
@@ -375,8 +379,17 @@ class Desktop:
         self.xdotool("type", "--delay", 10, text)
 
     def click(self, x, y, button=1, repeat=1):
+        # A click near the last one, sooner than the double-click interval after it, would be a
+        # double click: a click is meant as one, so it waits for the interval to pass.
+        if button in (1, 2, 3) and self.last_click is not None:
+            last_x, last_y, last_time = self.last_click
+            wait = last_time + DOUBLE_CLICK_INTERVAL - time.monotonic()
+            if abs(x - last_x) <= DOUBLE_CLICK_DISTANCE and abs(y - last_y) <= DOUBLE_CLICK_DISTANCE and wait > 0:
+                time.sleep(wait)
         # The server handles one client's requests in order: the click lands where the pointer went.
         self.xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 20, button)
+        if button in (1, 2, 3):
+            self.last_click = (x, y, time.monotonic())
 
     def click_node(self, node, button=1):
         self.click(*node.centre(), button=button)
