@@ -840,9 +840,9 @@ class Run:
             except Exception as failure:  # whatever stops the run is told with the actions before it
                 if not isinstance(failure, (Failure, dbus.DBusException)):
                     failure = traceback.format_exc()
-                ended = f"the program ended, {exit_status(self.d.app.returncode)}"
-                if self.d.app.poll() is not None and ended not in str(failure):
-                    failure = f"{ended} ({failure})"
+                if self.d.app.poll() is not None:
+                    ended = f"the program ended, {exit_status(self.d.app.returncode)}"
+                    failure = failure if ended in str(failure) else f"{ended} ({failure})"
                 steps = "\n  ".join(self.log)
                 raise Failure(f"after action {number} of seed {SEED}: {failure}\nlast actions:\n  {steps}") from None
             if number % PROGRESS_EVERY == 0:
