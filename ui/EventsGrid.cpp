@@ -12,7 +12,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcut>
+
+#include <utility>
 
 namespace ui {
 
@@ -64,6 +67,8 @@ EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // narrow columns keep their widths
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
 
     // Decision: Ctrl+B marks the current row's event as a banker from any cell of the grid, its
     // editor open; what was typed is committed first, as a move would.
@@ -188,7 +193,9 @@ void EventsGrid::keyPressEvent(QKeyEvent *event)
 
 void EventsGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid()) {
+    const Selection kept = std::exchange(keptSelection_, {});
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
         QTableView::mousePressEvent(event);
         // Decision: a click on an event's number marks or unmarks it as a banker.
         if (index.column() == NumberColumn && event->button() == Qt::LeftButton)
@@ -198,9 +205,21 @@ void EventsGrid::mousePressEvent(QMouseEvent *event)
         commitOpenEditor();
         emit currentCellMoved();
     }
-    // The click took the focus to the grid; typing goes on in the editor that stays open.
-    if (QWidget *editor = openEditor(); editor && hasFocus())
-        editor->setFocus(Qt::MouseFocusReason);
+    // Decision: a click outside the cells leaves the editor as it was, its caret and its
+    // selection too: the whole text, selected as the editor is placed, is still typed over.
+    returnToEditor(index.isValid() ? Selection{} : kept);
+}
+
+void EventsGrid::returnToEditor(const Selection &kept)
+{
+    // A click took the focus to the grid; typing goes on in the editor that stays open.
+    QWidget *editor = openEditor();
+    if (!editor || !hasFocus())
+        return;
+    editor->setFocus(Qt::MouseFocusReason);
+    if (QLineEdit *edit = lineEditOf(editor); edit && kept.length > 0)
+        edit->setSelection(kept.caret == kept.start ? kept.start + kept.length : kept.start,
+                           kept.caret == kept.start ? -kept.length : kept.length);
 }
 
 void EventsGrid::keyboardSearch(const QString &)
@@ -211,12 +230,27 @@ void EventsGrid::keyboardSearch(const QString &)
 
 bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+        // Decision: a click on a scroll bar only scrolls. It takes the focus to the grid, as any
+        // click in it does, but the editor gets it back, as it was and with nothing committed.
+        returnToEditor(std::exchange(keptSelection_, {}));
+        return false;
+    }
     QWidget *editor = openEditor();
     if (!editor || watched != editor)
         return QTableView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         return editorKeyPress(editor, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+        keptSelection_ = {};
+        return false;
+    case QEvent::FocusOut:
+        // A click in the grid gives the grid the focus before the grid sees the click, and the
+        // editor drops its selection as it loses the focus: the click hands it back.
+        if (const QLineEdit *edit = lineEditOf(editor); edit && QApplication::focusWidget() == this)
+            keptSelection_ = {edit->selectionStart(), edit->selectionLength(), edit->cursorPosition()};
+        return false;
     case QEvent::Wheel:
         // The wheel scrolls the grid; it never steps through the pick list behind the user's back.
         if (qobject_cast<QComboBox *>(editor)) {

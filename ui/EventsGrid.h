@@ -51,9 +51,17 @@ private:
     bool editorKeyPress(QWidget *editor, QKeyEvent *key);
     void leaveGrid(bool forward);
     void openEditorIfFocused();
+    // The open editor's selection as it lost the focus to the grid, for the click that took it.
+    struct Selection {
+        int start = 0;
+        int length = 0;
+        int caret = 0;
+    };
+    void returnToEditor(const Selection &kept);
     QWidget *openEditor() const;
 
     bool quietMoves_ = false;
+    Selection keptSelection_;
 };
 
 } // namespace ui

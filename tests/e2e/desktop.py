@@ -27,10 +27,25 @@ STATE_SHOWING = 25
 # Generous bounds: they only limit how long a broken run waits, never how fast a good one is.
 START_TIMEOUT = 30.0
 SETTLE_TIMEOUT = 20.0
+# A test stops itself, saying where it was, before ctest's limit (600 s) would kill it unheard.
+TIME_LIMIT = 560
+# Qt's double-click interval (400 ms) and distance (5 pixels) on a desktop without settings, with room.
+DOUBLE_CLICK_INTERVAL = 0.5
+DOUBLE_CLICK_DISTANCE = 8
 
 
 class Failure(Exception):
     """A check on the running program failed."""
+
+
+def exit_status(returncode):
+    """How a process ended, in words: its exit status, or the signal that ended it."""
+    if returncode is not None and returncode < 0:
+        try:
+            return f"killed by {signal.Signals(-returncode).name}"
+        except ValueError:
+            return f"killed by signal {-returncode}"
+    return f"exit status {returncode}"
 
 
 def _die_with_parent():
@@ -204,6 +219,7 @@ class Desktop:
         self.a11y = None
         self.root = None
         self.frame = None
+        self.last_click = None  # (x, y, time) of the last click of a button
 
     # ---- starting and stopping
 
@@ -338,12 +354,16 @@ class Desktop:
 
     def check_alive(self):
         if self.app.poll() is not None:
-            raise Failure(f"the program ended, exit status {self.app.returncode}")
+            raise Failure(f"the program ended, {exit_status(self.app.returncode)}")
 
     # ---- input, through the X server as a person gives it
 
     def _x(self, program, *args, check=True):
-        result = subprocess.run([program, *map(str, args)], env=self.env, capture_output=True, text=True)
+        try:
+            result = subprocess.run([program, *map(str, args)], env=self.env, capture_output=True, text=True,
+                                    timeout=SETTLE_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{program} {' '.join(map(str, args))} did not end in {SETTLE_TIMEOUT:.0f} s") from None
         if check and result.returncode != 0:
             raise Failure(f"{program} {' '.join(map(str, args))} failed: {result.stderr.strip()}")
         return result.stdout
@@ -359,8 +379,17 @@ class Desktop:
         self.xdotool("type", "--delay", 10, text)
 
     def click(self, x, y, button=1, repeat=1):
+        # A click near the last one, sooner than the double-click interval after it, would be a
+        # double click: a click is meant as one, so it waits for the interval to pass.
+        if button in (1, 2, 3) and self.last_click is not None:
+            last_x, last_y, last_time = self.last_click
+            wait = last_time + DOUBLE_CLICK_INTERVAL - time.monotonic()
+            if abs(x - last_x) <= DOUBLE_CLICK_DISTANCE and abs(y - last_y) <= DOUBLE_CLICK_DISTANCE and wait > 0:
+                time.sleep(wait)
         # The server handles one client's requests in order: the click lands where the pointer went.
         self.xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 20, button)
+        if button in (1, 2, 3):
+            self.last_click = (x, y, time.monotonic())
 
     def click_node(self, node, button=1):
         self.click(*node.centre(), button=button)
@@ -510,14 +539,25 @@ class Form:
 
 def main(body):
     """Runs a test body on the program named on the command line; a failure exits non-zero."""
-    # ctest stops an overrunning test with a signal; the desktop is still taken down.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    # Whatever ends the run, it says why: a signal from outside or the run's own time limit
+    # becomes a failure where the test is (a test adds its last steps), and the desktop is still
+    # taken down. Lines are written out at once, so nothing is lost if the run is killed outright.
+    sys.stdout.reconfigure(line_buffering=True)
+
+    def stop(number, _frame):
+        if number == signal.SIGALRM:
+            raise Failure(f"the test ran out of its {TIME_LIMIT} s")
+        raise Failure(f"stopped from outside by {signal.Signals(number).name}")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(TIME_LIMIT)
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} PATH-TO-SORVANTA")
     started = time.monotonic()
     try:
         body(os.path.abspath(sys.argv[1]))
     except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
+        print(f"FAIL after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
         sys.exit(1)
     print(f"passed in {time.monotonic() - started:.1f} s")

@@ -17,9 +17,11 @@ tst_NumberEdit: for those keys the run takes the values the edits show and check
 else follows from them. SORVANTA_E2E_SEED and SORVANTA_E2E_ACTIONS change the run."""
 
 import collections
+import copy
 import os
 import re
 import time
+import traceback
 from decimal import Decimal, ROUND_HALF_UP, localcontext
 from fractions import Fraction
 from math import comb
@@ -27,11 +29,13 @@ from random import Random
 
 import dbus
 
-from desktop import Desktop, Failure, Form, main, wait_until
+from desktop import Desktop, Failure, Form, exit_status, main, wait_until
 
 SEED = int(os.environ.get("SORVANTA_E2E_SEED", "20240611"))
 ACTIONS = int(os.environ.get("SORVANTA_E2E_ACTIONS", "1500"))
 FULL_CHECK_EVERY = 50
+PROGRESS_EVERY = 250
+SCROLL_BAR_ROOM = 24  # a scroll bar and the grid's frame, in pixels
 
 NULL_REPORT = "Could not convert variant of type (Null) into type (Integer)"
 ODDS_REPORT = "Invalid floating point operation."
@@ -326,6 +330,7 @@ class Run:
         self.rng = rng
         self.record = Record()
         self.log = collections.deque(maxlen=60)
+        self.started = time.monotonic()
         self.reports = collections.Counter()
         self.systems = set()
         self.counts = collections.Counter()
@@ -583,9 +588,12 @@ class Run:
         x, y, width, height = self.form.Grid.extents()
         rows = self.form.Grid.table_size()[0]
         last = self.form.Grid.cell(rows - 1, 0).extents()
-        if last[1] + last[3] + 6 >= y + height - 4:
+        # Just below the last row: the grid's bottom edge can be a scroll bar (odds too wide for
+        # their column scroll the grid sideways), and a click there only scrolls.
+        below = last[1] + last[3] + 4
+        if below + SCROLL_BAR_ROOM >= y + height:
             return self.click_combination()
-        self.click_at(x + 10, y + height - 4, "the events grid below its rows")
+        self.click_at(x + 10, below, "the events grid below its rows")
         if self.in_editor():
             self.explicit_commit = True
 
@@ -742,10 +750,52 @@ class Run:
         return None if total in allowed else f"total {total!r}, the record {sorted(allowed)} ({float(value)!r})"
 
     def settle(self, before_focus, before_cell, action_name, full, recalculations):
-        """Brings the record up to what the action did, then compares it with the window."""
+        """Brings the record up to what the action did, then compares it with the window.
+
+        What the action did depends on where the focus and the current cell went, read from the
+        window. On a busy machine the program can answer the accessibility bus before it has
+        handled the last input, so a reading can be early: the record is brought up to date again
+        from a new reading until the window agrees with it and a second reading, after another
+        round trip, finds the focus and the cell where the first found them."""
         if self.d.sync() > 1 or full:
             self.handle_boxes()
-        self.observe()
+        before = copy.deepcopy((self.record, self.counts, self.systems, self.value_action, self.pending_end))
+        deadline = time.monotonic() + 5
+        delay = 0.005
+        while True:
+            self.record, self.counts, self.systems, self.value_action, self.pending_end = copy.deepcopy(before)
+            try:
+                self.observe()
+                seen = (self.focus, self.cell)
+                self.follow(before_focus, before_cell, action_name, recalculations)
+                problem = self.compare()
+                if problem is None:
+                    if self.d.sync() > 1:
+                        self.handle_boxes()
+                    self.observe()
+                    if (self.focus, self.cell) == seen:
+                        break
+                    problem = f"the focus and current cell went on changing, from {seen} to {(self.focus, self.cell)}"
+            except (Failure, dbus.DBusException) as failure:
+                problem = str(failure)
+            if time.monotonic() > deadline:
+                raise Failure(f"{problem} (the focus on {self.focus}, cell {self.cell})")
+            time.sleep(delay)
+            delay = min(delay * 2, 0.2)
+            if self.d.sync() > 1:
+                self.handle_boxes()
+        record = self.record
+        editor = record.editor
+        values = ", ".join(f"{name} {'empty' if value is None else format(float(value), 'g')}" for name, value in record.values.items())
+        self.log.append(f"   now {self.focus}, cell {self.cell}, {values}"
+                        + (f", editor {editor.text!r} caret {editor.caret}{' all selected' if editor.selected() else ''}" if editor else ""))
+        if self.recalculated:
+            problem = self.check_total()
+            if problem:
+                raise Failure(problem)
+
+    def follow(self, before_focus, before_cell, action_name, recalculations):
+        """Brings the record up to what the action did, given where the focus and the cell are now."""
         record = self.record
         moved = self.cell != before_cell
         if self.expect_move is not None and moved != self.expect_move:
@@ -760,7 +810,7 @@ class Run:
                 record.editor.edge(True)
         elif self.focus != "editor":
             record.editor = None
-        self.pending_end = False
+        self.pending_end = False  # End follows a click on a cell whose editor opens with it
         if self.adopt:
             self.value_action = True
             for name in ("n", "k", "stake"):
@@ -773,27 +823,8 @@ class Run:
             if self.form.total() is not None:
                 raise Failure(f"{action_name} moved the current cell and the total still shows {self.form.total()!r}")
             self.recalculated = False
-        self.pending_end = False  # End follows a click on a cell whose editor opens with it
-        if self.record.values["k"] is not None and self.record.values["n"] is not None:
+        if record.values["k"] is not None and record.values["n"] is not None:
             self.systems.add((record.n, int(record.values["k"])))
-        last = []
-
-        def agrees():
-            last[:] = [self.compare()]
-            return last[0] is None
-
-        try:
-            wait_until(agrees, "the window to show the record", timeout=5)
-        except Failure as failure:
-            raise Failure(last[0] if last and last[0] else str(failure)) from None
-        editor = record.editor
-        values = ", ".join(f"{name} {'empty' if value is None else format(float(value), 'g')}" for name, value in record.values.items())
-        self.log.append(f"   now {self.focus}, cell {self.cell}, {values}"
-                        + (f", editor {editor.text!r} caret {editor.caret}{' all selected' if editor.selected() else ''}" if editor else ""))
-        if self.recalculated:
-            problem = self.check_total()
-            if problem:
-                raise Failure(problem)
 
     def go(self, count):
         self.observe()
@@ -806,11 +837,16 @@ class Run:
                 self.log.append(f"{number}: {action.__name__}")
                 action()
                 self.settle(before_focus, before_cell, action.__name__, number % FULL_CHECK_EVERY == 0, recalculations)
-            except (Failure, dbus.DBusException) as failure:
+            except Exception as failure:  # whatever stops the run is told with the actions before it
+                if not isinstance(failure, (Failure, dbus.DBusException)):
+                    failure = traceback.format_exc()
                 if self.d.app.poll() is not None:
-                    failure = f"the program ended, exit status {self.d.app.returncode}"
+                    ended = f"the program ended, {exit_status(self.d.app.returncode)}"
+                    failure = failure if ended in str(failure) else f"{ended} ({failure})"
                 steps = "\n  ".join(self.log)
                 raise Failure(f"after action {number} of seed {SEED}: {failure}\nlast actions:\n  {steps}") from None
+            if number % PROGRESS_EVERY == 0:
+                print(f"{number} actions in {time.monotonic() - self.started:.0f} s")
         self.d.check_alive()
 
 

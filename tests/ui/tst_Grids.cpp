@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
@@ -85,6 +86,9 @@ private slots:
     void onlyMovesHideTheTotal();
     void escapeUndoesTheTyping();
     void clickOutsideTheCellsCommitsOnce();
+    void clickBelowTheRowsKeepsTheEditorAsItWas_data();
+    void clickBelowTheRowsKeepsTheEditorAsItWas();
+    void aClickOnAScrollBarOnlyScrolls();
     void shiftTabLeavesTheGridAndCommits();
     void anotherWindowTakingTheFocusCommitsNothing();
     void theWheelNeverChangesTheOutcome();
@@ -261,6 +265,60 @@ void tst_Grids::clickOutsideTheCellsCommitsOnce()
     QCOMPARE(window.editorText(), QStringLiteral("4"));
     QCOMPARE(commits.count(), 1); // one commit, one repaint
     QVERIFY(window.form.Label7->isHidden());
+}
+
+void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QTestEventList>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("editorText");
+    QTestEventList none;
+    QTestEventList home;
+    home.addKeyClick(Qt::Key_Home);
+    QTestEventList lastSelected;
+    lastSelected.addKeyClick(Qt::Key_End);
+    lastSelected.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+    QTestEventList firstSelected = home;
+    firstSelected.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
+    // The text selected as the editor is placed is still typed over after the click.
+    QTest::newRow("odds, whole text selected") << 1 << none << "8" << "8";
+    QTest::newRow("outcome, whole text selected") << 2 << none << "1" << "1";
+    QTest::newRow("odds, caret at the start") << 1 << home << "2" << "21.25";
+    QTest::newRow("odds, last digit selected") << 1 << lastSelected << "9" << "1.29";
+    QTest::newRow("odds, first digit selected, caret after it") << 1 << firstSelected << "3" << "3.25";
+}
+
+void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas()
+{
+    QFETCH(int, column);
+    QFETCH(QTestEventList, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, editorText);
+    test::Window window;
+    window.clickCell(1, column);
+    before.simulate(QApplication::focusWidget());
+    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(window.editorText(), editorText);
+}
+
+void tst_Grids::aClickOnAScrollBarOnlyScrolls()
+{
+    test::Window window;
+    window.typeInCell(0, 1, QStringLiteral("1e12")); // odds too wide for the grid: it scrolls sideways
+    QScrollBar *bar = window.form.Grid->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    window.clickCell(1, 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    // Nothing is committed, and typing goes on in the editor, before the typed text.
+    QCOMPARE(window.grid(1, 2), QStringLiteral("+"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
+    QCOMPARE(window.editorText(), QStringLiteral("-1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.grid(1, 2), QStringLiteral("-"));
 }
 
 void tst_Grids::shiftTabLeavesTheGridAndCommits()
