@@ -42,14 +42,14 @@ void BM_RecalculateOneThread(benchmark::State &state)
 {
     recalculate(state, {}, std::numeric_limits<std::int32_t>::max());
 }
-BENCHMARK(BM_RecalculateOneThread)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 12})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateOneThread)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Args({24, 12})->Unit(benchmark::kMillisecond);
 
 // Two threads whatever the size, to find where the second one starts to pay.
 void BM_RecalculateTwoThreads(benchmark::State &state)
 {
     recalculate(state, {}, 0);
 }
-BENCHMARK(BM_RecalculateTwoThreads)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateTwoThreads)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Unit(benchmark::kMillisecond);
 
 // The same with b bankers (the third argument) spread over the events: at 24 events, 2 bankers
 // are events 6 and 18, both won.
