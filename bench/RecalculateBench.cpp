@@ -1,19 +1,21 @@
-// One full recalculation, as the window does it at every keystroke: enumerate, then total; without
-// and with bankers; and the same recalculation done naively, row by row from the stored table, as
-// the yardstick.
+// One full recalculation, as the window does it at every keystroke: enumerate and total, side by
+// side on two threads; without and with bankers; the same on one thread; and the same
+// recalculation done naively, row by row from the stored table, as the yardstick.
 #include "BenchEvents.h"
 #include "Combinations.h"
 #include "PeakMemory.h"
+#include "Recalculation.h"
 #include "Returns.h"
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
-void recalculate(benchmark::State &state, const core::Bankers &bankers)
+void recalculate(benchmark::State &state, const core::Bankers &bankers, std::int32_t concurrentFrom = core::ConcurrentBets)
 {
     const double n = static_cast<double>(state.range(0));
     const double k = static_cast<double>(state.range(1));
@@ -21,8 +23,7 @@ void recalculate(benchmark::State &state, const core::Bankers &bankers)
     core::CombinationTable table;
     double total = 0.0;
     for (auto _ : state) {
-        core::BuildCombinations(table, k, n, bankers);
-        total = core::TotalReturn(table, events, k, 20.0);
+        total = core::recalculate(table, events, k, n, bankers, 20.0, concurrentFrom).value();
         benchmark::DoNotOptimize(total);
     }
     state.counters["bets"] = static_cast<double>(table.CombinationCount);
@@ -34,6 +35,21 @@ void BM_Recalculate(benchmark::State &state)
     recalculate(state, {});
 }
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
+
+// The same with the table filled and then the total made, both on the calling thread: the
+// yardstick for the second thread's gain, and for the number of bets it starts at.
+void BM_RecalculateOneThread(benchmark::State &state)
+{
+    recalculate(state, {}, std::numeric_limits<std::int32_t>::max());
+}
+BENCHMARK(BM_RecalculateOneThread)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Args({24, 12})->Unit(benchmark::kMillisecond);
+
+// Two threads whatever the size, to find where the second one starts to pay.
+void BM_RecalculateTwoThreads(benchmark::State &state)
+{
+    recalculate(state, {}, 0);
+}
+BENCHMARK(BM_RecalculateTwoThreads)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Unit(benchmark::kMillisecond);
 
 // The same with b bankers (the third argument) spread over the events: at 24 events, 2 bankers
 // are events 6 and 18, both won.

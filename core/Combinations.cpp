@@ -108,24 +108,36 @@ void CombinationTable::reserveFor(int k, std::int64_t count)
 
 void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers)
 {
+    fillCombinations(table, prepareCombinations(table, kValue, nValue, bankers));
+}
+
+SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers)
+{
     table.setCount(0);
     table.startValue = 1;
     table.depth = 0;
     table.eventCount_ = 0;
     table.bankers_ = 0;
     if (!kValue || !nValue)
-        return;
+        return {};
     const int k = toInteger(kValue);
     const int n = toInteger(nValue);
     if (n > MaxEvents)
         throw std::out_of_range("A system has at most 24 events");
     const int b = bankers.countAmong(n);
     if (k < 1 || k > n || b > k)
-        return;
+        return {};
     table.eventCount_ = n;
     table.bankers_ = bankers.among(n);
-    table.reserveFor(k, binomial(n - b, k - b));
-    AddCombinations(table, k, n, table.startValue, table.depth);
+    const std::int64_t bets = binomial(n - b, k - b);
+    table.reserveFor(k, bets);
+    return {k, n, table.bankers_, static_cast<std::int32_t>(bets)};
+}
+
+void fillCombinations(CombinationTable &table, const SystemSize &system)
+{
+    if (system.bets != 0)
+        AddCombinations(table, system.k, system.n, 1, 0);
 }
 
 bool bankersExceed(const Bankers &bankers, EditValue kValue, EditValue nValue)

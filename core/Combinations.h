@@ -14,6 +14,16 @@ namespace core {
 
 class CombinationTable;
 
+// The system two edits and the bankers describe: k events per bet out of n, the bankers among
+// events 1 to n (bit e - 1 for event e) and the number of bets. No bets, and nothing else set,
+// while either edit has no value, k is not within 1 to n, or the bankers are more than k.
+struct SystemSize {
+    int k = 0;
+    int n = 0;
+    std::uint32_t bankers = 0;
+    std::int32_t bets = 0;
+};
+
 // The number of combinations a table holds: any reader uses it as a number, only the
 // enumeration changes it.
 class CombinationCounter {
@@ -64,7 +74,7 @@ public:
     CombinationCounter CombinationCount;
 
 private:
-    friend void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers);
+    friend SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers);
     friend void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t depth);
 
     void reserveFor(int k, std::int64_t count);
@@ -92,6 +102,13 @@ std::int64_t binomial(int n, int k);
 // those are visited. No value in either edit gives zero combinations. n above 24 throws
 // std::out_of_range.
 void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers = {});
+
+// BuildCombinations in two steps. The first leaves the table as BuildCombinations leaves it but
+// with no combination stored yet (its count 0, its storage reserved, n and the bankers recorded)
+// and returns the system; it throws as BuildCombinations does. The second enumerates them. Between
+// the two, the system is known without reading the table, so other work on it can start at once.
+SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers = {});
+void fillCombinations(CombinationTable &table, const SystemSize &system);
 
 // Whether the bankers among events 1 to n are more than k, so that no bet can hold them all. False
 // while either edit has no value.

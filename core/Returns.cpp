@@ -179,6 +179,20 @@ struct ReturnSumsWithout {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
+// Makes every bet's return as betReturn makes it, in row order, so that the first one to leave
+// the double range throws what betReturn would throw for it.
+struct CheckedReturns {
+    using State = long double;
+    static constexpr bool ExtendsCheaply = false;
+
+    const ScaledOdds *odds;
+    double perBet;
+
+    long double extend(long double product, int, int event) const { return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]); }
+    void leaf(long double product) const { returnOf(product, perBet); }
+    static bool proceed() { return true; }
+};
+
 } // namespace
 
 ScaledOdds effectiveOddsOf(const EventTable &events)
@@ -231,17 +245,26 @@ double TotalReturn(const CombinationTable &table, const EventTable &events, Edit
     if (count == 0)
         return 0.0; // no bet reads k or the stake, so neither can fail
     const int k = checkedWidth(table, kValue);
-    const double perBet = stakePerBet(table, stakeValue);
     const int n = table.eventCount();
-    const int b = std::popcount(table.bankers());
+    [[maybe_unused]] const int b = std::popcount(table.bankers());
     assert(binomial(n - b, k - b) == count);
+    return TotalReturn(events, SystemSize{k, n, table.bankers(), count}, stakeValue);
+}
 
-    const double total = *sumOfReturns(returningShape(events, k, n, table.bankers()), effectiveOddsOf(events), perBet);
+double TotalReturn(const EventTable &events, const SystemSize &system, EditValue stakeValue)
+{
+    if (system.bets == 0)
+        return 0.0;
+    const double perBet = stakePerBet(system.bets, stakeValue);
+    const WalkShape shape = returningShape(events, system.k, system.n, system.bankers);
+    const ScaledOdds odds = effectiveOddsOf(events);
+    const double total = *sumOfReturns(shape, odds, perBet);
     // A result beyond the double range stays infinite (or NaN) through every later addition, so
-    // one check at the end finds it; the row-by-row walk then names the failure exactly.
+    // one check at the end finds it; the bet-by-bet walk then names the failure exactly. A bet
+    // with a lost event returns zero and never fails, so the walk leaves those out too.
     if (!std::isfinite(total)) {
-        for (std::int32_t r = 0; r < count; ++r)
-            betReturn(table, events, r, kValue, stakeValue);
+        CheckedReturns check{&odds, perBet};
+        walkCombinations(shape, 1.0L, check);
         throw FloatingPointError::overflow();
     }
     return total;

@@ -32,6 +32,10 @@ double betReturn(const CombinationTable &table, const EventTable &events, std::i
 // The sum of every bet's return, in row order, each step rounded to double. Zero with no combinations.
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue);
 
+// The same total for the system, made without its table, so that it can be made while the table
+// is filled: to the bit what TotalReturn gives from the system's table, with the same failures.
+double TotalReturn(const EventTable &events, const SystemSize &system, EditValue stakeValue);
+
 // The effective odds × 10000 of events 1 to 24 by event number (element 0 unused). They are whole
 // numbers, kept as integers: loading one into the extended register is exact and much cheaper than
 // loading an 80-bit value.

@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "NumberEdit.h"
 #include "NumberText.h"
+#include "Recalculation.h"
 #include "Returns.h"
 #include "SlipActions.h"
 #include "WindowLayout.h"
@@ -349,7 +350,8 @@ void TForm1::strokChange(QObject *Sender)
 
 void TForm1::vrntChange(QObject *)
 {
-    core::BuildCombinations(combinations_, vrnt->value(), strok->value(), bankers_);
+    // The total is made alongside the table; its failures wait for the point below where it is shown.
+    const core::RecalculatedTotal total = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
     const int count = combinations_.CombinationCount;
     Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
@@ -376,7 +378,7 @@ void TForm1::vrntChange(QObject *)
     }
     // Computing the total swallows its failures: the label keeps its text and visibility.
     try {
-        showTotal(toQString(core::totalText(core::TotalReturn(combinations_, events_, vrnt->value(), Summ->value()), separator_)));
+        showTotal(toQString(core::totalText(total.value(), separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
         showTotal(OverflowMarker);

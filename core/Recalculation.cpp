@@ -1,0 +1,60 @@
+// The table fill and the total's walk side by side.
+#include "Recalculation.h"
+
+#include "Returns.h"
+
+#include <algorithm>
+#include <bit>
+#include <thread>
+
+namespace core {
+
+namespace {
+
+RecalculatedTotal totalOf(const EventTable &events, const SystemSize &system, EditValue stakeValue)
+{
+    try {
+        return RecalculatedTotal(TotalReturn(events, system, stakeValue));
+    } catch (...) {
+        return RecalculatedTotal(std::current_exception());
+    }
+}
+
+// The bets the total's walk visits: those that hold every banker and no lost event. None when a
+// banker is lost.
+std::int64_t returningBets(const EventTable &events, const SystemSize &system)
+{
+    int open = 0; // events neither lost nor bankers, from which the walk chooses
+    for (int event = 1; event <= system.n; ++event) {
+        const bool banker = ((system.bankers >> (event - 1)) & 1u) != 0;
+        const bool lost = events[static_cast<std::size_t>(event - 1)].Outcome == OutcomeCode::Lost;
+        if (banker && lost)
+            return 0;
+        if (!banker && !lost)
+            ++open;
+    }
+    return binomial(open, system.k - std::popcount(system.bankers));
+}
+
+} // namespace
+
+RecalculatedTotal recalculate(CombinationTable &table, const EventTable &events, EditValue kValue, EditValue nValue,
+                              const Bankers &bankers, EditValue stakeValue, std::int32_t concurrentFrom)
+{
+    const SystemSize system = prepareCombinations(table, kValue, nValue, bankers);
+    // Decision: the second thread is started only when both halves are large, as the shorter one
+    // is all it can save: lost events can leave the total's walk a small part of the table.
+    if (std::min<std::int64_t>(system.bets, returningBets(events, system)) < concurrentFrom) {
+        fillCombinations(table, system);
+        return totalOf(events, system, stakeValue);
+    }
+    // The total reads only the events and the system, never the table, so the two threads share
+    // nothing they write; the join publishes the total to this thread.
+    RecalculatedTotal total;
+    std::jthread walker([&] { total = totalOf(events, system, stakeValue); });
+    fillCombinations(table, system);
+    walker.join();
+    return total;
+}
+
+} // namespace core
