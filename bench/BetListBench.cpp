@@ -14,8 +14,9 @@ void BM_ExportFullScale(benchmark::State &state)
     core::BetListSystem system{{}, 24, 12, 20.0};
     for (std::size_t e = 0; e < system.events.size(); ++e) {
         core::setOdds(system.events[e], 1.05L + 0.37L * static_cast<long double>(e % 7));
-        system.events[e].Outcome = e % 9 == 4 ? core::OutcomeCode::Lost : e % 7 == 2 ? core::OutcomeCode::Returned
-                                                                                     : core::OutcomeCode::Won;
+        system.events[e].Outcome = e % 9 == 4 ? core::OutcomeCode::Lost
+            : e % 7 == 2                      ? core::OutcomeCode::Returned
+                                              : core::OutcomeCode::Won;
     }
     // /dev/null through a stream, as a file would be written; the bytes are counted on the way.
     std::ofstream devNull("/dev/null", std::ios::binary);

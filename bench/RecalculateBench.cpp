@@ -15,7 +15,8 @@
 
 namespace {
 
-void recalculate(benchmark::State &state, const core::Bankers &bankers, std::int32_t concurrentFrom = core::ConcurrentBets)
+void recalculate(benchmark::State &state, const core::Bankers &bankers,
+                 std::int32_t concurrentFrom = core::ConcurrentBets)
 {
     const double n = static_cast<double>(state.range(0));
     const double k = static_cast<double>(state.range(1));
@@ -30,10 +31,7 @@ void recalculate(benchmark::State &state, const core::Bankers &bankers, std::int
     state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
 
-void BM_Recalculate(benchmark::State &state)
-{
-    recalculate(state, {});
-}
+void BM_Recalculate(benchmark::State &state) { recalculate(state, {}); }
 BENCHMARK(BM_Recalculate)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
 
 // The same with the table filled and then the total made, both on the calling thread: the
@@ -42,14 +40,22 @@ void BM_RecalculateOneThread(benchmark::State &state)
 {
     recalculate(state, {}, std::numeric_limits<std::int32_t>::max());
 }
-BENCHMARK(BM_RecalculateOneThread)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Args({24, 12})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateOneThread)
+    ->Args({24, 4})
+    ->Args({24, 5})
+    ->Args({24, 6})
+    ->Args({24, 7})
+    ->Args({24, 12})
+    ->Unit(benchmark::kMillisecond);
 
 // Two threads whatever the size, to find where the second one starts to pay.
-void BM_RecalculateTwoThreads(benchmark::State &state)
-{
-    recalculate(state, {}, 0);
-}
-BENCHMARK(BM_RecalculateTwoThreads)->Args({24, 4})->Args({24, 5})->Args({24, 6})->Args({24, 7})->Unit(benchmark::kMillisecond);
+void BM_RecalculateTwoThreads(benchmark::State &state) { recalculate(state, {}, 0); }
+BENCHMARK(BM_RecalculateTwoThreads)
+    ->Args({24, 4})
+    ->Args({24, 5})
+    ->Args({24, 6})
+    ->Args({24, 7})
+    ->Unit(benchmark::kMillisecond);
 
 // The same with b bankers (the third argument) spread over the events: at 24 events, 2 bankers
 // are events 6 and 18, both won.

@@ -22,10 +22,7 @@ namespace core {
 namespace {
 
 // A total beyond the double range, whichever way it left it, is kept as +infinity.
-double finiteOrOverflow(double total)
-{
-    return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
-}
+double finiteOrOverflow(double total) { return std::isfinite(total) ? total : std::numeric_limits<double>::infinity(); }
 
 // The walks of one analysis: the system, the stake per bet and the stop request they share.
 struct Walks {
@@ -50,7 +47,8 @@ struct Walks {
     // each total is to the bit what totalWith gives. With bankers that holds when both sets hold
     // every banker at the same ranks; otherwise each set is walked alone (a set without a banker
     // holds no bet, so its walk costs nothing).
-    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first, const std::vector<std::uint8_t> &second,
+    std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first,
+                                                        const std::vector<std::uint8_t> &second,
                                                         const ScaledOdds &odds) const
     {
         assert(first.size() == second.size());
@@ -75,7 +73,8 @@ struct Walks {
             return std::pair{*firstTotal, *secondTotal};
         }
         const WalkShape shape(k, ranks.data(), static_cast<int>(first.size()), firstBankerRanks);
-        const std::optional<std::pair<double, double>> totals = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        const std::optional<std::pair<double, double>> totals
+            = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
         if (!totals)
             return std::nullopt;
         return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
@@ -130,7 +129,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.bets = static_cast<std::int32_t>(binomial(n - b, k - b));
 
     const EventTable &events = input.events;
-    const auto eventAt = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
+    const auto eventAt
+        = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
     // Decision: with a negative odd the lowest and highest odds no longer give the least and
     // greatest returns, so the table and the break-even are withheld rather than wrong.
     for (int event = 1; event <= n; ++event)
@@ -147,7 +147,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     std::stable_partition(byOdds.begin(), byOdds.end(), [&](int event) { return !input.bankers.holds(event); });
     // The bets whose every event is won when `losers` are lost.
     const auto winningBets = [&](const std::vector<int> &losers) {
-        const bool bankerLost = std::any_of(losers.begin(), losers.end(), [&](int event) { return input.bankers.holds(event); });
+        const bool bankerLost
+            = std::any_of(losers.begin(), losers.end(), [&](int event) { return input.bankers.holds(event); });
         const int others = n - b - static_cast<int>(losers.size());
         return bankerLost ? std::int32_t{0} : static_cast<std::int32_t>(binomial(others, k - b));
     };
@@ -186,15 +187,16 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
         won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
         everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
     }
-    const std::optional<std::array<double, 3>> firstRows =
-        sumsOfReturnsWithout(WalkShape(k, winnersWithout(n, {}).data(), n, bankers), won, perBet, byOdds.front(), byOdds.back(), stop);
+    const std::optional<std::array<double, 3>> firstRows = sumsOfReturnsWithout(
+        WalkShape(k, winnersWithout(n, {}).data(), n, bankers), won, perBet, byOdds.front(), byOdds.back(), stop);
     if (!firstRows)
         return std::nullopt;
     result.maxReturn = finiteOrOverflow((*firstRows)[0]);
     if (everyEventWon) {
         result.totalReturn = result.maxReturn;
     } else {
-        const std::optional<double> asEntered = sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
+        const std::optional<double> asEntered
+            = sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
         if (!asEntered)
             return std::nullopt;
         result.totalReturn = finiteOrOverflow(*asEntered);
@@ -219,8 +221,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             row.maxReturn = *total;
             row.minReturn = *total;
         } else {
-            const std::optional<std::pair<double, double>> totals =
-                walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+            const std::optional<std::pair<double, double>> totals
+                = walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
             if (!totals)
                 return std::nullopt;
             row.maxReturn = totals->first;
@@ -234,10 +236,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     return result;
 }
 
-std::string moneyText(Money value, char separator)
-{
-    return value ? totalText(*value, separator) : std::string();
-}
+std::string moneyText(Money value, char separator) { return value ? totalText(*value, separator) : std::string(); }
 
 std::string eventListText(const std::vector<int> &eventNumbers)
 {

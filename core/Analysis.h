@@ -20,55 +20,55 @@ using Money = std::optional<double>;
 
 // What the analysis reads, copied into a plain value so that a worker thread can own it.
 struct AnalysisInput {
-    EventTable events{};       // odds and outcomes; only events 1 to eventCount are read
-    int eventCount = 6;        // n, the number of events (1 to 24)
-    int perBet = 3;            // k, the events in each bet
-    EditValue stake = 20.0;    // the total stake as entered; empty like an empty stake edit
-    Bankers bankers{};         // events every bet holds; only those among events 1 to eventCount count
+    EventTable events{};    // odds and outcomes; only events 1 to eventCount are read
+    int eventCount = 6;     // n, the number of events (1 to 24)
+    int perBet = 3;         // k, the events in each bet
+    EditValue stake = 20.0; // the total stake as entered; empty like an empty stake edit
+    Bankers bankers{};      // events every bet holds; only those among events 1 to eventCount count
 };
 
 // One row of the what-if table: `losing` events lost and every other event won, whatever the
 // events' outcomes say. Event numbers run from 1 to n and are listed ascending. With bankers, a
 // lost banker loses every bet: the least loses bankers first, the greatest loses them last.
 struct WhatIfRow {
-    int losing = 0;                    // j, the number of lost events
-    Money minReturn;                   // the least total return over every choice of j lost events
-    std::vector<int> minLosers;        // the lost events that give it: the j highest odds (bankers first)
-    std::int32_t minWinningBets = 0;   // bets whose every event is won in that case
-    Money maxReturn;                   // the greatest total return over every choice of j lost events
-    std::vector<int> maxLosers;        // the lost events that give it: the j lowest odds (bankers last)
-    std::int32_t maxWinningBets = 0;   // bets whose every event is won in that case
-    Money minProfit;                   // minReturn − stake
-    Money maxProfit;                   // maxReturn − stake
+    int losing = 0;                  // j, the number of lost events
+    Money minReturn;                 // the least total return over every choice of j lost events
+    std::vector<int> minLosers;      // the lost events that give it: the j highest odds (bankers first)
+    std::int32_t minWinningBets = 0; // bets whose every event is won in that case
+    Money maxReturn;                 // the greatest total return over every choice of j lost events
+    std::vector<int> maxLosers;      // the lost events that give it: the j lowest odds (bankers last)
+    std::int32_t maxWinningBets = 0; // bets whose every event is won in that case
+    Money minProfit;                 // minReturn − stake
+    Money maxProfit;                 // maxReturn − stake
 };
 
 // The fewest winning events (the rest lost) for a profit; absent when no number of winners gives one.
 struct BreakEven {
-    std::optional<int> possible;   // fewest winners with which some choice of lost events makes a profit
-    std::optional<int> certain;    // fewest winners with which every choice of lost events makes a profit
+    std::optional<int> possible; // fewest winners with which some choice of lost events makes a profit
+    std::optional<int> certain;  // fewest winners with which every choice of lost events makes a profit
 };
 
 // Every figure of the analysis. A system without bets (k above n or below 1, or more bankers than
 // k) has only the counts.
 struct Analysis {
-    int eventCount = 0;                // n, as given
-    int perBet = 0;                    // k, as given
-    std::int32_t bets = 0;             // the number of bets: C(n - b, k - b) for b bankers among events 1 to n
-    std::vector<int> bankers;          // those bankers, ascending
-    Money stake;                       // the total stake, shared evenly by the bets
-    Money stakePerBet;                 // as the window divides it: stake / bets, rounded to double
-    Money totalReturn;                 // for the outcomes as entered: bit for bit the window's total
-    Money profit;                      // totalReturn − stake
-    Money returnOnStake;               // profit / stake × 100, in percent
-    Money maxReturn;                   // every event won at its odds
-    bool negativeOdds = false;         // an event has odds below zero: whatIf and breakEven are not given
-    std::vector<WhatIfRow> whatIf;     // rows for j = 0 … n lost events; empty with negative odds or no bets
+    int eventCount = 0;                 // n, as given
+    int perBet = 0;                     // k, as given
+    std::int32_t bets = 0;              // the number of bets: C(n - b, k - b) for b bankers among events 1 to n
+    std::vector<int> bankers;           // those bankers, ascending
+    Money stake;                        // the total stake, shared evenly by the bets
+    Money stakePerBet;                  // as the window divides it: stake / bets, rounded to double
+    Money totalReturn;                  // for the outcomes as entered: bit for bit the window's total
+    Money profit;                       // totalReturn − stake
+    Money returnOnStake;                // profit / stake × 100, in percent
+    Money maxReturn;                    // every event won at its odds
+    bool negativeOdds = false;          // an event has odds below zero: whatIf and breakEven are not given
+    std::vector<WhatIfRow> whatIf;      // rows for j = 0 … n lost events; empty with negative odds or no bets
     std::optional<BreakEven> breakEven; // absent with an empty stake, negative odds or no bets
 };
 
 // What the window and the report say instead of the what-if table when an event has negative odds.
-inline constexpr std::string_view NegativeOddsNote =
-    "An event has negative odds: the least and greatest returns cannot be given.";
+inline constexpr std::string_view NegativeOddsNote
+    = "An event has negative odds: the least and greatest returns cannot be given.";
 
 // Computes every figure. Polls `stop` during the walks and gives nothing once a stop is requested,
 // so a newer input can supersede a running computation. More than 24 events throws std::out_of_range.

@@ -21,10 +21,7 @@ constexpr std::size_t BlockBytes = 256 * 1024;
 // The longest row: a bet number, 24 events, two figures of at most 24 characters, separators.
 constexpr std::size_t LongestRow = 11 + 24 * 3 + 2 * 25 + 2;
 
-char *writeInteger(char *at, int value)
-{
-    return std::to_chars(at, at + 11, value).ptr;
-}
+char *writeInteger(char *at, int value) { return std::to_chars(at, at + 11, value).ptr; }
 
 char *writeFigure(char *at, double value)
 {

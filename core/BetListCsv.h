@@ -16,9 +16,9 @@ namespace core {
 // window goes on changing. k or n of 0 gives no bets.
 struct BetListSystem {
     EventTable events{};
-    int n = 0;        // events in the system, 0 to 24
-    int k = 0;        // events per bet, 0 to 24
-    EditValue stake;  // no value: no bet has a return
+    int n = 0;       // events in the system, 0 to 24
+    int k = 0;       // events per bet, 0 to 24
+    EditValue stake; // no value: no bet has a return
 };
 
 // Receives the text in blocks, in order.

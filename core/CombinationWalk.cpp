@@ -14,9 +14,7 @@ WalkShape::WalkShape(int k, int n) : count_(n), width_(k), chosenWidth_(k)
     fillPairs();
 }
 
-WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count) : WalkShape(k, candidates, count, 0)
-{
-}
+WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count) : WalkShape(k, candidates, count, 0) { }
 
 WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count, std::uint32_t fixed) : width_(k)
 {
@@ -45,7 +43,8 @@ void WalkShape::fillPairs()
     for (int first = 0; first < count_; ++first) {
         offsets_[static_cast<std::size_t>(first)] = static_cast<std::uint16_t>(pairCount_);
         for (int second = first + 1; second < count_; ++second)
-            pairs_[pairCount_++] = Pair{candidates_[static_cast<std::size_t>(first)], candidates_[static_cast<std::size_t>(second)]};
+            pairs_[pairCount_++]
+                = Pair{candidates_[static_cast<std::size_t>(first)], candidates_[static_cast<std::size_t>(second)]};
     }
     for (std::size_t start = static_cast<std::size_t>(count_); start < offsets_.size(); ++start)
         offsets_[start] = static_cast<std::uint16_t>(pairCount_);

@@ -74,11 +74,18 @@ private:
 // The walk works on a local copy of the visitor and copies it back at the end, so a visitor is
 // small and holds pointers to its data (a copy assignment must exist).
 template <class Visitor>
-concept CombinationVisitor = requires(Visitor visitor, const typename Visitor::State &state) {
-    { Visitor::ExtendsCheaply } -> std::convertible_to<bool>;
-    { visitor.extend(state, 0, 1) } -> std::same_as<typename Visitor::State>;
+concept CombinationVisitor = requires(Visitor visitor, const typename Visitor::State &state)
+{
+    {
+        Visitor::ExtendsCheaply
+        } -> std::convertible_to<bool>;
+    {
+        visitor.extend(state, 0, 1)
+        } -> std::same_as<typename Visitor::State>;
     visitor.leaf(state);
-    { visitor.proceed() } -> std::same_as<bool>;
+    {
+        visitor.proceed()
+        } -> std::same_as<bool>;
 };
 
 namespace walk {
@@ -118,7 +125,8 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
         const int position = k - 2;
         if constexpr (Visitor::ExtendsCheaply) {
             for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
-                visiting.leaf(visiting.extend(visiting.extend(prefix, position, pair->first), position + 1, pair->second));
+                visiting.leaf(
+                    visiting.extend(visiting.extend(prefix, position, pair->first), position + 1, pair->second));
         } else {
             // The states through the second-last position are made once for the run.
             std::array<State, MaxEvents + 1> secondLast;
@@ -173,7 +181,8 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
         state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
         for (++p; p < deepest; ++p) {
             index[static_cast<std::size_t>(p)] = ++i;
-            state[static_cast<std::size_t>(p + 1)] = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
+            state[static_cast<std::size_t>(p + 1)]
+                = run.extend(state[static_cast<std::size_t>(p)], p, shape.candidate(i));
         }
         first = i + 1;
     }

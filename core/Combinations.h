@@ -74,7 +74,8 @@ public:
     CombinationCounter CombinationCount;
 
 private:
-    friend SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers);
+    friend SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue,
+                                          const Bankers &bankers);
     friend void AddCombinations(CombinationTable &table, int k, int n, std::int32_t start, std::int32_t depth);
 
     void reserveFor(int k, std::int64_t count);
@@ -107,7 +108,8 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
 // with no combination stored yet (its count 0, its storage reserved, n and the bankers recorded)
 // and returns the system; it throws as BuildCombinations does. The second enumerates them. Between
 // the two, the system is known without reading the table, so other work on it can start at once.
-SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers = {});
+SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue,
+                               const Bankers &bankers = {});
 void fillCombinations(CombinationTable &table, const SystemSize &system);
 
 // Whether the bankers among events 1 to n are more than k, so that no bet can hold them all. False

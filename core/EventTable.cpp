@@ -20,10 +20,7 @@ std::uint32_t Bankers::bit(int event)
     return std::uint32_t{1} << (event - 1);
 }
 
-int Bankers::countAmong(int n) const
-{
-    return std::popcount(among(n));
-}
+int Bankers::countAmong(int n) const { return std::popcount(among(n)); }
 
 std::vector<int> Bankers::eventsAmong(int n) const
 {
@@ -34,10 +31,7 @@ std::vector<int> Bankers::eventsAmong(int n) const
     return events;
 }
 
-void setDefaults(EventTable &events)
-{
-    events.fill(EventRecord{});
-}
+void setDefaults(EventTable &events) { events.fill(EventRecord{}); }
 
 long double EffectiveOdds(const EventRecord &event)
 {
@@ -79,10 +73,7 @@ namespace {
 // 2^63 as an extended value: the first magnitude a signed 64-bit integer cannot hold.
 constexpr long double Int64Limit = 9223372036854775808.0L;
 
-bool fitsInt64(long double value)
-{
-    return value >= -Int64Limit && value < Int64Limit;
-}
+bool fitsInt64(long double value) { return value >= -Int64Limit && value < Int64Limit; }
 
 } // namespace
 

@@ -14,7 +14,7 @@ inline constexpr std::int64_t OddsScale = 10000; // Odds hold four implied decim
 enum class OutcomeCode : std::int16_t { Lost = -1, Returned = 0, Won = 1 };
 
 struct EventRecord {
-    std::int64_t Odds = 12500;              // the odds × 10000, always whole hundredths
+    std::int64_t Odds = 12500; // the odds × 10000, always whole hundredths
     OutcomeCode Outcome = OutcomeCode::Won;
 };
 

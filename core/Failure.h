@@ -14,8 +14,7 @@ struct Failure : std::runtime_error {
 struct ConversionError : Failure {
     ConversionError(const std::string &from, const std::string &to)
         : Failure("Could not convert variant of type (" + from + ") into type (" + to + ")")
-    {
-    }
+    { }
 };
 
 // Floating-point arithmetic that has no representable result.

@@ -103,8 +103,8 @@ double numberOf(const NumberParts &parts)
     const auto first = digits.find_first_not_of('0');
     if (first == std::string::npos)
         return 0.0;
-    const long long magnitude = exponent + static_cast<long long>(parts.integer.size()) - 1
-                                - static_cast<long long>(first);
+    const long long magnitude
+        = exponent + static_cast<long long>(parts.integer.size()) - 1 - static_cast<long long>(first);
     return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 

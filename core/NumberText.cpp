@@ -65,7 +65,8 @@ Digits digitsOf(long double value)
     result.negative = std::signbit(value);
     // 18 significant digits, correctly rounded: d.ddddddddddddddddde±x
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
     const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
@@ -123,10 +124,7 @@ std::string remainingDigits(const Digits &d, int skipped)
 
 } // namespace
 
-std::string integerText(std::int64_t value)
-{
-    return std::to_string(value);
-}
+std::string integerText(std::int64_t value) { return std::to_string(value); }
 
 std::string fixedText(long double value, int precision, int decimals, char separator)
 {
@@ -188,20 +186,11 @@ std::string oddsText(long double odds, char separator)
     return fixedText(odds, 18, 2, separator);
 }
 
-std::string eventNumberText(int event, bool banker)
-{
-    return integerText(event) + (banker ? " B" : "");
-}
+std::string eventNumberText(int event, bool banker) { return integerText(event) + (banker ? " B" : ""); }
 
-std::string productText(long double product, char separator)
-{
-    return fixedText(product, 6, 4, separator);
-}
+std::string productText(long double product, char separator) { return fixedText(product, 6, 4, separator); }
 
-std::string returnText(double betReturn, char separator)
-{
-    return fixedText(betReturn, 6, 4, separator);
-}
+std::string returnText(double betReturn, char separator) { return fixedText(betReturn, 6, 4, separator); }
 
 std::string totalText(double total, char separator)
 {
@@ -267,7 +256,8 @@ long double numberEntry(std::string_view text, long double fallback, char separa
         // Too small to hold reads as zero; too large is not a number.
         const std::string all = integerDigits + fractionDigits;
         const std::size_t firstNonZero = all.find_first_not_of('0');
-        const long long magnitude = static_cast<long long>(integerDigits.size()) - static_cast<long long>(firstNonZero) + exponent;
+        const long long magnitude
+            = static_cast<long long>(integerDigits.size()) - static_cast<long long>(firstNonZero) + exponent;
         return magnitude <= 0 ? (negative ? -0.0L : 0.0L) : fallback;
     }
     if (error != std::errc() || end != normal.data() + normal.size())

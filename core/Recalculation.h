@@ -16,8 +16,8 @@ namespace core {
 class RecalculatedTotal {
 public:
     RecalculatedTotal() = default;
-    explicit RecalculatedTotal(double total) : total_(total) {}
-    explicit RecalculatedTotal(std::exception_ptr failure) : failure_(std::move(failure)) {}
+    explicit RecalculatedTotal(double total) : total_(total) { }
+    explicit RecalculatedTotal(std::exception_ptr failure) : failure_(std::move(failure)) { }
 
     // The total, or TotalReturn's failure thrown again.
     double value() const
@@ -45,6 +45,7 @@ inline constexpr std::int32_t ConcurrentBets = 500000;
 // returns. Throws what BuildCombinations throws, leaving the table as it
 // leaves it; the total's failures wait in the result.
 RecalculatedTotal recalculate(CombinationTable &table, const EventTable &events, EditValue kValue, EditValue nValue,
-                              const Bankers &bankers, EditValue stakeValue, std::int32_t concurrentFrom = ConcurrentBets);
+                              const Bankers &bankers, EditValue stakeValue,
+                              std::int32_t concurrentFrom = ConcurrentBets);
 
 } // namespace core

@@ -45,7 +45,8 @@ int checkedWidth([[maybe_unused]] const CombinationTable &table, EditValue kValu
 
 } // namespace
 
-long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue)
+long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r,
+                               EditValue kValue)
 {
     const int k = checkedWidth(table, kValue);
     const std::uint8_t *members = table.row(r);
@@ -95,10 +96,7 @@ double plus(double total, double bet)
     return static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
 }
 
-double plusReturn(double total, long double product, long double perBet)
-{
-    return plus(total, betOf(product, perBet));
-}
+double plusReturn(double total, long double product, long double perBet) { return plus(total, betOf(product, perBet)); }
 
 // Adds up the returns of the combinations a walk visits, in its order. Each product is the same
 // sequence of operations CombinationProduct performs, so the figures are identical, but a shared
@@ -112,7 +110,10 @@ struct ReturnSum {
     const std::stop_token *stop;
     double total = 0.0;
 
-    long double extend(long double product, int, int event) const { return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]); }
+    long double extend(long double product, int, int event) const
+    {
+        return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]);
+    }
     void leaf(long double product) { total = plusReturn(total, product, perBet); }
     bool proceed() const { return !stop->stop_requested(); }
 };
@@ -163,11 +164,13 @@ struct ReturnSumsWithout {
 
     State extend(const State &prefix, int, int event) const
     {
-        return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]), prefix.events | (std::uint32_t{1} << event)};
+        return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]),
+                prefix.events | (std::uint32_t{1} << event)};
     }
     static double onlyIf(bool kept, double bet)
     {
-        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet) & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet)
+                                     & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
     }
     void leaf(const State &combination)
     {
@@ -188,7 +191,10 @@ struct CheckedReturns {
     const ScaledOdds *odds;
     double perBet;
 
-    long double extend(long double product, int, int event) const { return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]); }
+    long double extend(long double product, int, int event) const
+    {
+        return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]);
+    }
     void leaf(long double product) const { returnOf(product, perBet); }
     static bool proceed() { return true; }
 };
@@ -221,17 +227,18 @@ std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odd
     return sum.total;
 }
 
-std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
-                                                          int second, std::stop_token stop)
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
+                                                          int first, int second, std::stop_token stop)
 {
-    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << first, std::uint32_t{1} << second};
+    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << first,
+                           std::uint32_t{1} << second};
     if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
         return std::nullopt;
     return sums.totals;
 }
 
-std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
-                                                       double perBet, std::stop_token stop)
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
+                                                       const ScaledOdds &second, double perBet, std::stop_token stop)
 {
     ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop};
     if (!walkCombinations(shape, ReturnSumPair::State{1.0L, 1.0L}, sums))

@@ -16,7 +16,8 @@ namespace core {
 
 // The product of the effective odds of combination r, in extended precision: each step multiplies
 // by an event's effective odds × 10000, then divides by 10000.
-long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue);
+long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r,
+                               EditValue kValue);
 
 // The stake each bet carries: stake / CombinationCount, rounded to double.
 double stakePerBet(const CombinationTable &table, EditValue stakeValue);
@@ -55,18 +56,20 @@ WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t b
 // product made as CombinationProduct makes it, each return and each addition rounded to double,
 // as TotalReturn adds them. Not finite when a return or the sum leaves the double range. Nothing
 // when `stop` is requested before the walk ends.
-std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop = {});
+std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet,
+                                   std::stop_token stop = {});
 
 // Three such sums in one walk: over every combination of the shape, over those without event
 // `first` and over those without event `second`. Each is to the bit the sum over its own
 // combinations, since one left out adds +0.0, which never changes a sum that starts at +0.
-std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet, int first,
-                                                          int second, std::stop_token stop = {});
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
+                                                          int first, int second, std::stop_token stop = {});
 
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
 // other.
-std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first, const ScaledOdds &second,
-                                                       double perBet, std::stop_token stop = {});
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
+                                                       const ScaledOdds &second, double perBet,
+                                                       std::stop_token stop = {});
 
 } // namespace core

@@ -65,16 +65,13 @@ inline std::string quoted(std::string_view text)
 }
 
 // Equal as numbers and in sign, so 0 and -0 differ. Never used with NaN.
-inline bool sameValue(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
+inline bool sameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 // Reads the fuzz bytes front to back; past the end every byte reads as zero, so a short input is
 // still a complete one. Seeds can be written by hand in the same order.
 class ByteReader {
 public:
-    ByteReader(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+    ByteReader(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) { }
 
     bool exhausted() const { return at_ >= size_; }
 
@@ -146,9 +143,26 @@ private:
     {
         using Limits = std::numeric_limits<long double>;
         const long double values[] = {
-            0.0L, -0.0L, Limits::quiet_NaN(), -Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity(),
-            Limits::max(), -Limits::max(), Limits::min(), -Limits::min(), Limits::denorm_min(), -Limits::denorm_min(),
-            Limits::epsilon(), 0.5L, 1.0L, -1.0L, 9.5L, 99.5L, 999.5L, 9999.5L,
+            0.0L,
+            -0.0L,
+            Limits::quiet_NaN(),
+            -Limits::quiet_NaN(),
+            Limits::infinity(),
+            -Limits::infinity(),
+            Limits::max(),
+            -Limits::max(),
+            Limits::min(),
+            -Limits::min(),
+            Limits::denorm_min(),
+            -Limits::denorm_min(),
+            Limits::epsilon(),
+            0.5L,
+            1.0L,
+            -1.0L,
+            9.5L,
+            99.5L,
+            999.5L,
+            9999.5L,
         };
         return values[which % (sizeof values / sizeof values[0])];
     }

@@ -49,7 +49,9 @@ core::EventRecord readEvent(fuzz::ByteReader &input)
         break;
     }
     const std::uint8_t outcome = input.byte() % 3;
-    event.Outcome = outcome == 0 ? core::OutcomeCode::Won : outcome == 1 ? core::OutcomeCode::Returned : core::OutcomeCode::Lost;
+    event.Outcome = outcome == 0 ? core::OutcomeCode::Won
+        : outcome == 1           ? core::OutcomeCode::Returned
+                                 : core::OutcomeCode::Lost;
     return event;
 }
 
@@ -94,16 +96,16 @@ WindowFigures window(const core::EventTable &events, const core::AnalysisInput &
         });
     try {
         figures.total = core::TotalReturn(table, events, k, *system.stake);
-    } catch (const core::FloatingPointError &) {
-    }
+    } catch (const core::FloatingPointError &) { }
     return figures;
 }
 
 core::EventTable withLosers(core::EventTable events, int n, const std::vector<int> &losers)
 {
     for (int e = 1; e <= n; ++e)
-        events[static_cast<std::size_t>(e - 1)].Outcome =
-            std::find(losers.begin(), losers.end(), e) != losers.end() ? core::OutcomeCode::Lost : core::OutcomeCode::Won;
+        events[static_cast<std::size_t>(e - 1)].Outcome = std::find(losers.begin(), losers.end(), e) != losers.end()
+            ? core::OutcomeCode::Lost
+            : core::OutcomeCode::Won;
     return events;
 }
 
@@ -112,11 +114,13 @@ void checkTotal(core::Money figure, std::optional<double> window, const std::str
 {
     FUZZ_CHECK(figure.has_value(), "a stake gives every total: " + about);
     if (!window) {
-        FUZZ_CHECK(std::isinf(*figure) && *figure > 0, "a failing total is +infinity: " + about + ", " + fuzz::describe(*figure));
+        FUZZ_CHECK(std::isinf(*figure) && *figure > 0,
+                   "a failing total is +infinity: " + about + ", " + fuzz::describe(*figure));
         return;
     }
     FUZZ_CHECK(std::memcmp(&*figure, &*window, sizeof(double)) == 0,
-               "the same total as the window's: " + about + ", " + fuzz::describe(*figure) + " against " + fuzz::describe(*window));
+               "the same total as the window's: " + about + ", " + fuzz::describe(*figure) + " against "
+                   + fuzz::describe(*window));
 }
 
 } // namespace
@@ -138,15 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         system.events[static_cast<std::size_t>(e)] = readEvent(input);
     system.bankers = readBankers(input);
     const int b = system.bankers.countAmong(n);
-    std::string about = std::to_string(k) + " of " + std::to_string(n) +
-                        (system.stake ? ", stake " + fuzz::describe(*system.stake) : ", no stake") + ", bankers";
+    std::string about = std::to_string(k) + " of " + std::to_string(n)
+        + (system.stake ? ", stake " + fuzz::describe(*system.stake) : ", no stake") + ", bankers";
     for (const int event : system.bankers.eventsAmong(n))
         about += " " + std::to_string(event);
 
     const std::optional<core::Analysis> analysis = core::analyse(system);
     FUZZ_CHECK(analysis.has_value(), "no stop was requested: " + about);
     const core::Analysis &result = *analysis;
-    FUZZ_CHECK(result.bets == core::binomial(n - b, k - b) || (k < 1 && result.bets == 0), "the bets are C(n - b, k - b): " + about);
+    FUZZ_CHECK(result.bets == core::binomial(n - b, k - b) || (k < 1 && result.bets == 0),
+               "the bets are C(n - b, k - b): " + about);
     FUZZ_CHECK(result.bankers == system.bankers.eventsAmong(n), "the bankers among the events: " + about);
     if (result.bets == 0)
         return 0;
@@ -155,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int e = 0; e < n; ++e)
         negative = negative || system.events[static_cast<std::size_t>(e)].Odds < 0;
     FUZZ_CHECK(result.negativeOdds == negative, "negative odds are found: " + about);
-    FUZZ_CHECK(result.whatIf.size() == (negative ? 0u : static_cast<std::size_t>(n + 1)), "one row per number of losers: " + about);
+    FUZZ_CHECK(result.whatIf.size() == (negative ? 0u : static_cast<std::size_t>(n + 1)),
+               "one row per number of losers: " + about);
     if (!system.stake)
         return 0;
 
@@ -163,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkTotal(result.maxReturn, window(withLosers(system.events, n, {}), system).total, about + ", all won");
     for (const core::WhatIfRow &row : result.whatIf) {
         const std::string at = about + ", losing " + std::to_string(row.losing);
-        FUZZ_CHECK(row.minLosers.size() == static_cast<std::size_t>(row.losing) &&
-                       row.maxLosers.size() == static_cast<std::size_t>(row.losing),
+        FUZZ_CHECK(row.minLosers.size() == static_cast<std::size_t>(row.losing)
+                       && row.maxLosers.size() == static_cast<std::size_t>(row.losing),
                    "j losers in row j: " + at);
         const WindowFigures least = window(withLosers(system.events, n, row.minLosers), system);
         const WindowFigures greatest = window(withLosers(system.events, n, row.maxLosers), system);

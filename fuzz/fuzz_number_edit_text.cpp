@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const std::optional<double> read = core::typedNumber(text, separator);
-    const std::string about = "text " + narrow(text) + " with separator " + narrow(std::u16string(1, separator)) +
-                              " and " + std::to_string(decimals) + " decimals, read " + describe(read);
+    const std::string about = "text " + narrow(text) + " with separator " + narrow(std::u16string(1, separator))
+        + " and " + std::to_string(decimals) + " decimals, read " + describe(read);
 
     FUZZ_CHECK(!read || (!std::isnan(*read) && !std::signbit(*read)), "a typed number is never negative: " + about);
     FUZZ_CHECK(!core::isBlank(text) || (read && *read == 0.0), "a blank text reads as 0: " + about);
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (normal.size() <= 256) {
             for (std::size_t length = 0; length < normal.size(); ++length)
                 FUZZ_CHECK(core::mayBeTyped(std::u16string_view(normal).substr(0, length), u"", decimals, separator),
-                           "every beginning of a typeable text must be typeable, here " + std::to_string(length) +
-                               " units: " + about);
+                           "every beginning of a typeable text must be typeable, here " + std::to_string(length)
+                               + " units: " + about);
         }
     }
 

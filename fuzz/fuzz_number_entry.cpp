@@ -42,10 +42,7 @@ struct TypedNumber {
     }
 };
 
-bool allDigits(std::string_view text)
-{
-    return text.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool allDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // The grammar, checked piece by piece from the outside in: the spaces around the number, the
 // sign, the split at the exponent letter, the split at the separator.
@@ -119,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const long double read = core::numberEntry(text, Fallback, separator);
     const long double readAgain = core::numberEntry(text, OtherFallback, separator);
     const bool fellBack = fuzz::sameValue(read, Fallback) && fuzz::sameValue(readAgain, OtherFallback);
-    const std::string about = "text " + fuzz::quoted(text) + " with separator '" + separator + "', read " +
-                              fuzz::describe(read) + " and " + fuzz::describe(readAgain);
+    const std::string about = "text " + fuzz::quoted(text) + " with separator '" + separator + "', read "
+        + fuzz::describe(read) + " and " + fuzz::describe(readAgain);
 
     FUZZ_CHECK(!std::isnan(read) && !std::isnan(readAgain), about);
     FUZZ_CHECK(fellBack || fuzz::sameValue(read, readAgain), "a read value must not depend on the fallback: " + about);
@@ -137,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const long double expected = std::strtold(normal.c_str(), &end);
     const bool outOfRange = errno == ERANGE;
     FUZZ_CHECK(end == normal.c_str() + normal.size(), "strtold must read the whole of " + normal);
-    const std::string against = about + "; strtold(\"" + normal + "\") gives " + fuzz::describe(expected) +
-                                (outOfRange ? " with ERANGE" : "");
+    const std::string against = about + "; strtold(\"" + normal + "\") gives " + fuzz::describe(expected)
+        + (outOfRange ? " with ERANGE" : "");
 
     if (outOfRange && std::isinf(expected)) {
         FUZZ_CHECK(fellBack, "a number beyond the extended range must give the fallback: " + against);

@@ -51,7 +51,9 @@ core::EventRecord readEvent(fuzz::ByteReader &input)
         break;
     }
     const std::uint8_t outcome = input.byte() % 3;
-    event.Outcome = outcome == 0 ? core::OutcomeCode::Won : outcome == 1 ? core::OutcomeCode::Returned : core::OutcomeCode::Lost;
+    event.Outcome = outcome == 0 ? core::OutcomeCode::Won
+        : outcome == 1           ? core::OutcomeCode::Returned
+                                 : core::OutcomeCode::Lost;
     return event;
 }
 
@@ -129,9 +131,9 @@ std::int64_t pascal(int n, int k)
         for (int i = 0; i <= core::MaxEvents; ++i) {
             rows[static_cast<std::size_t>(i)][0] = 1;
             for (int j = 1; j <= i; ++j)
-                rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-                    rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] +
-                    (j < i ? rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)] : 0);
+                rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]
+                    = rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]
+                    + (j < i ? rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j)] : 0);
         }
         return rows;
     }();
@@ -140,17 +142,17 @@ std::int64_t pascal(int n, int k)
     return triangle[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
 }
 
-std::string describe(const core::EditValue &value)
-{
-    return value ? fuzz::describe(*value) : std::string("no value");
-}
+std::string describe(const core::EditValue &value) { return value ? fuzz::describe(*value) : std::string("no value"); }
 
 // A total, or the failure it ended in: which failure and its text.
 struct Outcome {
     std::optional<double> total;
     std::string failure;
 
-    static Outcome of(const std::exception &error) { return {std::nullopt, std::string(typeid(error).name()) + ": " + error.what()}; }
+    static Outcome of(const std::exception &error)
+    {
+        return {std::nullopt, std::string(typeid(error).name()) + ": " + error.what()};
+    }
 
     bool operator==(const Outcome &other) const
     {
@@ -169,8 +171,8 @@ Outcome summedReturns(const core::CombinationTable &table, const core::EventTabl
     try {
         double sum = 0.0;
         for (std::int32_t r = 0; r < table.CombinationCount; ++r)
-            sum = static_cast<double>(static_cast<long double>(sum) +
-                                      static_cast<long double>(core::betReturn(table, events, r, k, stake)));
+            sum = static_cast<double>(static_cast<long double>(sum)
+                                      + static_cast<long double>(core::betReturn(table, events, r, k, stake)));
         if (!std::isfinite(sum))
             return Outcome::of(core::FloatingPointError::overflow()); // the sum itself left the double range
         return {sum, {}};
@@ -201,7 +203,8 @@ long double productOfMembers(const core::CombinationTable &table, const core::Ev
 void checkSystem(core::CombinationTable &table, const core::EventTable &events, core::EditValue kValue,
                  core::EditValue nValue, core::EditValue stake, const core::Bankers &bankers)
 {
-    std::string about = "k " + describe(kValue) + ", n " + describe(nValue) + ", stake " + describe(stake) + ", bankers";
+    std::string about
+        = "k " + describe(kValue) + ", n " + describe(nValue) + ", stake " + describe(stake) + ", bankers";
     for (const int event : bankers.eventsAmong(core::MaxEvents))
         about += " " + std::to_string(event);
     const std::optional<int> k = wholeValue(kValue);
@@ -226,7 +229,8 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
     // bankers among events 1 to n take b places in every bet.
     const int b = n ? bankers.countAmong(*n) : 0;
     const std::int64_t expected = k && n && *k >= 1 ? pascal(*n - b, *k - b) : 0;
-    FUZZ_CHECK(count == expected, about + ": " + std::to_string(count) + " combinations, not " + std::to_string(expected));
+    FUZZ_CHECK(count == expected,
+               about + ": " + std::to_string(count) + " combinations, not " + std::to_string(expected));
     if (count > 0)
         FUZZ_CHECK(table.width() == *k, about + ": rows of " + std::to_string(table.width()) + " events");
 
@@ -245,15 +249,16 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
         }
         const long double product = core::CombinationProduct(table, events, r, kValue);
         const long double stepwise = productOfMembers(table, events, r);
-        FUZZ_CHECK(fuzz::sameValue(product, stepwise), "the product multiplies, then divides, event by event: " + at +
-                                                           ", " + fuzz::describe(product) + " against " +
-                                                           fuzz::describe(stepwise));
+        FUZZ_CHECK(fuzz::sameValue(product, stepwise),
+                   "the product multiplies, then divides, event by event: " + at + ", " + fuzz::describe(product)
+                       + " against " + fuzz::describe(stepwise));
     }
 
     const Outcome total = totalReturn(table, events, kValue, stake);
     const Outcome summed = summedReturns(table, events, kValue, stake);
-    FUZZ_CHECK(total == summed, "the total is the sum of the bet returns: " + about + ", total " + total.text() +
-                                    ", summed " + summed.text());
+    FUZZ_CHECK(total == summed,
+               "the total is the sum of the bet returns: " + about + ", total " + total.text() + ", summed "
+                   + summed.text());
 
     // With every event returned each product is exactly 1 and every bet returns its share of the stake.
     if (count == 0 || !stake || !std::isfinite(*stake) || std::fabs(*stake) > 1e300)

@@ -16,10 +16,7 @@ namespace {
 // x × 100 and x × 10000 need at most 64 + 14 bits, so in quadruple precision (113 bits) they are exact.
 using Exact = __float128;
 
-Exact absolute(Exact value)
-{
-    return value < 0 ? -value : value;
-}
+Exact absolute(Exact value) { return value < 0 ? -value : value; }
 
 } // namespace
 
@@ -38,20 +35,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         core::setOdds(event, x);
         stored = true;
     } catch (const core::FloatingPointError &failure) {
-        FUZZ_CHECK(std::string(failure.what()) == "Invalid floating point operation", about + " failed with " + failure.what());
+        FUZZ_CHECK(std::string(failure.what()) == "Invalid floating point operation",
+                   about + " failed with " + failure.what());
     }
     FUZZ_CHECK(event.Outcome == core::OutcomeCode::Lost, "setting odds leaves the outcome: " + about);
 
     // 2^63 / 10000 is about 9.2234e14: below 9.2e14 every number fits, from 9.23e14 on none does.
     const long double magnitude = std::fabs(x);
     if (!std::isfinite(x) || magnitude >= 9.23e14L)
-        FUZZ_CHECK(!stored, "a number beyond the fixed-point range must fail: " + about + " stored " + std::to_string(event.Odds));
+        FUZZ_CHECK(!stored,
+                   "a number beyond the fixed-point range must fail: " + about + " stored "
+                       + std::to_string(event.Odds));
     if (std::isfinite(x) && magnitude <= 9.2e14L)
         FUZZ_CHECK(stored, "a number within the fixed-point range must be stored: " + about);
 
     if (!stored) {
-        FUZZ_CHECK(event.Odds == before, "a failure leaves the odds as they were: " + about + " changed them to " +
-                                             std::to_string(event.Odds));
+        FUZZ_CHECK(event.Odds == before,
+                   "a failure leaves the odds as they were: " + about + " changed them to "
+                       + std::to_string(event.Odds));
         return 0;
     }
     const std::string result = about + " stored " + std::to_string(event.Odds);
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // An exact half (below 2^62, so x × 100 itself is an extended value) goes to the even hundredth.
     const Exact whole = static_cast<Exact>(std::floor(static_cast<long double>(hundredths)));
-    if (hundredths - whole == static_cast<Exact>(0.5) && absolute(hundredths) < static_cast<Exact>(std::ldexp(1.0L, 62)))
+    if (hundredths - whole == static_cast<Exact>(0.5)
+        && absolute(hundredths) < static_cast<Exact>(std::ldexp(1.0L, 62)))
         FUZZ_CHECK((event.Odds / 100) % 2 == 0, "an exact half goes to the even hundredth: " + result);
     return 0;
 }

@@ -21,14 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(slip.n >= 3 && slip.n <= core::MaxEvents, "n = " + std::to_string(slip.n));
     FUZZ_CHECK(slip.k >= 1 && slip.k <= slip.n, "k = " + std::to_string(slip.k) + ", n = " + std::to_string(slip.n));
     if (slip.stake)
-        FUZZ_CHECK(std::isfinite(*slip.stake) && *slip.stake >= ui::SlipStakeMinimum && *slip.stake <= ui::SlipStakeMaximum,
+        FUZZ_CHECK(std::isfinite(*slip.stake) && *slip.stake >= ui::SlipStakeMinimum
+                       && *slip.stake <= ui::SlipStakeMaximum,
                    "stake " + fuzz::describe(static_cast<long double>(*slip.stake)));
     for (const core::EventRecord &event : slip.events) {
         FUZZ_CHECK(event.Odds % 100 == 0, "odds not whole hundredths: " + std::to_string(event.Odds));
         FUZZ_CHECK(event.Odds / 100 <= ui::SlipOddsLimit && event.Odds / 100 >= -ui::SlipOddsLimit,
                    "odds " + std::to_string(event.Odds));
-        FUZZ_CHECK(event.Outcome == core::OutcomeCode::Won || event.Outcome == core::OutcomeCode::Lost ||
-                       event.Outcome == core::OutcomeCode::Returned,
+        FUZZ_CHECK(event.Outcome == core::OutcomeCode::Won || event.Outcome == core::OutcomeCode::Lost
+                       || event.Outcome == core::OutcomeCode::Returned,
                    "outcome " + std::to_string(static_cast<int>(event.Outcome)));
     }
     ui::Slip again;

@@ -107,10 +107,7 @@ int decimalExponent(long double value)
     return std::atoi(std::strchr(buffer, 'e') + 1) + 1;
 }
 
-long double powerOfTen(int exponent)
-{
-    return std::pow(10.0L, static_cast<long double>(exponent));
-}
+long double powerOfTen(int exponent) { return std::pow(10.0L, static_cast<long double>(exponent)); }
 
 bool hasTrailingZero(const std::optional<std::string> &digits)
 {
@@ -148,8 +145,8 @@ struct FormCheck {
 
     std::string about() const
     {
-        return std::string(form) + "(" + fuzz::describe(value) + ", " + std::to_string(precision) + ", " +
-               std::to_string(digits) + ", '" + separator + "') = " + fuzz::quoted(text);
+        return std::string(form) + "(" + fuzz::describe(value) + ", " + std::to_string(precision) + ", "
+            + std::to_string(digits) + ", '" + separator + "') = " + fuzz::quoted(text);
     }
 
     // Shape, sign and read-back common to both forms; gives the shape and the value read back
@@ -181,8 +178,9 @@ struct FormCheck {
     void withinBound(long double read, long double bound) const
     {
         const long double error = std::fabs(read - value);
-        FUZZ_CHECK(error <= bound, about() + ", read back " + fuzz::describe(read) + ", off by " +
-                                       fuzz::describe(error) + ", more than " + fuzz::describe(bound));
+        FUZZ_CHECK(error <= bound,
+                   about() + ", read back " + fuzz::describe(read) + ", off by " + fuzz::describe(error)
+                       + ", more than " + fuzz::describe(bound));
     }
 };
 
@@ -215,13 +213,13 @@ void checkFixed(const FormCheck &check)
     const std::size_t decimals = shape.fractionDigits ? shape.fractionDigits->size() : 0u;
     FUZZ_CHECK(decimals == static_cast<std::size_t>(check.digits) && (check.digits > 0 || !shape.fractionDigits),
                "the fixed form shows exactly its decimals: " + check.about());
-    FUZZ_CHECK(shape.integerDigits == "0" ||
-                   (shape.integerDigits.front() != '0' &&
-                    shape.integerDigits.size() <= static_cast<std::size_t>(check.precision)),
+    FUZZ_CHECK(shape.integerDigits == "0"
+                   || (shape.integerDigits.front() != '0'
+                       && shape.integerDigits.size() <= static_cast<std::size_t>(check.precision)),
                "the integer part has no leading zero and at most `precision` digits: " + check.about());
     // Cut to `digits` decimals or to `precision` significant digits, whichever keeps fewer.
-    const long double bound = 0.5L * powerOfTen(-check.digits) + 5.0L * powerOfTen(exponent - check.precision - 1) +
-                              RelativeSlack * magnitude + tiny;
+    const long double bound = 0.5L * powerOfTen(-check.digits) + 5.0L * powerOfTen(exponent - check.precision - 1)
+        + RelativeSlack * magnitude + tiny;
     check.withinBound(read, bound);
 }
 
@@ -249,8 +247,8 @@ void checkGeneral(const FormCheck &check)
         check.withinBound(read, (0.5L * powerOfTen(1 - check.precision) + RelativeSlack) * magnitude + tiny);
         return;
     }
-    FUZZ_CHECK(shape.integerDigits == "0" ||
-                   (shape.integerDigits.front() != '0' && shape.integerDigits.size() <= mostDigits),
+    FUZZ_CHECK(shape.integerDigits == "0"
+                   || (shape.integerDigits.front() != '0' && shape.integerDigits.size() <= mostDigits),
                "the integer part has no leading zero and at most `precision` digits: " + check.about());
     if (shape.integerDigits == "0" && significantDigits(shape) != 0) {
         const std::string &fraction = *shape.fractionDigits;
@@ -282,14 +280,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char separator = (input.byte() & 1) != 0 ? ',' : '.';
     const char other = separator == '.' ? ',' : '.';
 
-    const FormCheck fixed{"fixedText", value, precision, digits, separator,
-                          core::fixedText(value, precision, digits, separator)};
-    const FormCheck general{"generalText", value, precision, digits, separator,
-                            core::generalText(value, precision, digits, separator)};
+    const FormCheck fixed{"fixedText", value,     precision,
+                          digits,      separator, core::fixedText(value, precision, digits, separator)};
+    const FormCheck general{"generalText", value,     precision,
+                            digits,        separator, core::generalText(value, precision, digits, separator)};
 
     // The separator is the only character the choice of separator changes.
     for (const FormCheck *check : {&fixed, &general}) {
-        FUZZ_CHECK(check->text.find(other) == std::string::npos, "no text holds the other separator: " + check->about());
+        FUZZ_CHECK(check->text.find(other) == std::string::npos,
+                   "no text holds the other separator: " + check->about());
         const std::string otherText = check == &fixed ? core::fixedText(value, precision, digits, other)
                                                       : core::generalText(value, precision, digits, other);
         FUZZ_CHECK(otherText == withSeparator(check->text, separator, other),

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the debug build, the same tests under
+# Installs what is missing, checks the source layout, builds, and runs every test: the debug build, the same tests under
 # the address and undefined-behaviour sanitizers, the Debian package unpacked and run, and a bounded
 # fuzzing run of the core.
 # Fails when any test fails or any sanitizer or fuzzer reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/format-check.sh
 
 cmake --preset dev
 cmake --build --preset dev

@@ -82,22 +82,19 @@ AnalysisChart::AnalysisChart(QWidget *parent) : QChartView(parent)
     clear(Title);
 }
 
-void AnalysisChart::clear(const QString &why)
-{
-    draw({}, {}, {}, {}, why);
-}
+void AnalysisChart::clear(const QString &why) { draw({}, {}, {}, {}, why); }
 
 void AnalysisChart::setAnalysis(const core::Analysis &analysis, char separator)
 {
-    const bool drawable = !analysis.whatIf.empty() && analysis.stake &&
-                          std::all_of(analysis.whatIf.begin(), analysis.whatIf.end(), [](const core::WhatIfRow &row) {
-                              return row.minReturn && row.maxReturn && std::isfinite(*row.minReturn) &&
-                                     std::isfinite(*row.maxReturn);
-                          });
+    const bool drawable = !analysis.whatIf.empty() && analysis.stake
+        && std::all_of(analysis.whatIf.begin(), analysis.whatIf.end(), [](const core::WhatIfRow &row) {
+               return row.minReturn && row.maxReturn && std::isfinite(*row.minReturn) && std::isfinite(*row.maxReturn);
+           });
     if (!drawable) {
         // Decision: a figure beyond the double range cannot be drawn to scale; the table shows it.
-        clear(analysis.negativeOdds || analysis.whatIf.empty() || !analysis.stake ? Title
-                                                                                   : QStringLiteral("Beyond the chart's range"));
+        clear(analysis.negativeOdds || analysis.whatIf.empty() || !analysis.stake
+                  ? Title
+                  : QStringLiteral("Beyond the chart's range"));
         return;
     }
     if (separator != separator_) {
@@ -157,19 +154,10 @@ void AnalysisChart::draw(const QStringList &categories, const QList<qreal> &leas
         chart()->setTitle(title);
 }
 
-void AnalysisChart::setStale(bool stale)
-{
-    chart()->setOpacity(stale ? 0.35 : 1.0);
-}
+void AnalysisChart::setStale(bool stale) { chart()->setOpacity(stale ? 0.35 : 1.0); }
 
-QList<qreal> AnalysisChart::leastReturns() const
-{
-    return values(*least_);
-}
+QList<qreal> AnalysisChart::leastReturns() const { return values(*least_); }
 
-QList<qreal> AnalysisChart::greatestReturns() const
-{
-    return values(*greatest_);
-}
+QList<qreal> AnalysisChart::greatestReturns() const { return values(*greatest_); }
 
 } // namespace ui

@@ -26,16 +26,14 @@ constexpr int PaneMinimumWidth = 400;
 constexpr int PaneMinimumHeight = 440;
 constexpr int Gap = 8;
 
-QString text(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
+QString text(const std::string &text) { return QString::fromStdString(text); }
 
 QString winnersText(std::optional<int> winners)
 {
     if (!winners)
         return QStringLiteral("no number of winners");
-    return text(core::integerText(*winners)) + (*winners == 1 ? QStringLiteral(" winning event") : QStringLiteral(" winning events"));
+    return text(core::integerText(*winners))
+        + (*winners == 1 ? QStringLiteral(" winning event") : QStringLiteral(" winning events"));
 }
 
 } // namespace
@@ -59,7 +57,8 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
             emit figuresShown();
         });
     });
-    connect(runner_, &AnalysisRunner::failed, this, [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
+    connect(runner_, &AnalysisRunner::failed, this,
+            [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
     connect(&form, &TForm1::analysisInputChanged, this, [this] { guarded([this] { recompute(); }); });
 }
 

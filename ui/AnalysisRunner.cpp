@@ -8,8 +8,7 @@ namespace ui {
 
 AnalysisRunner::AnalysisRunner(QObject *parent)
     : QObject(parent), worker_([this](std::stop_token shutdown) { work(std::move(shutdown)); })
-{
-}
+{ }
 
 AnalysisRunner::~AnalysisRunner()
 {
@@ -70,12 +69,14 @@ void AnalysisRunner::work(std::stop_token shutdown)
         if (stop.stop_requested())
             continue; // superseded, cancelled or shutting down: nobody waits for this result
         QMetaObject::invokeMethod(
-            this, [this, generation, analysis = std::move(analysis), failure] { deliver(generation, analysis, failure); },
+            this,
+            [this, generation, analysis = std::move(analysis), failure] { deliver(generation, analysis, failure); },
             Qt::QueuedConnection);
     }
 }
 
-void AnalysisRunner::deliver(std::uint64_t generation, const std::optional<core::Analysis> &analysis, const QString &failure)
+void AnalysisRunner::deliver(std::uint64_t generation, const std::optional<core::Analysis> &analysis,
+                             const QString &failure)
 {
     if (generation != requested_)
         return; // a newer request was made after this computation finished

@@ -42,12 +42,12 @@ private:
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::optional<core::AnalysisInput> waiting_;   // guarded by mutex_
-    std::uint64_t waitingGeneration_ = 0;          // guarded by mutex_
-    std::stop_source running_;                     // guarded by mutex_: stops the computation in progress
-    std::uint64_t requested_ = 0;                  // the owner's thread only
-    std::uint64_t delivered_ = 0;                  // the owner's thread only
-    std::jthread worker_;                          // last: starts once the rest exists, and is joined first
+    std::optional<core::AnalysisInput> waiting_; // guarded by mutex_
+    std::uint64_t waitingGeneration_ = 0;        // guarded by mutex_
+    std::stop_source running_;                   // guarded by mutex_: stops the computation in progress
+    std::uint64_t requested_ = 0;                // the owner's thread only
+    std::uint64_t delivered_ = 0;                // the owner's thread only
+    std::jthread worker_;                        // last: starts once the rest exists, and is joined first
 };
 
 } // namespace ui

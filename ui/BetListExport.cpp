@@ -11,7 +11,9 @@ namespace {
 
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
-    throw ExportError(QStringLiteral("The bet list \"%1\" cannot be written: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw ExportError(QStringLiteral("The bet list \"%1\" cannot be written: %2.")
+                          .arg(QDir::toNativeSeparators(path), reason)
+                          .toStdString());
 }
 
 } // namespace

@@ -36,10 +36,7 @@ MessageSink &currentSink()
 
 } // namespace
 
-MessageSink setMessageSink(MessageSink sink)
-{
-    return std::exchange(currentSink(), std::move(sink));
-}
+MessageSink setMessageSink(MessageSink sink) { return std::exchange(currentSink(), std::move(sink)); }
 
 void showMessage(MessageKind kind, const QString &text)
 {

@@ -10,7 +10,7 @@
 
 namespace ui {
 
-EventsDelegate::EventsDelegate(QWidget *view) : QStyledItemDelegate(view), view_(view) {}
+EventsDelegate::EventsDelegate(QWidget *view) : QStyledItemDelegate(view), view_(view) { }
 
 QWidget *EventsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -62,8 +62,8 @@ bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Another window or a pop-up taking the focus is no move to another control, and a
         // click inside the grid is the grid's to judge: neither commits nor closes the editor.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            (QApplication::focusWidget() && QApplication::focusWidget() == view_))
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || (QApplication::focusWidget() && QApplication::focusWidget() == view_))
             return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);

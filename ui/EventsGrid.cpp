@@ -82,10 +82,7 @@ EventsGrid::EventsGrid(QWidget *parent) : QTableView(parent)
     });
 }
 
-QWidget *EventsGrid::openEditor() const
-{
-    return indexWidget(currentIndex());
-}
+QWidget *EventsGrid::openEditor() const { return indexWidget(currentIndex()); }
 
 void EventsGrid::commitOpenEditor()
 {
@@ -169,7 +166,8 @@ void EventsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 {
     // Escape reverts; either way the editor opens again on the current cell while the grid has
     // the focus, loading the stored text.
-    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
+    QTableView::closeEditor(editor,
+                            hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
     if (!quietMoves_)
         openEditorIfFocused();
 }
@@ -183,8 +181,8 @@ void EventsGrid::focusInEvent(QFocusEvent *event)
 void EventsGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid() &&
-        current.column() == NumberColumn) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid()
+        && current.column() == NumberColumn) {
         emit bankerToggled(current.row());
         return;
     }
@@ -230,7 +228,8 @@ void EventsGrid::keyboardSearch(const QString &)
 
 bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
         // Decision: a click on a scroll bar only scrolls. It takes the focus to the grid, as any
         // click in it does, but the editor gets it back, as it was and with nothing committed.
         returnToEditor(std::exchange(keptSelection_, {}));

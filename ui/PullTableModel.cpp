@@ -7,8 +7,7 @@ namespace ui {
 
 PullTableModel::PullTableModel(Handlers handlers, QObject *parent)
     : QAbstractTableModel(parent), handlers_(std::move(handlers))
-{
-}
+{ }
 
 void PullTableModel::setShape(int rowCount, int columnCount)
 {
@@ -37,20 +36,11 @@ void PullTableModel::repaintAll()
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole, Qt::BackgroundRole});
 }
 
-int PullTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : rows_;
-}
+int PullTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
 
-int PullTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : columns_;
-}
+int PullTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_; }
 
-TGridCell PullTableModel::cellOf(const QModelIndex &index)
-{
-    return TGridCell{index.column(), index.row()};
-}
+TGridCell PullTableModel::cellOf(const QModelIndex &index) { return TGridCell{index.column(), index.row()}; }
 
 // Only what the views cannot know: the texts, the colours and what a screen reader says of a cell
 // beyond its text. Alignment is the views' default (left in a cell, centred in a header) and
@@ -84,7 +74,8 @@ QVariant PullTableModel::data(const QModelIndex &index, int role) const
 
 bool PullTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
+        || !(flags(index) & Qt::ItemIsEditable))
         return false;
     bool stored = false;
     guarded([&] {

@@ -23,7 +23,7 @@ public:
         std::function<QColor(TGridCell)> colour;                // invalid colour: view default
         std::function<void(TGridCell, const QString &)> commit; // run guarded; empty: read-only
         std::function<bool(TGridCell)> editable;                // empty: every cell, when commit is set
-        std::function<QString(TGridCell)> description;          // what a screen reader says after the text; empty: nothing
+        std::function<QString(TGridCell)> description; // what a screen reader says after the text; empty: nothing
     };
 
     explicit PullTableModel(Handlers handlers, QObject *parent = nullptr);

@@ -31,7 +31,7 @@ namespace {
 
 // Input the command refuses; the text names the option and the problem.
 struct BadInput : std::runtime_error {
-    explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
 // The limits of the window's edits.
@@ -43,10 +43,7 @@ constexpr double MostStake = 1000000000.0;
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 long double numberOf(const QString &text)
 {
@@ -57,7 +54,10 @@ int wholeNumber(const QString &option, const QString &text, int least, int most)
 {
     const long double value = numberOf(text);
     if (!(value >= least && value <= most) || value != std::floor(value))
-        throw BadInput(QStringLiteral("--%1: %2 is not a whole number from %3 to %4").arg(option, quoted(text)).arg(least).arg(most));
+        throw BadInput(QStringLiteral("--%1: %2 is not a whole number from %3 to %4")
+                           .arg(option, quoted(text))
+                           .arg(least)
+                           .arg(most));
     return static_cast<int>(value);
 }
 
@@ -70,7 +70,8 @@ core::EditValue stakeOf(const QString &text)
     const long double value = numberOf(text);
     const long double cents = std::nearbyintl(value * 100.0L);
     if (!(value >= LeastStake && value <= MostStake) || std::fabs(value * 100.0L - cents) > 1e-6L)
-        throw BadInput(QStringLiteral("--stake: %1 is not an amount from 0.01 to 1000000000 with at most two decimals").arg(quoted(text)));
+        throw BadInput(QStringLiteral("--stake: %1 is not an amount from 0.01 to 1000000000 with at most two decimals")
+                           .arg(quoted(text)));
     return static_cast<double>(cents) / 100.0; // the double nearest the amount, as the edit holds it
 }
 
@@ -111,15 +112,9 @@ std::string number(double value)
     return text;
 }
 
-std::string money(core::Money value)
-{
-    return value ? number(*value) : "null";
-}
+std::string money(core::Money value) { return value ? number(*value) : "null"; }
 
-std::string count(std::optional<int> value)
-{
-    return value ? std::to_string(*value) : "null";
-}
+std::string count(std::optional<int> value) { return value ? std::to_string(*value) : "null"; }
 
 std::string eventList(const std::vector<int> &events)
 {
@@ -154,16 +149,18 @@ std::string json(const core::Analysis &analysis)
         std::string rows = "[\n";
         for (std::size_t j = 0; j < analysis.whatIf.size(); ++j) {
             const core::WhatIfRow &row = analysis.whatIf[j];
-            rows += "    {\"losing\": " + std::to_string(row.losing) + ", \"minReturn\": " + money(row.minReturn) +
-                    ", \"minLosers\": " + eventList(row.minLosers) + ", \"minWinningBets\": " + std::to_string(row.minWinningBets) +
-                    ", \"maxReturn\": " + money(row.maxReturn) + ", \"maxLosers\": " + eventList(row.maxLosers) +
-                    ", \"maxWinningBets\": " + std::to_string(row.maxWinningBets) + ", \"minProfit\": " + money(row.minProfit) +
-                    ", \"maxProfit\": " + money(row.maxProfit) + (j + 1 < analysis.whatIf.size() ? "},\n" : "}\n");
+            rows += "    {\"losing\": " + std::to_string(row.losing) + ", \"minReturn\": " + money(row.minReturn)
+                + ", \"minLosers\": " + eventList(row.minLosers) + ", \"minWinningBets\": "
+                + std::to_string(row.minWinningBets) + ", \"maxReturn\": " + money(row.maxReturn) + ", \"maxLosers\": "
+                + eventList(row.maxLosers) + ", \"maxWinningBets\": " + std::to_string(row.maxWinningBets)
+                + ", \"minProfit\": " + money(row.minProfit) + ", \"maxProfit\": " + money(row.maxProfit)
+                + (j + 1 < analysis.whatIf.size() ? "},\n" : "}\n");
         }
         field("whatIf", rows + "  ]");
     }
     field("breakEven",
-          analysis.breakEven ? "{\"possible\": " + count(analysis.breakEven->possible) + ", \"certain\": " + count(analysis.breakEven->certain) + "}"
+          analysis.breakEven ? "{\"possible\": " + count(analysis.breakEven->possible)
+                  + ", \"certain\": " + count(analysis.breakEven->certain) + "}"
                              : "null",
           true);
     return out + "}\n";
@@ -190,12 +187,15 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
         }
     }
     if (parser.isSet(QStringLiteral("events")))
-        input.eventCount = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, core::MaxEvents);
+        input.eventCount = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents,
+                                       core::MaxEvents);
     if (parser.isSet(QStringLiteral("per-bet")))
         input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), 1,
                                    std::min(MostPerBet, input.eventCount));
     else if (input.perBet > input.eventCount)
-        throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.perBet).arg(input.eventCount));
+        throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events")
+                           .arg(input.perBet)
+                           .arg(input.eventCount));
     if (parser.isSet(QStringLiteral("stake")))
         input.stake = stakeOf(parser.value(QStringLiteral("stake")));
     input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
@@ -205,7 +205,8 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     // As the events grid stores a typed cell: number entry with "." (text that is no number is
     // 0), rounded to hundredths; the outcome by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        core::setOdds(input.events[static_cast<std::size_t>(e)], core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
+        core::setOdds(input.events[static_cast<std::size_t>(e)],
+                      core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
     return input;
@@ -250,24 +251,36 @@ int runCommandLine(int argc, char **argv)
 ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of a system as one "
-        "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, options override "
-        "it; options left out take the slip's values, or the window's start values."));
-    parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."), QStringLiteral("[SLIP]"));
+    parser.setApplicationDescription(
+        QStringLiteral("Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of "
+                       "a system as one "
+                       "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, "
+                       "options override "
+                       "it; options left out take the slip's values, or the window's start values."));
+    parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."),
+                                 QStringLiteral("[SLIP]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
-        {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."), QStringLiteral("FILE")},
+        {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."),
+         QStringLiteral("FILE")},
         {QStringLiteral("events"), QStringLiteral("Number of events, 3 to 24 (start value 6)."), QStringLiteral("N")},
-        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, 1 to N and at most 23 (start value 3)."), QStringLiteral("K")},
-        {QStringLiteral("stake"), QStringLiteral("Total stake, 0.01 to 1000000000, or empty (start value 20)."), QStringLiteral("S")},
-        {QStringLiteral("odds"), QStringLiteral("Odds of events 1, 2, ..., separated by commas, with \".\" as the decimal separator (start value 1.25)."),
+        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, 1 to N and at most 23 (start value 3)."),
+         QStringLiteral("K")},
+        {QStringLiteral("stake"), QStringLiteral("Total stake, 0.01 to 1000000000, or empty (start value 20)."),
+         QStringLiteral("S")},
+        {QStringLiteral("odds"),
+         QStringLiteral(
+             "Odds of events 1, 2, ..., separated by commas, with \".\" as the decimal separator (start value 1.25)."),
          QStringLiteral("O1,O2,...")},
-        {QStringLiteral("results"), QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, anything else lost (start value +)."),
+        {QStringLiteral("results"),
+         QStringLiteral(
+             "Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, anything else lost (start value +)."),
          QStringLiteral("R1,R2,...")},
-        {QStringLiteral("bankers"), QStringLiteral("Event numbers of the bankers, the events every bet holds, separated by commas (start value none)."),
+        {QStringLiteral("bankers"),
+         QStringLiteral(
+             "Event numbers of the bankers, the events every bet holds, separated by commas (start value none)."),
          QStringLiteral("E1,E2,...")},
     });
 
@@ -283,7 +296,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             return ExitStatus::Done;
         }
         if (parser.positionalArguments().size() > 1)
-            throw BadInput(QStringLiteral("unexpected argument %1: one slip at most").arg(quoted(parser.positionalArguments().at(1))));
+            throw BadInput(QStringLiteral("unexpected argument %1: one slip at most")
+                               .arg(quoted(parser.positionalArguments().at(1))));
         const bool report = parser.isSet(QStringLiteral("report"));
         const bool exporting = parser.isSet(QStringLiteral("export"));
         if (report && exporting)

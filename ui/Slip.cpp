@@ -22,13 +22,10 @@ namespace {
 // recursion is ever at risk.
 constexpr int NestingLimit = 8;
 
-constexpr std::pair<core::OutcomeCode, const char *> OutcomeNames[] = {
-    {core::OutcomeCode::Won, "won"}, {core::OutcomeCode::Lost, "lost"}, {core::OutcomeCode::Returned, "returned"}};
+constexpr std::pair<core::OutcomeCode, const char *> OutcomeNames[]
+    = {{core::OutcomeCode::Won, "won"}, {core::OutcomeCode::Lost, "lost"}, {core::OutcomeCode::Returned, "returned"}};
 
-[[noreturn]] void refuse(const QString &problem)
-{
-    throw SlipFormatError(problem.toStdString());
-}
+[[noreturn]] void refuse(const QString &problem) { throw SlipFormatError(problem.toStdString()); }
 
 // The deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting as
 // soon as the limit is passed.
@@ -125,10 +122,9 @@ bool sameSlip(const Slip &a, const Slip &b)
     const auto sameStake = [](const core::EditValue &x, const core::EditValue &y) {
         return x.has_value() == y.has_value() && (!x || std::memcmp(&*x, &*y, sizeof(double)) == 0);
     };
-    return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake) &&
-           std::equal(a.events.begin(), a.events.end(), b.events.begin(), [](const auto &x, const auto &y) {
-               return x.Odds == y.Odds && x.Outcome == y.Outcome;
-           });
+    return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake)
+        && std::equal(a.events.begin(), a.events.end(), b.events.begin(),
+                      [](const auto &x, const auto &y) { return x.Odds == y.Odds && x.Outcome == y.Outcome; });
 }
 
 QByteArray slipJson(const Slip &slip)
@@ -140,12 +136,13 @@ QByteArray slipJson(const Slip &slip)
         events.append(QJsonObject{{QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100))},
                                   {QStringLiteral("outcome"), QLatin1String(named->second)}});
     }
-    const QJsonObject root{{QStringLiteral("format"), QLatin1String(SlipFormatName)},
-                           {QStringLiteral("version"), SlipFormatVersion},
-                           {QStringLiteral("n"), slip.n},
-                           {QStringLiteral("k"), slip.k},
-                           {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("events"), events}};
+    const QJsonObject root{
+        {QStringLiteral("format"), QLatin1String(SlipFormatName)},
+        {QStringLiteral("version"), SlipFormatVersion},
+        {QStringLiteral("n"), slip.n},
+        {QStringLiteral("k"), slip.k},
+        {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("events"), events}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -164,7 +161,8 @@ Slip parseSlip(const QByteArray &json)
     const QJsonObject root = document.object();
 
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(SlipFormatName))
-        refuse(QStringLiteral("it is not a Sorvanta slip (its \"format\" is not \"%1\")").arg(QLatin1String(SlipFormatName)));
+        refuse(QStringLiteral("it is not a Sorvanta slip (its \"format\" is not \"%1\")")
+                   .arg(QLatin1String(SlipFormatName)));
     const std::optional<qint64> version = wholeNumber(root.value(QStringLiteral("version")));
     if (!version || *version < 1)
         refuse(QStringLiteral("its \"version\" is not a slip version"));
@@ -204,14 +202,13 @@ Slip parseSlip(const QByteArray &json)
 
 namespace {
 
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void refuseFile(const QString &path, const char *doing, const QString &reason)
 {
-    throw SlipFileError(QStringLiteral("The slip \"%1\" cannot be %2: %3.").arg(shownPath(path), QLatin1String(doing), reason).toStdString());
+    throw SlipFileError(QStringLiteral("The slip \"%1\" cannot be %2: %3.")
+                            .arg(shownPath(path), QLatin1String(doing), reason)
+                            .toStdString());
 }
 
 } // namespace
@@ -226,9 +223,10 @@ Slip readSlip(const QString &path)
     // The size is judged before anything is read, and the read stops past the limit whatever
     // the file claims its size is.
     if (file.size() > SlipSizeLimit)
-        refuseFile(path, "opened", QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
-                                       .arg(file.size())
-                                       .arg(SlipSizeLimit));
+        refuseFile(path, "opened",
+                   QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
+                       .arg(file.size())
+                       .arg(SlipSizeLimit));
     const QByteArray json = file.read(SlipSizeLimit + 1);
     if (file.error() != QFileDevice::NoError)
         refuseFile(path, "opened", file.errorString());

@@ -38,7 +38,9 @@ QString askForFile(QWidget *parent, SlipActions::FileQuestion question, const QS
 {
     const bool opening = question == SlipActions::FileQuestion::OpenSlip;
     const bool list = question == SlipActions::FileQuestion::ExportList;
-    const QString caption = opening ? QStringLiteral("Open slip") : list ? QStringLiteral("Export bet list") : QStringLiteral("Save slip");
+    const QString caption = opening ? QStringLiteral("Open slip")
+        : list                      ? QStringLiteral("Export bet list")
+                                    : QStringLiteral("Save slip");
     QFileDialog dialog(parent, caption, suggestion,
                        list ? QStringLiteral("CSV files (*.csv)") : QStringLiteral("Sorvanta slips (*.sorvanta)"));
     dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -76,23 +78,28 @@ SlipActions::SlipActions(TForm1 &form)
       }),
       question_([this](const QString &name) { return askToSave(&form_, name); })
 {
-    const auto action = [this](const QString &text, const QKeySequence &keys, QWidget *owner, void (SlipActions::*run)()) {
-        auto *made = new QAction(text, owner);
-        made->setShortcut(keys);
-        made->setShortcutContext(owner == &form_ ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-        connect(made, &QAction::triggered, this, [this, run] { guarded([this, run] { (this->*run)(); }); });
-        owner->addAction(made);
-        return made;
-    };
+    const auto action
+        = [this](const QString &text, const QKeySequence &keys, QWidget *owner, void (SlipActions::*run)()) {
+              auto *made = new QAction(text, owner);
+              made->setShortcut(keys);
+              made->setShortcutContext(owner == &form_ ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+              connect(made, &QAction::triggered, this, [this, run] { guarded([this, run] { (this->*run)(); }); });
+              owner->addAction(made);
+              return made;
+          };
     openAction = action(QStringLiteral("Open slip…"), QKeySequence(Qt::CTRL | Qt::Key_O), &form_, &SlipActions::open);
     saveAction = action(QStringLiteral("Save slip"), QKeySequence(Qt::CTRL | Qt::Key_S), &form_, &SlipActions::save);
-    saveAsAction = action(QStringLiteral("Save slip as…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &form_, &SlipActions::saveAs);
-    exportAction = action(QStringLiteral("Export bet list…"), QKeySequence(Qt::CTRL | Qt::Key_E), &form_, &SlipActions::exportList);
-    copyBetAction = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), form_.GridV, &SlipActions::copyBet);
+    saveAsAction = action(QStringLiteral("Save slip as…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &form_,
+                          &SlipActions::saveAs);
+    exportAction = action(QStringLiteral("Export bet list…"), QKeySequence(Qt::CTRL | Qt::Key_E), &form_,
+                          &SlipActions::exportList);
+    copyBetAction
+        = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), form_.GridV, &SlipActions::copyBet);
     copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
     connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
 
-    for (QWidget *widget : {static_cast<QWidget *>(&form_), static_cast<QWidget *>(form_.Grid), static_cast<QWidget *>(form_.GridV)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(&form_), static_cast<QWidget *>(form_.Grid), static_cast<QWidget *>(form_.GridV)}) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](QPoint at) {
             auto *area = qobject_cast<QAbstractScrollArea *>(widget);
@@ -136,20 +143,11 @@ SlipActions::~SlipActions()
     }
 }
 
-QProgressDialog *SlipActions::progressDialog() const
-{
-    return progress_;
-}
+QProgressDialog *SlipActions::progressDialog() const { return progress_; }
 
-void SlipActions::setFileChooser(FileChooser chooser)
-{
-    chooser_ = std::move(chooser);
-}
+void SlipActions::setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-void SlipActions::setSaveQuestion(SaveQuestion question)
-{
-    question_ = std::move(question);
-}
+void SlipActions::setSaveQuestion(SaveQuestion question) { question_ = std::move(question); }
 
 QMenu *SlipActions::contextMenu(QWidget *over) const
 {
@@ -163,8 +161,9 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
         menu->addAction(copyBetAction);
         const int rows = form_.GridV->model()->rowCount();
         copyListAction->setEnabled(rows > 0 && rows <= CopyRowLimit);
-        copyListAction->setText(rows <= CopyRowLimit ? QStringLiteral("Copy whole list")
-                                                     : QStringLiteral("Copy whole list: over 100,000 bets, use Export bet list"));
+        copyListAction->setText(rows <= CopyRowLimit
+                                    ? QStringLiteral("Copy whole list")
+                                    : QStringLiteral("Copy whole list: over 100,000 bets, use Export bet list"));
         menu->addAction(copyListAction);
     }
     return menu;
@@ -291,8 +290,9 @@ void SlipActions::setSlipPath(const QString &path, const Slip &saved)
 
 void SlipActions::showTitle()
 {
-    form_.setWindowTitle(slipPath_.isEmpty() ? QStringLiteral("Sorvanta")
-                                             : QStringLiteral("Sorvanta \u2014 %1").arg(QFileInfo(slipPath_).fileName()));
+    form_.setWindowTitle(slipPath_.isEmpty()
+                             ? QStringLiteral("Sorvanta")
+                             : QStringLiteral("Sorvanta \u2014 %1").arg(QFileInfo(slipPath_).fileName()));
 }
 
 bool SlipActions::openSlip(const QString &path)
@@ -315,9 +315,10 @@ bool SlipActions::saveSlip(const QString &path)
     const std::optional<Slip> slip = shownSlip();
     // Decision: a slip always holds n and k, so saving with either edit empty is refused.
     if (!slip) {
-        showMessage(MessageKind::Error, QStringLiteral("The slip \"%1\" cannot be saved: the number of events and the events "
-                                                       "per combination must both be filled in.")
-                                            .arg(QDir::toNativeSeparators(path)));
+        showMessage(MessageKind::Error,
+                    QStringLiteral("The slip \"%1\" cannot be saved: the number of events and the events "
+                                   "per combination must both be filled in.")
+                        .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     try {
@@ -334,7 +335,8 @@ void SlipActions::open()
 {
     if (!mayLeaveSlip())
         return;
-    const QString path = chooser_(FileQuestion::OpenSlip, slipPath_.isEmpty() ? QDir::homePath() : QFileInfo(slipPath_).path());
+    const QString path
+        = chooser_(FileQuestion::OpenSlip, slipPath_.isEmpty() ? QDir::homePath() : QFileInfo(slipPath_).path());
     if (!path.isEmpty())
         openSlip(path);
 }
@@ -357,8 +359,9 @@ void SlipActions::saveAs()
 
 void SlipActions::exportList()
 {
-    const QString base = slipPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("bets"))
-                                             : QFileInfo(slipPath_).path() + u'/' + QFileInfo(slipPath_).completeBaseName();
+    const QString base = slipPath_.isEmpty()
+        ? QDir::home().filePath(QStringLiteral("bets"))
+        : QFileInfo(slipPath_).path() + u'/' + QFileInfo(slipPath_).completeBaseName();
     const QString path = chooser_(FileQuestion::ExportList, base + QStringLiteral(".csv"));
     if (!path.isEmpty())
         startExport(path);
@@ -373,8 +376,9 @@ void SlipActions::startExport(const QString &path)
     const int rows = form_.combinations().CombinationCount;
 
     exportWatcher_ = new QFutureWatcher<QString>(this);
-    progress_ = new QProgressDialog(QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
-                                    QStringLiteral("Cancel"), 0, rows, &form_);
+    progress_ = new QProgressDialog(
+        QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
+        QStringLiteral("Cancel"), 0, rows, &form_);
     progress_->setWindowTitle(QStringLiteral("Export bet list"));
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setAutoClose(false);
@@ -390,7 +394,9 @@ void SlipActions::startExport(const QString &path)
         try {
             exportBetList(
                 path, system, [&promise] { return promise.isCanceled(); },
-                [&promise](std::int64_t written, std::int64_t) { promise.setProgressValue(static_cast<int>(written)); });
+                [&promise](std::int64_t written, std::int64_t) {
+                    promise.setProgressValue(static_cast<int>(written));
+                });
             promise.addResult(QString());
         } catch (const std::exception &failure) {
             promise.addResult(QString::fromStdString(failure.what()));
@@ -401,7 +407,8 @@ void SlipActions::startExport(const QString &path)
 void SlipActions::exportDone()
 {
     const bool cancelled = exportWatcher_->isCanceled();
-    const QString failure = !cancelled && exportWatcher_->future().resultCount() > 0 ? exportWatcher_->result() : QString();
+    const QString failure
+        = !cancelled && exportWatcher_->future().resultCount() > 0 ? exportWatcher_->result() : QString();
     exportWatcher_->deleteLater();
     exportWatcher_ = nullptr;
     if (progress_) {

@@ -13,8 +13,18 @@ namespace ui {
 class WhatIfTable final : public QTableWidget {
     Q_OBJECT
 public:
-    enum Column { Losing, LeastReturn, LeastProfit, LeastLosers, LeastWinningBets, GreatestReturn, GreatestProfit,
-                  GreatestLosers, GreatestWinningBets, ColumnCount };
+    enum Column {
+        Losing,
+        LeastReturn,
+        LeastProfit,
+        LeastLosers,
+        LeastWinningBets,
+        GreatestReturn,
+        GreatestProfit,
+        GreatestLosers,
+        GreatestWinningBets,
+        ColumnCount
+    };
 
     explicit WhatIfTable(QWidget *parent = nullptr);
 

@@ -50,15 +50,13 @@ const QColor BankerLightAmber(255, 222, 130);
 
 // What a product or return cell or the total shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
-const QString OverflowMarker = QString::fromLatin1(core::OverflowText.data(), static_cast<qsizetype>(core::OverflowText.size()));
+const QString OverflowMarker
+    = QString::fromLatin1(core::OverflowText.data(), static_cast<qsizetype>(core::OverflowText.size()));
 
 // The widest stake the stake edit holds, as it shows it.
 const QString WidestStake = QStringLiteral("999999999.99");
 
-QString toQString(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
+QString toQString(const std::string &text) { return QString::fromStdString(text); }
 
 // The width a number edit needs to show `text` whole: the text, the line edit's margins and
 // cursor, the frame and the up/down buttons.
@@ -67,7 +65,8 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
     QStyleOptionSpinBox option;
     option.initFrom(&edit);
     option.rect = QRect(0, 0, layout::Summ.width(), layout::Summ.height());
-    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.subControls
+        = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
     option.buttonSymbols = edit.buttonSymbols();
     option.frame = edit.hasFrame();
     const QRect field = edit.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, &edit);
@@ -88,7 +87,8 @@ QString widestFigureText(long double bound, char separator)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), urlOpener_([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent), urlOpener_([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     buildLayout();
     readDecimalSeparator();
@@ -114,10 +114,7 @@ TForm1::~TForm1()
     delete Grid;
 }
 
-void TForm1::setUrlOpener(UrlOpener opener)
-{
-    urlOpener_ = std::move(opener);
-}
+void TForm1::setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
 
 template <class Control>
 Control *TForm1::named(const char *name)
@@ -169,7 +166,8 @@ void TForm1::buildLayout()
          [this](TGridCell cell) { return bankers_.holds(cell.row + 1) ? QStringLiteral("Banker") : QString(); }},
         this);
     gridModel_->setShape(24, 4);
-    gridModel_->setHeaderCaptions({QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
+    gridModel_->setHeaderCaptions(
+        {QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
     Grid = named<EventsGrid>("Grid");
     Grid->setModel(gridModel_);
     Grid->setGeometry(layout::Grid);
@@ -217,9 +215,11 @@ void TForm1::buildLayout()
     // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
     // gives up the width the stake needs.
     const int stakeWidth = std::max(layout::Summ.width(), numberEditWidthFor(*Summ, WidestStake));
-    Summ->setGeometry(layout::Summ.x() + layout::Summ.width() - stakeWidth, layout::Summ.y(), stakeWidth, layout::Summ.height());
+    Summ->setGeometry(layout::Summ.x() + layout::Summ.width() - stakeWidth, layout::Summ.y(), stakeWidth,
+                      layout::Summ.height());
     Button1->setGeometry(layout::Button1.x(), layout::Button1.y(),
-                         std::min(layout::Button1.width(), Summ->x() - layout::Margin - layout::Button1.x()), layout::Button1.height());
+                         std::min(layout::Button1.width(), Summ->x() - layout::Margin - layout::Button1.x()),
+                         layout::Button1.height());
 
     Label6 = label("Label6", QStringLiteral("$ win"), layout::Label6);
 
@@ -317,13 +317,15 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
     long double product = 1.0L;
     for (int position = 0; position < k; ++position)
         product *= odds[static_cast<std::size_t>(position)];
-    CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)), toQString(core::integerText(n)),
-                                         widestFigureText(product, separator_), {}};
+    CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)),
+                                         toQString(core::integerText(n)),
+                                         widestFigureText(product, separator_),
+                                         {}};
     if (const core::EditValue stake = Summ->value()) {
         const long double betReturn = product * core::stakePerBet(combinations_, stake);
         widest.betReturn = betReturn > std::numeric_limits<double>::max()
-                               ? widestFigureText(std::numeric_limits<double>::max(), separator_)
-                               : widestFigureText(betReturn, separator_);
+            ? widestFigureText(std::numeric_limits<double>::max(), separator_)
+            : widestFigureText(betReturn, separator_);
     }
     return widest;
 }
@@ -351,7 +353,8 @@ void TForm1::strokChange(QObject *Sender)
 void TForm1::vrntChange(QObject *)
 {
     // The total is made alongside the table; its failures wait for the point below where it is shown.
-    const core::RecalculatedTotal total = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
+    const core::RecalculatedTotal total
+        = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
     const int count = combinations_.CombinationCount;
     Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
@@ -406,7 +409,8 @@ void TForm1::showBankersNote(bool shown)
         // Made when first needed, so that a window never given too many bankers has exactly the
         // controls and accessibility tree it always had.
         bankersNote = label("bankersNote", QStringLiteral("Too many bankers"), Label3->pos());
-        bankersNote->setAccessibleDescription(QStringLiteral("More bankers than events per bet: no bet holds them all"));
+        bankersNote->setAccessibleDescription(
+            QStringLiteral("More bankers than events per bet: no bet holds them all"));
     }
     bankersNote->move(Label3->geometry().right() + layout::Margin, Label3->y());
     bankersNote->setVisible(shown);
@@ -426,10 +430,7 @@ void TForm1::GridExit(QObject *Sender)
     gridVModel_->repaintAll();
 }
 
-void TForm1::Button1Click(QObject *Sender)
-{
-    GridExit(Sender);
-}
+void TForm1::Button1Click(QObject *Sender) { GridExit(Sender); }
 
 void TForm1::SummChange(QObject *Sender)
 {
@@ -440,10 +441,7 @@ void TForm1::SummChange(QObject *Sender)
     }
 }
 
-void TForm1::GridChange(QObject *)
-{
-    Label7->hide();
-}
+void TForm1::GridChange(QObject *) { Label7->hide(); }
 
 QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 {
@@ -492,7 +490,8 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
         return toQString(core::integerText(Cell.row + 1));
     try {
         if (Cell.column == productColumn(k))
-            return toQString(core::productText(core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), separator_));
+            return toQString(core::productText(
+                core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), separator_));
         if (Cell.column == returnColumn(k)) {
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
@@ -517,7 +516,8 @@ void TForm1::WWWClick(QObject *)
 {
     const QUrl address(WWW->text(), QUrl::StrictMode);
     // Only web addresses are handed to the desktop, never a path or another scheme.
-    const bool web = address.isValid() && (address.scheme() == u"http" || address.scheme() == u"https") && !address.host().isEmpty();
+    const bool web = address.isValid() && (address.scheme() == u"http" || address.scheme() == u"https")
+        && !address.host().isEmpty();
     if (!web || !urlOpener_(address))
         showMessage(MessageKind::Plain, QStringLiteral("Error run browser !"));
 }
@@ -603,10 +603,7 @@ void TForm1::openAnalysis(bool moveKeyboard)
         analysisPane_->activateWindow();
 }
 
-AnalysisPane *TForm1::analysisPane() const
-{
-    return analysisPane_;
-}
+AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
 
 core::AnalysisInput TForm1::analysisInput() const
 {
