@@ -2,6 +2,8 @@
 // with a description of the broken property.
 #pragma once
 
+#include "EventTable.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -171,5 +173,12 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
 };
+
+// One of the three outcomes, drawn from one byte.
+inline core::OutcomeCode readOutcome(ByteReader &input)
+{
+    const std::uint8_t outcome = input.byte() % 3;
+    return outcome == 0 ? core::OutcomeCode::Won : outcome == 1 ? core::OutcomeCode::Returned : core::OutcomeCode::Lost;
+}
 
 } // namespace fuzz

@@ -48,10 +48,7 @@ core::EventRecord readEvent(fuzz::ByteReader &input)
         event.Odds = static_cast<std::int64_t>(amount % 10000) * 100; // 0.00 to 99.99
         break;
     }
-    const std::uint8_t outcome = input.byte() % 3;
-    event.Outcome = outcome == 0 ? core::OutcomeCode::Won
-        : outcome == 1           ? core::OutcomeCode::Returned
-                                 : core::OutcomeCode::Lost;
+    event.Outcome = fuzz::readOutcome(input);
     return event;
 }
 
