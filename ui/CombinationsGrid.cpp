@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
+CombinationsGrid::CombinationsGrid(QWidget *parent) : UniformRowTable(parent)
 {
     setItemDelegate(new CurrentCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,9 +76,6 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    // Never size sections to their contents: with millions of rows that alone takes seconds.
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The user may widen a column to read a long figure; it is never sized to its contents.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(false);
@@ -89,7 +86,7 @@ CombinationsGrid::CombinationsGrid(QWidget *parent) : QTableView(parent)
 
 void CombinationsGrid::setModel(QAbstractItemModel *model)
 {
-    QTableView::setModel(model);
+    UniformRowTable::setModel(model);
     // A rebuild gives every column the header's default width: what the user dragged is read first.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         rememberUserWidths();

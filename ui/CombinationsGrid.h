@@ -1,8 +1,9 @@
 // The read-only grid that lists every combination; the clicked cell is highlighted, not selected.
 #pragma once
 
+#include "UniformRowTable.h"
+
 #include <QList>
-#include <QTableView>
 
 namespace ui {
 
@@ -19,7 +20,7 @@ constexpr int eventsPerBet(int columns) { return columns - 3; }
 // the font's widest, the cell's text margins and the grid line.
 int cellWidthFor(const QTableView &view, const QString &text);
 
-class CombinationsGrid final : public QTableView {
+class CombinationsGrid final : public UniformRowTable {
     Q_OBJECT
 public:
     // The widest text each kind of column may have to show whole.
