@@ -274,7 +274,8 @@ void SlipActions::apply(const Slip &slip)
 {
     // Through the edits' own change handlers, k before n so that no step ever sees k above the
     // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
-    // if the slip had been typed.
+    // if the slip had been typed. Decision: the slip's banker marks replace the window's whole, so
+    // a slip without bankers (version 1) opens with none.
     form_.loadEvents(slip.events, slip.bankers);
     form_.Grid->reloadOpenEditor();
     form_.vrnt->setValue(slip.k);
