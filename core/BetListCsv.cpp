@@ -56,7 +56,7 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
     CombinationTable table;
     const EditValue kValue = static_cast<double>(system.k);
     if (system.k > 0 && system.n > 0)
-        BuildCombinations(table, kValue, static_cast<double>(system.n));
+        BuildCombinations(table, kValue, static_cast<double>(system.n), system.bankers);
     const std::int32_t rows = table.CombinationCount;
 
     std::string block;

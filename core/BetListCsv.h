@@ -16,9 +16,10 @@ namespace core {
 // window goes on changing. k or n of 0 gives no bets.
 struct BetListSystem {
     EventTable events{};
-    int n = 0;       // events in the system, 0 to 24
-    int k = 0;       // events per bet, 0 to 24
-    EditValue stake; // no value: no bet has a return
+    int n = 0;         // events in the system, 0 to 24
+    int k = 0;         // events per bet, 0 to 24
+    EditValue stake;   // no value: no bet has a return
+    Bankers bankers{}; // the bets hold every banker among events 1 to n; none when they are more than k
 };
 
 // Receives the text in blocks, in order.
@@ -41,7 +42,7 @@ std::string betListHeader(int k);
 std::string listFigure(double value);
 
 // Writes the header and then every bet of the system in row order (the order the combinations
-// grid lists them): the bet number, its k events, its product and its return. A return that
+// grid lists them, only those that hold every banker): the bet number, its k events, its product and its return. A return that
 // cannot be computed (no stake, a result beyond the double range) is an empty field, as is a
 // product beyond the double range. Rows end with CR LF. Exceptions from the sink pass through.
 ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const CancelCheck &cancelled = {},

@@ -12,14 +12,19 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <signal.h>
 
 #ifndef SORVANTA_VERSION
 #define SORVANTA_VERSION "0"
@@ -182,6 +187,7 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
             input.eventCount = slip.n;
             input.perBet = slip.k;
             input.stake = slip.stake;
+            input.bankers = slip.bankers;
         } catch (const SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
@@ -198,7 +204,10 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
                            .arg(input.eventCount));
     if (parser.isSet(QStringLiteral("stake")))
         input.stake = stakeOf(parser.value(QStringLiteral("stake")));
-    input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
+    // Decision: --bankers replaces the slip's marks whole, and an empty --bankers "" clears them,
+    // as an empty --stake empties the stake.
+    if (parser.isSet(QStringLiteral("bankers")))
+        input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
     const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
@@ -212,12 +221,51 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     return input;
 }
 
+// The signal that asked the export to stop, or 0; set by the handler, read between blocks of rows.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void noteStopSignal(int signal) { stopSignal = signal; }
+
+// While it lives, Ctrl+C (SIGINT) and SIGTERM only note that the export is to stop; the handlers
+// before it come back when it ends.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        stopSignal = 0;
+        struct sigaction action { };
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < Signals.size(); ++i)
+            sigaction(Signals[i], &action, &previous_[i]);
+    }
+    ~StopSignals()
+    {
+        for (std::size_t i = 0; i < Signals.size(); ++i)
+            sigaction(Signals[i], &previous_[i], nullptr);
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    static constexpr std::array<int, 2> Signals{SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> previous_{};
+};
+
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
-// file it names is. Decision: exit status 2, like any file named on the command line.
-void exportList(const QString &path, const core::AnalysisInput &input)
+// file it names is. Decision: exit status 2, like any file named on the command line. Returns the
+// signal that stopped the export, or 0 when the list was written whole.
+int exportList(const QString &path, const core::AnalysisInput &input)
 {
+    // Decision: an export stopped by Ctrl+C or SIGTERM leaves neither the list nor its temporary
+    // file, and the target as it was; the command exits 130 or 143, as a shell reports a command
+    // the signal ended.
+    const StopSignals stopping;
     try {
-        exportBetList(path, core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake});
+        const core::ListEnd end = exportBetList(
+            path, core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake, input.bankers},
+            [] { return stopSignal != 0; });
+        return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
     }
@@ -280,7 +328,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
          QStringLiteral("R1,R2,...")},
         {QStringLiteral("bankers"),
          QStringLiteral(
-             "Event numbers of the bankers, the events every bet holds, separated by commas (start value none)."),
+             "Event numbers of the bankers, the events every bet holds, separated by commas, or empty for none "
+             "(start value none)."),
          QStringLiteral("E1,E2,...")},
     });
 
@@ -308,7 +357,12 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             throw BadInput(QStringLiteral("--export: no file named"));
         const core::AnalysisInput input = inputOf(parser);
         if (exporting) {
-            exportList(parser.value(QStringLiteral("export")), input);
+            const QString path = parser.value(QStringLiteral("export"));
+            if (const int signal = exportList(path, input)) {
+                error << "sorvanta: The bet list " << quoted(QDir::toNativeSeparators(path))
+                      << " was not written: it was interrupted.\n";
+                return signal == SIGTERM ? ExitStatus::Terminated : ExitStatus::Interrupted;
+            }
             return ExitStatus::Done;
         }
         out << QString::fromStdString(json(*core::analyse(input)));

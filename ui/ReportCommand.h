@@ -8,8 +8,9 @@ class QTextStream;
 
 namespace ui {
 
-// The exit statuses of the command line.
-enum class ExitStatus { Done = 0, CalculationFailure = 1, BadInput = 2 };
+// The exit statuses of the command line; an export stopped by SIGINT or SIGTERM exits as a shell
+// reports a command those signals ended.
+enum class ExitStatus { Done = 0, CalculationFailure = 1, BadInput = 2, Interrupted = 130, Terminated = 143 };
 
 // True when the arguments ask for the command line (--report, --help, --version) instead of the
 // window; decided before any application object exists.

@@ -85,15 +85,27 @@ void onlyKeys(const QJsonObject &object, const QStringList &keys, const QString 
             refuse(QStringLiteral("%1 has no field \"%2\"").arg(where, key));
 }
 
-core::EventRecord eventOf(const QJsonValue &value, int number)
+// Version 1 events hold odds and an outcome; version 2 events add the banker mark.
+constexpr int FirstVersionWithBankers = 2;
+
+struct SlipEvent {
+    core::EventRecord record;
+    bool banker = false;
+};
+
+SlipEvent eventOf(const QJsonValue &value, int number, int version)
 {
     const QString where = QStringLiteral("event %1").arg(number);
     if (!value.isObject())
         refuse(QStringLiteral("%1 is not an object").arg(where));
     const QJsonObject object = value.toObject();
-    onlyKeys(object, {QStringLiteral("odds"), QStringLiteral("outcome")}, where);
+    const bool withBanker = version >= FirstVersionWithBankers;
+    QStringList keys{QStringLiteral("odds"), QStringLiteral("outcome")};
+    if (withBanker)
+        keys << QStringLiteral("banker");
+    onlyKeys(object, keys, where);
 
-    core::EventRecord event;
+    SlipEvent event;
     const QJsonValue odds = object.value(QStringLiteral("odds"));
     const std::optional<qint64> hundredths = wholeNumber(odds);
     const bool beyond = hundredths ? *hundredths > SlipOddsLimit || *hundredths < -SlipOddsLimit
@@ -104,14 +116,23 @@ core::EventRecord eventOf(const QJsonValue &value, int number)
         refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 hundredths either way)")
                    .arg(where)
                    .arg(SlipOddsLimit));
-    event.Odds = *hundredths * (core::OddsScale / 100);
+    event.record.Odds = *hundredths * (core::OddsScale / 100);
 
     const QString outcome = object.value(QStringLiteral("outcome")).toString();
     const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
                                     [&](const auto &entry) { return outcome == QLatin1String(entry.second); });
     if (named == std::end(OutcomeNames))
         refuse(QStringLiteral("the outcome of %1 must be \"won\", \"lost\" or \"returned\"").arg(where));
-    event.Outcome = named->first;
+    event.record.Outcome = named->first;
+
+    if (withBanker) {
+        const QJsonValue banker = object.value(QStringLiteral("banker"));
+        // Decision: the mark is a JSON true or false only; 0, 1, "yes" or null are refused, as a
+        // number where odds belong is.
+        if (!banker.isBool())
+            refuse(QStringLiteral("the banker mark of %1 must be true or false").arg(where));
+        event.banker = banker.toBool();
+    }
     return event;
 }
 
@@ -124,17 +145,20 @@ bool sameSlip(const Slip &a, const Slip &b)
     };
     return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake)
         && std::equal(a.events.begin(), a.events.end(), b.events.begin(),
-                      [](const auto &x, const auto &y) { return x.Odds == y.Odds && x.Outcome == y.Outcome; });
+                      [](const auto &x, const auto &y) { return x.Odds == y.Odds && x.Outcome == y.Outcome; })
+        && a.bankers == b.bankers;
 }
 
 QByteArray slipJson(const Slip &slip)
 {
     QJsonArray events;
-    for (const core::EventRecord &event : slip.events) {
+    for (int e = 1; e <= core::MaxEvents; ++e) {
+        const core::EventRecord &event = slip.events[static_cast<std::size_t>(e - 1)];
         const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
                                         [&](const auto &entry) { return entry.first == event.Outcome; });
         events.append(QJsonObject{{QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100))},
-                                  {QStringLiteral("outcome"), QLatin1String(named->second)}});
+                                  {QStringLiteral("outcome"), QLatin1String(named->second)},
+                                  {QStringLiteral("banker"), slip.bankers.holds(e)}});
     }
     const QJsonObject root{
         {QStringLiteral("format"), QLatin1String(SlipFormatName)},
@@ -195,8 +219,11 @@ Slip parseSlip(const QByteArray &json)
     if (!events.isArray() || events.toArray().size() != core::MaxEvents)
         refuse(QStringLiteral("\"events\" must be a list of %1 events").arg(core::MaxEvents));
     const QJsonArray list = events.toArray();
-    for (int e = 0; e < core::MaxEvents; ++e)
-        slip.events[static_cast<std::size_t>(e)] = eventOf(list.at(e), e + 1);
+    for (int e = 0; e < core::MaxEvents; ++e) {
+        const SlipEvent event = eventOf(list.at(e), e + 1, static_cast<int>(*version));
+        slip.events[static_cast<std::size_t>(e)] = event.record;
+        slip.bankers.mark(e + 1, event.banker);
+    }
     return slip;
 }
 

@@ -1,4 +1,5 @@
-// A slip: the system on screen (n, k, the stake and all 24 events) kept in a small JSON file.
+// A slip: the system on screen (n, k, the stake, all 24 events and their banker marks) kept in a
+// small JSON file.
 #pragma once
 
 #include "EditValue.h"
@@ -18,14 +19,17 @@ struct Slip {
     int k = 3;             // events per bet, 1 to n
     core::EditValue stake; // no value: the stake edit is empty
     core::EventTable events{};
+    core::Bankers bankers{}; // all 24 marks, those beyond n too
 };
 
 // Two slips are equal when every figure they hold is the same, bit for bit.
 bool sameSlip(const Slip &a, const Slip &b);
 
 // The name and the version every slip file carries; a later version may add to the format.
+// Version 1 has no banker marks; version 2 gives every event its "banker" mark. Both are read,
+// version 2 is written.
 inline constexpr char SlipFormatName[] = "sorvanta-slip";
-inline constexpr int SlipFormatVersion = 1;
+inline constexpr int SlipFormatVersion = 2;
 
 // The largest file a slip may be; larger files are refused before they are read.
 inline constexpr qint64 SlipSizeLimit = 1024 * 1024;

@@ -180,6 +180,7 @@ std::optional<Slip> SlipActions::shownSlip() const
     slip.k = core::toInteger(k);
     slip.stake = form_.Summ->value();
     slip.events = form_.events();
+    slip.bankers = form_.bankers();
     return slip;
 }
 
@@ -190,6 +191,7 @@ core::BetListSystem SlipActions::shownSystem() const
     const core::CombinationTable &table = form_.combinations();
     core::BetListSystem system;
     system.events = form_.events();
+    system.bankers = form_.bankers();
     system.stake = form_.Summ->value();
     if (const core::EditValue k = form_.vrnt->value())
         system.k = core::toInteger(k);
@@ -272,8 +274,9 @@ void SlipActions::apply(const Slip &slip)
 {
     // Through the edits' own change handlers, k before n so that no step ever sees k above the
     // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
-    // if the slip had been typed.
-    form_.loadEvents(slip.events);
+    // if the slip had been typed. Decision: the slip's banker marks replace the window's whole, so
+    // a slip without bankers (version 1) opens with none.
+    form_.loadEvents(slip.events, slip.bankers);
     form_.Grid->reloadOpenEditor();
     form_.vrnt->setValue(slip.k);
     form_.strok->setValue(slip.n);

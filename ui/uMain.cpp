@@ -100,9 +100,10 @@ TForm1::TForm1(QWidget *parent)
     new SlipActions(*this);
 }
 
-void TForm1::loadEvents(const core::EventTable &events)
+void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
 {
     events_ = events;
+    bankers_ = bankers;
     repaintGrids();
 }
 

@@ -73,8 +73,9 @@ public:
     // Calc does.
     void toggleBanker(int row);
 
-    // Replaces every event with a slip's, stored exactly as given, and repaints both grids.
-    void loadEvents(const core::EventTable &events);
+    // Replaces every event and every banker mark (all 24, those beyond n too) with a slip's,
+    // stored exactly as given, and repaints both grids.
+    void loadEvents(const core::EventTable &events, const core::Bankers &bankers);
 
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }

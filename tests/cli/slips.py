@@ -3,9 +3,11 @@ the bet list as CSV, `sorvanta --report [SLIP] [options]` reads a slip too, opti
 the slip holds, and a slip that cannot be read exits 2 naming the file. No display is needed."""
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = sys.argv.pop(1)
@@ -19,6 +21,12 @@ EVENTS = [{"odds": 190, "outcome": "won"}, {"odds": 235, "outcome": "won"},
           {"odds": 145, "outcome": "lost"}, {"odds": 175, "outcome": "returned"}]
 EVENTS += [{"odds": 125, "outcome": "won"}] * 20
 SLIP = {"format": "sorvanta-slip", "version": 1, "n": 4, "k": 2, "stake": 10, "events": EVENTS}
+
+
+def marked_slip(*bankers):
+    """The same system as a version 2 slip with the given events marked as bankers."""
+    events = [dict(event, banker=number in bankers) for number, event in enumerate(EVENTS, 1)]
+    return dict(SLIP, version=2, events=events)
 
 # Each figure worked with exact fractions, rounded to 64 bits at every extended step and to 53
 # bits where a double is kept, written with 17 significant digits.
@@ -83,7 +91,7 @@ class Slips(unittest.TestCase):
 
     def test_a_slip_that_cannot_be_read_exits_2_naming_it(self):
         newer = self.path("newer.sorvanta")
-        self.write(newer, json.dumps(dict(SLIP, version=2)))
+        self.write(newer, json.dumps(dict(SLIP, version=3)))
         cases = [(self.path("missing.sorvanta"), "No such file or directory"),
                  (newer, "written by a newer Sorvanta"),
                  (self.folder.name, "it is a folder")]
@@ -117,6 +125,82 @@ class Slips(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, "")
                 self.assertFalse(os.path.exists(self.path("out.csv")))
+
+    def test_the_slips_bankers_count_and_bankers_overrides_them(self):
+        # Event 2 a banker, and event 20 beyond the slip's four events, kept all the same.
+        marked = self.path("marked.sorvanta")
+        self.write(marked, json.dumps(marked_slip(2, 20)))
+        cases = [([], [2], 3), (["--bankers", "3"], [3], 3), (["--bankers", "1,4"], [1, 4], 1),
+                 (["--bankers", ""], [], 6), (["--events", "20"], [2, 20], 1)]
+        for options, bankers, bets in cases:
+            with self.subTest(options=options):
+                result = run("--report", marked, *options)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                figures = json.loads(result.stdout)
+                self.assertEqual((figures["bankers"], figures["bets"]), (bankers, bets))
+                rows = self.export(marked, *options).split("\r\n")[1:-1]
+                self.assertEqual(len(rows), bets)
+                for row in rows:
+                    self.assertTrue(set(bankers) <= {int(event) for event in row.split(",")[1:-2]}, row)
+        # The bets that hold event 2 are the hand-worked list's, numbered anew.
+        self.assertEqual([row.split(",")[1:4] for row in self.export(marked).split("\r\n")[1:-1]],
+                         [["1", "2", "4.4649999999999999"], ["2", "3", "0"], ["2", "4", "2.3500000000000001"]])
+        # Cleared, the list is the slip's without bankers, to the byte.
+        self.assertEqual(self.export(marked, "--bankers", ""), HAND_LIST)
+
+    def test_more_bankers_than_per_bet_give_no_bet(self):
+        marked = self.path("three bankers.sorvanta")
+        self.write(marked, json.dumps(marked_slip(1, 2, 3)))
+        figures = json.loads(run("--report", marked).stdout)
+        self.assertEqual((figures["bankers"], figures["bets"], figures["totalReturn"]), ([1, 2, 3], 0, None))
+        self.assertEqual(self.export(marked), "Bet,Event 1,Event 2,Product,Return\r\n")
+
+    def test_a_banker_mark_that_is_no_bool_exits_2(self):
+        for version, event, reason in [(2, dict(EVENTS[0], banker=1), "the banker mark of event 1 must be true or false"),
+                                       (2, EVENTS[0], 'event 1 has no field "banker"'),
+                                       (1, dict(EVENTS[0], banker=False), 'event 1 has an unknown field "banker"')]:
+            with self.subTest(version=version, event=event):
+                slip = marked_slip() if version == 2 else dict(SLIP)
+                slip = dict(slip, events=[event] + slip["events"][1:])
+                self.write(self.slip, json.dumps(slip))
+                result = run("--report", self.slip)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(reason, result.stderr)
+
+    def test_an_interrupted_export_leaves_no_file(self):
+        old = self.path("old.csv")
+        self.write(old, "an earlier list\n")
+        for stop, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            for target in (self.path("full.csv"), old):
+                with self.subTest(signal=stop.name, target=os.path.basename(target)):
+                    before = sorted(os.listdir(self.folder.name))
+                    program = subprocess.Popen([PROGRAM, "--export", target, "--events", "24", "--per-bet", "12"],
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                               env=ENVIRONMENT)
+                    self.addCleanup(program.kill)
+                    # Signalled once it catches the signal and the list is under way.
+                    self.assertTrue(catches(program, stop), "the export ended before it could be stopped")
+                    time.sleep(0.2)
+                    program.send_signal(stop)
+                    out, error = program.communicate(timeout=120)
+                    self.assertEqual((program.returncode, out), (status, ""), error)
+                    self.assertEqual(error, f'sorvanta: The bet list "{target}" was not written: it was interrupted.\n')
+                    self.assertEqual(sorted(os.listdir(self.folder.name)), before)
+                    self.assertEqual(self.read(old), "an earlier list\n")
+
+
+def catches(program, stop):
+    """Waits until the running program catches the signal; false when it ended first."""
+    while program.poll() is None:
+        try:
+            with open(f"/proc/{program.pid}/status", encoding="ascii") as status:
+                caught = next(int(line.split()[1], 16) for line in status if line.startswith("SigCgt:"))
+        except (FileNotFoundError, ProcessLookupError):
+            return False
+        if caught & (1 << (stop - 1)):
+            return True
+        time.sleep(0.001)
+    return False
 
 
 if __name__ == "__main__":

@@ -62,6 +62,29 @@ TEST(BetListCsv, SmallSystemMatchesTheFiguresWorkedByHand)
                              "6,3,4,0,0\r\n");
 }
 
+TEST(BetListCsv, BankersKeepOnlyTheBetsThatHoldThem)
+{
+    // The small system with event 2 a banker: the three bets that hold it, numbered anew, with the
+    // stake split three ways as the grid splits it. Event 20 lies beyond n and counts for nothing.
+    core::BetListSystem system{eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}}), 4, 2, 10.0};
+    system.bankers.mark(2, true);
+    system.bankers.mark(20, true);
+    core::CombinationTable table;
+    core::BuildCombinations(table, 2.0, 4.0, system.bankers);
+    ASSERT_EQ(table.CombinationCount, 3);
+    const auto returnOf = [&](std::int32_t r) { return core::listFigure(core::betReturn(table, system.events, r, 2.0, 10.0)); };
+    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n"
+                             "1,1,2,4.4649999999999999," + returnOf(0) + "\r\n"
+                             "2,2,3,0,0\r\n"
+                             "3,2,4,2.3500000000000001," + returnOf(2) + "\r\n");
+    EXPECT_EQ(returnOf(0), "14.883333333333333"); // 4.465 × 10/3, rounded as a double
+
+    // More bankers than events per bet: no bet holds them all.
+    system.bankers.mark(1, true);
+    system.bankers.mark(4, true);
+    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n");
+}
+
 TEST(BetListCsv, ReturnsThatCannotBeComputedAreEmptyFields)
 {
     core::EventTable events;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +32,18 @@ ui::Slip variedSlip()
     slip.events[1].Odds = -ui::SlipOddsLimit * 100;
     slip.events[2].Odds = 0;
     slip.events[3].Odds = -200;
+    for (const int event : {1, 7, 12, 24})
+        slip.bankers.mark(event, true);
     return slip;
+}
+
+// The same slip as version 1 wrote it: no banker marks.
+QByteArray versionOneJson(const ui::Slip &slip)
+{
+    QString json = QString::fromUtf8(ui::slipJson(slip));
+    json.replace(QRegularExpression(QStringLiteral("\\s*\"banker\": (true|false),")), QString());
+    json.replace(QStringLiteral("\"version\": 2"), QStringLiteral("\"version\": 1"));
+    return json.toUtf8();
 }
 
 // The JSON of a valid slip with one field replaced by raw JSON text.
@@ -85,6 +97,7 @@ private slots:
 
     void roundTripKeepsEveryBit();
     void formatIsNamedAndVersioned();
+    void versionOneIsReadWithoutBankers();
     void badFilesAreRefusedWithTheirReason_data();
     void badFilesAreRefusedWithTheirReason();
     void hugeFileIsRefusedUnread();
@@ -97,10 +110,15 @@ void tst_SlipFile::roundTripKeepsEveryBit()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("weekend.sorvanta"));
-    for (const ui::Slip &slip : {variedSlip(), ui::Slip{3, 1, std::nullopt, {}}, ui::Slip{6, 3, 1e9, {}}, ui::Slip{6, 6, 0.01, {}}}) {
+    // Bankers beyond n and more bankers than k are kept as they are, as the window keeps them.
+    ui::Slip bankersBeyond{6, 2, 5.0, {}};
+    for (const int event : {2, 3, 5, 20, 24})
+        bankersBeyond.bankers.mark(event, true);
+    for (const ui::Slip &slip : {variedSlip(), ui::Slip{3, 1, std::nullopt, {}}, ui::Slip{6, 3, 1e9, {}}, ui::Slip{6, 6, 0.01, {}}, bankersBeyond}) {
         ui::writeSlip(path, slip);
         const ui::Slip read = ui::readSlip(path);
         QVERIFY(ui::sameSlip(read, slip));
+        QCOMPARE(read.bankers.among(core::MaxEvents), slip.bankers.among(core::MaxEvents));
         QCOMPARE(read.events[0].Odds, slip.events[0].Odds);
         QCOMPARE(read.stake.has_value(), slip.stake.has_value());
         if (slip.stake)
@@ -112,6 +130,9 @@ void tst_SlipFile::roundTripKeepsEveryBit()
     changed = variedSlip();
     changed.stake = std::nextafter(*changed.stake, 1.0);
     QVERIFY(!ui::sameSlip(changed, variedSlip()));
+    changed = variedSlip();
+    changed.bankers.mark(24, false);
+    QVERIFY(!ui::sameSlip(changed, variedSlip()));
 }
 
 void tst_SlipFile::formatIsNamedAndVersioned()
@@ -119,9 +140,11 @@ void tst_SlipFile::formatIsNamedAndVersioned()
     ui::Slip slip;
     slip.stake = 20.0;
     slip.events[1].Outcome = core::OutcomeCode::Lost;
+    slip.bankers.mark(2, true);
+    slip.bankers.mark(20, true);
     const QJsonObject root = QJsonDocument::fromJson(ui::slipJson(slip)).object();
     QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("sorvanta-slip"));
-    QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 1);
+    QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 2);
     QCOMPARE(root.value(QStringLiteral("n")).toInteger(), 6);
     QCOMPARE(root.value(QStringLiteral("k")).toInteger(), 3);
     QCOMPARE(root.value(QStringLiteral("stake")).toDouble(), 20.0);
@@ -130,7 +153,29 @@ void tst_SlipFile::formatIsNamedAndVersioned()
     QCOMPARE(events[0].toObject().value(QStringLiteral("odds")).toInteger(), 125); // hundredths of 1.25
     QCOMPARE(events[0].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("won"));
     QCOMPARE(events[1].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("lost"));
+    // Every event carries its mark as a JSON true or false, those beyond n too.
+    for (qsizetype e = 0; e < events.size(); ++e) {
+        const QJsonValue banker = events[e].toObject().value(QStringLiteral("banker"));
+        QVERIFY(banker.isBool());
+        QCOMPARE(banker.toBool(), e == 1 || e == 19);
+        QCOMPARE(events[e].toObject().size(), 3);
+    }
     QVERIFY(QJsonDocument::fromJson(ui::slipJson(ui::Slip{})).object().value(QStringLiteral("stake")).isNull());
+}
+
+void tst_SlipFile::versionOneIsReadWithoutBankers()
+{
+    const ui::Slip slip = variedSlip();
+    const QByteArray json = versionOneJson(slip);
+    QVERIFY(!json.contains("banker"));
+    const ui::Slip read = ui::parseSlip(json);
+    QCOMPARE(read.bankers.among(core::MaxEvents), 0u);
+    ui::Slip unmarked = slip;
+    unmarked.bankers = {};
+    QVERIFY(ui::sameSlip(read, unmarked));
+    // Written again, it is a version 2 slip with every mark false.
+    QVERIFY(ui::slipJson(read).contains("\"version\": 2"));
+    QVERIFY(ui::sameSlip(ui::parseSlip(ui::slipJson(read)), unmarked));
 }
 
 void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
@@ -144,8 +189,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
     QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
                                     << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
-    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "2")
-                                     << QStringLiteral("written by a newer Sorvanta (slip version 2; this one reads version 1)");
+    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "3")
+                                     << QStringLiteral("written by a newer Sorvanta (slip version 3; this one reads version 2)");
     QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");
@@ -171,15 +216,23 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("events an object") << withField(QStringLiteral("events"), "{}") << eventList;
     QTest::newRow("23 events") << withField(QStringLiteral("events"), QByteArray("[") + QByteArray("{\"odds\": 125, \"outcome\": \"won\"}, ").repeated(22) + "{\"odds\": 125, \"outcome\": \"won\"}]") << eventList;
     QTest::newRow("event a number") << withFirstEvent("125") << QStringLiteral("event 1 is not an object");
-    QTest::newRow("odds as text") << withFirstEvent("{\"odds\": \"1.25\", \"outcome\": \"won\"}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
-    QTest::newRow("odds not whole hundredths") << withFirstEvent("{\"odds\": 125.5, \"outcome\": \"won\"}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    QTest::newRow("odds as text") << withFirstEvent("{\"odds\": \"1.25\", \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    QTest::newRow("odds not whole hundredths") << withFirstEvent("{\"odds\": 125.5, \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     const QString beyond = QStringLiteral("the odds of event 1 are beyond the range odds can hold (92233720368547758 hundredths either way)");
-    QTest::newRow("odds one past the range") << withFirstEvent("{\"odds\": 92233720368547759, \"outcome\": \"won\"}") << beyond;
-    QTest::newRow("odds one below the range") << withFirstEvent("{\"odds\": -92233720368547759, \"outcome\": \"won\"}") << beyond;
-    QTest::newRow("odds far beyond 64 bits") << withFirstEvent("{\"odds\": 1e30, \"outcome\": \"won\"}") << beyond;
-    QTest::newRow("outcome a sign") << withFirstEvent("{\"odds\": 125, \"outcome\": \"+\"}") << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
-    QTest::newRow("outcome missing") << withFirstEvent("{\"odds\": 125}") << QStringLiteral("event 1 has no field \"outcome\"");
-    QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+    QTest::newRow("odds one past the range") << withFirstEvent("{\"odds\": 92233720368547759, \"outcome\": \"won\", \"banker\": false}") << beyond;
+    QTest::newRow("odds one below the range") << withFirstEvent("{\"odds\": -92233720368547759, \"outcome\": \"won\", \"banker\": false}") << beyond;
+    QTest::newRow("odds far beyond 64 bits") << withFirstEvent("{\"odds\": 1e30, \"outcome\": \"won\", \"banker\": false}") << beyond;
+    QTest::newRow("outcome a sign") << withFirstEvent("{\"odds\": 125, \"outcome\": \"+\", \"banker\": false}") << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
+    QTest::newRow("outcome missing") << withFirstEvent("{\"odds\": 125, \"banker\": false}") << QStringLiteral("event 1 has no field \"outcome\"");
+        const QString badMark = QStringLiteral("the banker mark of event 1 must be true or false");
+    QTest::newRow("banker a number") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": 1}") << badMark;
+    QTest::newRow("banker as text") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": \"true\"}") << badMark;
+    QTest::newRow("banker null") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": null}") << badMark;
+    QTest::newRow("banker a list") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": [true]}") << badMark;
+    QTest::newRow("banker missing in version 2") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\"}") << QStringLiteral("event 1 has no field \"banker\"");
+    QTest::newRow("banker missing in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false,"), 16, "") << QStringLiteral("event 24 has no field \"banker\"");
+    QTest::newRow("banker in a version 1 slip") << QByteArray(versionOneJson(ui::Slip{})).replace("\"odds\": 125,", "\"odds\": 125, \"banker\": false,") << QStringLiteral("event 1 has an unknown field \"banker\"");
+QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
     QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
                                        << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
 }

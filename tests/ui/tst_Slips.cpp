@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -41,17 +42,20 @@ Shown shownBy(test::Window &window)
     ui::TForm1 &form = window.form;
     Shown shown;
     shown.texts << form.vrnt->text() << form.strok->text() << form.Summ->text() << form.Label3->text();
-    if (form.Summ->value())
-        shown.texts << form.Label7->text();
+    // A hidden total keeps the text it last showed, which no one sees.
+    shown.texts << (form.Label7->isHidden() ? QStringLiteral("no total") : form.Label7->text());
+    shown.texts << (form.bankersNote && !form.bankersNote->isHidden() ? form.bankersNote->text() : QString());
     for (int row = 0; row < form.Grid->model()->rowCount(); ++row)
         for (int column = 0; column < 4; ++column)
-            shown.texts << window.grid(row, column);
+            shown.texts << window.grid(row, column)
+                        << form.Grid->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>().name();
     for (int row = 0; row < form.GridV->model()->rowCount(); ++row)
         shown.texts << window.gridVRow(row).join(u'|');
     for (const core::EditValue &value : {form.vrnt->value(), form.strok->value(), form.Summ->value()})
         shown.bits << (value ? std::bit_cast<std::uint64_t>(*value) : 0xFFFF'FFFF'FFFF'FFFFu);
     for (const core::EventRecord &event : form.events())
         shown.bits << static_cast<std::uint64_t>(event.Odds) << static_cast<std::uint64_t>(event.Outcome);
+    shown.bits << form.bankers().among(core::MaxEvents); // all 24 marks, those beyond n too
     return shown;
 }
 
@@ -92,6 +96,19 @@ void typeSystem(test::Window &window)
     window.typeInCell(5, 1, QStringLiteral("0.5"));
 }
 
+// Marks or unmarks the event of `row` with a click on its number, showing 21 events while it
+// does for a row beyond the system, and the system's n again after.
+void toggleBanker(test::Window &window, int row)
+{
+    const QString n = window.form.strok->text();
+    const bool beyond = row >= window.form.Grid->model()->rowCount();
+    if (beyond)
+        window.retype(window.form.strok, QStringLiteral("21"));
+    window.clickCell(row, 0);
+    if (beyond)
+        window.retype(window.form.strok, n);
+}
+
 void writeFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
@@ -114,16 +131,21 @@ private slots:
 
     void saveAndOpenRestoreEveryFigure();
     void anEmptyStakeIsKept();
+    void bankersAreSavedAndOpened_data();
+    void bankersAreSavedAndOpened();
+    void aVersionOneSlipOpensWithNoBankers();
     void openingOverAnOpenEditorShowsTheSlip();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void failedSaveIsReportedAndKeepsTheTitle();
     void closingAsksOnlyAfterChangesToASlip();
     void openingAnotherSlipAsksFirst();
+    void markingABankerIsAChange();
     void theCommandLineOpensASlip();
     void menusAndButtonOfferTheActions();
     void copyPutsTheCurrentBetAsShown();
     void copyingTheWholeList();
+    void exportWritesTheListOnScreen_data();
     void exportWritesTheListOnScreen();
     void cancelledFullScaleExportLeavesNothing();
 };
@@ -189,6 +211,84 @@ void tst_Slips::anEmptyStakeIsKept()
     QVERIFY(recorder.messages.isEmpty());
 }
 
+void tst_Slips::bankersAreSavedAndOpened_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("tooMany");
+    // Five of seven with event 3 in every bet: C(6, 4); event 20 is beyond n and keeps its mark.
+    QTest::newRow("one in the system, one beyond it") << QList<int>{2, 19} << QStringLiteral("15") << false;
+    QTest::newRow("more bankers than per bet") << QList<int>{0, 1, 2, 3, 5, 6, 19} << QStringLiteral("0") << true;
+}
+
+void tst_Slips::bankersAreSavedAndOpened()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, count);
+    QFETCH(bool, tooMany);
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bankers.sorvanta"));
+    Shown saved;
+    core::Bankers marked;
+    {
+        test::Window window;
+        typeSystem(window);
+        for (const int row : rows)
+            toggleBanker(window, row);
+        QCOMPARE(window.form.Label3->text(), count);
+        QCOMPARE(window.form.Label7->isHidden(), tooMany);
+        QCOMPARE(window.form.bankersNote && !window.form.bankersNote->isHidden(), tooMany);
+        QCOMPARE(window.grid(2, 0), QStringLiteral("3 B"));
+        QVERIFY(actionsOf(window.form).saveSlip(path));
+        saved = shownBy(window);
+        marked = window.form.bankers();
+    }
+    QVERIFY(marked.holds(20));
+    QCOMPARE(ui::readSlip(path).bankers, marked);
+
+    test::Window window;
+    toggleBanker(window, 4); // a mark the slip does not hold: opening replaces every mark
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    QCOMPARE(window.form.bankers(), marked);
+    QCOMPARE(shownBy(window), saved);
+    QCOMPARE(window.grid(2, 0), QStringLiteral("3 B"));
+    QCOMPARE(window.grid(4, 0), QStringLiteral("5"));
+    QCOMPARE(window.form.Label3->text(), count);
+    QCOMPARE(window.form.bankersNote && !window.form.bankersNote->isHidden(), tooMany);
+    if (!tooMany)
+        QVERIFY(!window.form.Label7->isHidden());
+
+    // The mark beyond n comes back with its event.
+    window.retype(window.form.strok, QStringLiteral("21"));
+    QCOMPARE(window.grid(19, 0), QStringLiteral("20 B"));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::aVersionOneSlipOpensWithNoBankers()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.sorvanta"));
+    ui::Slip slip;
+    slip.k = 2;
+    slip.stake = 10.0;
+    QString json = QString::fromUtf8(ui::slipJson(slip));
+    json.replace(QRegularExpression(QStringLiteral("\\s*\"banker\": false,")), QString());
+    json.replace(QStringLiteral("\"version\": 2"), QStringLiteral("\"version\": 1"));
+    writeFile(path, json.toUtf8());
+
+    test::Window window;
+    toggleBanker(window, 1);
+    toggleBanker(window, 22);
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("10"));
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    QCOMPARE(window.form.bankers(), core::Bankers{});
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QCOMPARE(window.grid(1, 0), QStringLiteral("2"));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_Slips::openingOverAnOpenEditorShowsTheSlip()
 {
     test::MessageRecorder recorder;
@@ -214,7 +314,7 @@ void tst_Slips::badFilesChangeNothing_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
     QByteArray newer = ui::slipJson(ui::Slip{});
-    newer.replace("\"version\": 1", "\"version\": 2");
+    newer.replace("\"version\": 2", "\"version\": 3");
     QByteArray kAboveN = ui::slipJson(ui::Slip{});
     kAboveN.replace("\"k\": 3", "\"k\": 9");
     QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "it is not JSON";
@@ -334,6 +434,42 @@ void tst_Slips::openingAnotherSlipAsksFirst()
     QVERIFY(recorder.messages.isEmpty());
 }
 
+void tst_Slips::markingABankerIsAChange()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("marks.sorvanta"));
+    test::Window window;
+    Answers answers(window.form);
+    QVERIFY(actionsOf(window.form).saveSlip(path));
+
+    toggleBanker(window, 3);
+    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    QVERIFY(!window.form.close());
+    QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("marks.sorvanta")});
+
+    toggleBanker(window, 3); // unmarked again: the window is the slip as saved
+    QVERIFY(window.form.close());
+    QCOMPARE(answers.askedAbout.size(), 1);
+
+    window.form.show();
+    toggleBanker(window, 3);
+    answers.choice = ui::SlipActions::SaveChoice::Save;
+    QVERIFY(window.form.close());
+    QCOMPARE(answers.askedAbout.size(), 2);
+    QVERIFY(ui::readSlip(path).bankers.holds(4));
+
+    // A mark beyond n is a change too, though no figure on screen shows it.
+    window.form.show();
+    toggleBanker(window, 19);
+    QCOMPARE(window.form.strok->text(), QStringLiteral("6"));
+    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    QVERIFY(window.form.close());
+    QCOMPARE(answers.askedAbout.size(), 3);
+    QVERIFY(!ui::readSlip(path).bankers.holds(20));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_Slips::theCommandLineOpensASlip()
 {
     test::MessageRecorder recorder;
@@ -442,14 +578,28 @@ void tst_Slips::copyingTheWholeList()
     QVERIFY(actions.copyListAction->text().contains(QStringLiteral("use Export")));
 }
 
+void tst_Slips::exportWritesTheListOnScreen_data()
+{
+    QTest::addColumn<QList<int>>("bankerRows");
+    QTest::addColumn<int>("bets");
+    QTest::newRow("no bankers") << QList<int>{} << 21;
+    // Only the bets that hold events 3 and 6: C(5, 3).
+    QTest::newRow("two bankers") << QList<int>{2, 5} << 10;
+}
+
 void tst_Slips::exportWritesTheListOnScreen()
 {
+    QFETCH(QList<int>, bankerRows);
+    QFETCH(int, bets);
     test::MessageRecorder recorder;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bets.csv"));
     test::Window window;
     Answers answers(window.form);
     typeSystem(window);
+    for (const int row : bankerRows)
+        toggleBanker(window, row);
+    QCOMPARE(window.form.GridV->model()->rowCount(), bets);
     answers.file = path;
     QSignalSpy finished(&actionsOf(window.form), &ui::SlipActions::exportFinished);
     QTest::keyClick(window.form.strok, Qt::Key_E, Qt::ControlModifier);
@@ -458,10 +608,10 @@ void tst_Slips::exportWritesTheListOnScreen()
     QCOMPARE(finished.front().front().toBool(), true);
 
     const QList<QByteArray> lines = contentsOf(path).split('\n');
-    QCOMPARE(lines.size(), 1 + 21 + 1);
+    QCOMPARE(lines.size(), 1 + bets + 1);
     QCOMPARE(lines.front(), QByteArray("Bet,Event 1,Event 2,Event 3,Event 4,Event 5,Product,Return\r"));
     // Every row lists the grid's bet: its number and events as shown, its figures in full.
-    for (int row = 0; row < 21; ++row) {
+    for (int row = 0; row < bets; ++row) {
         const QList<QByteArray> fields = lines[row + 1].chopped(1).split(',');
         const QStringList shown = window.gridVRow(row);
         for (int column = 0; column < 6; ++column)
