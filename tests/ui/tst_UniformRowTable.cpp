@@ -84,6 +84,22 @@ Observation observe(Subject &subject)
         const QModelIndex index = view.indexAt(point);
         facts += QStringLiteral(" | at %1,%2").arg(index.row()).arg(index.column());
     }
+    // What a screen reader is told of the current cell and of the cell at the top left.
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(&view)->tableInterface();
+    for (const QModelIndex &index : {current, view.indexAt(QPoint(1, 1))}) {
+        if (!index.isValid())
+            continue;
+        const QAccessibleInterface *cell = cells->cellAt(index.row(), index.column());
+        const QRect rect = cell->rect();
+        facts += QStringLiteral(" | cell %1 at %2,%3 %4x%5 offscreen %6 focused %7")
+                     .arg(cell->text(QAccessible::Name))
+                     .arg(rect.x())
+                     .arg(rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height())
+                     .arg(cell->state().offscreen)
+                     .arg(cell->state().focused);
+    }
     QScreen *screen = subject.window.screen();
     return {facts, screen->grabWindow(subject.window.winId()).toImage()};
 }
