@@ -207,6 +207,44 @@ void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
     update(index);
 }
 
+int UniformRowTable::sizeHintForColumn(int column) const
+{
+    if (!model())
+        return -1;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    const auto sample = [&](int row) {
+        const QModelIndex index = model()->index(row, column, rootIndex());
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    };
+
+    const int most = horizontalHeader()->resizeContentsPrecision(); // 0: the rows on screen; -1: all
+    const int last = rows() - 1;
+    const int top = std::max(0, rowAtViewportY(0));
+    int bottom = rowAtViewportY(viewport()->height());
+    if (!isVisible() || bottom == -1)
+        bottom = last;
+    int sampled = 0;
+    int row = top;
+    for (; row <= bottom; ++row) {
+        sample(row);
+        if (++sampled == most)
+            break;
+    }
+    if (most == 0)
+        sampled = 0;
+    for (int above = top, below = row - 1; sampled != most && (above > 0 || below < last);) {
+        if ((sampled % 2 != 0 && above > 0) || below == last)
+            sample(--above);
+        else
+            sample(++below);
+        ++sampled;
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
 void UniformRowTable::setSelection(const QRect &, QItemSelectionModel::SelectionFlags) { }
 
 QRegion UniformRowTable::visualRegionForSelection(const QItemSelection &) const { return {}; }

@@ -23,6 +23,9 @@ public:
     QRect visualRect(const QModelIndex &index) const override;
     QModelIndex indexAt(const QPoint &point) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // The width a column's contents need, sampled as the table view samples them: the rows on
+    // screen first, then alternately above and below, up to the header's resize precision.
+    int sizeHintForColumn(int column) const override;
 
     // The row at y in the viewport, or -1 where there is none.
     int rowAtViewportY(int y) const;

@@ -80,6 +80,9 @@ Observation observe(Subject &subject)
                      .arg(bar->maximum())
                      .arg(bar->pageStep())
                      .arg(bar->isVisible());
+    facts += QStringLiteral(" | widths");
+    for (int column = 0; column < view.horizontalHeader()->count(); ++column)
+        facts += QStringLiteral(" %1").arg(view.columnWidth(column));
     for (const QPoint point : {QPoint(1, 1), QPoint(60, 45), QPoint(200, 150), QPoint(390, 250)}) {
         const QModelIndex index = view.indexAt(point);
         facts += QStringLiteral(" | at %1,%2").arg(index.row()).arg(index.column());
@@ -110,6 +113,14 @@ void wheel(QTableView &view, int notches)
     QWheelEvent event(at, view.viewport()->mapToGlobal(at), {}, QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &event);
+}
+
+// A double click on the right border of a column sizes it to its contents.
+void doubleClickBorder(QTableView &view, int column)
+{
+    QHeaderView *header = view.horizontalHeader();
+    const QPoint border(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
 }
 
 using Step = std::function<void(Subject &)>;
@@ -159,6 +170,12 @@ QList<std::pair<QString, Step>> script()
         {"Right beyond the view", key(Qt::Key_Right)},
         {"End beyond the view", key(Qt::Key_End)},
         {"wider", [](Subject &s) { s.view->resize(400, 280); }},
+        {"a column border double-clicked", [](Subject &s) { doubleClickBorder(*s.view, 1); }},
+        {"scrolled down, another border double-clicked",
+         [](Subject &s) {
+             s.view->verticalScrollBar()->setValue(s.view->verticalScrollBar()->maximum() / 2);
+             doubleClickBorder(*s.view, 2);
+         }},
         {"centre a cell",
          [](Subject &s) { s.view->scrollTo(s.model->index(s.model->rowCount() / 2, 1), QAbstractItemView::PositionAtCenter); }},
         {"a cell at the bottom",
