@@ -377,6 +377,9 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
 {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    const QPen gridPen(
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))), 1,
+        gridStyle());
     QPainter painter(viewport());
     const QHeaderView *columns = horizontalHeader();
     const int rowCount = rows();
@@ -449,20 +452,16 @@ void UniformRowTable::paintEvent(QPaintEvent *event)
             alternateBase = !alternateBase && alternatingRowColors();
         }
         if (showGrid())
-            paintGridLines(painter, dirtyArea, top, bottom, left, right);
+            paintGridLines(painter, gridPen, option, dirtyArea, top, bottom, left, right);
     }
 }
 
-void UniformRowTable::paintGridLines(QPainter &painter, const QRect &dirtyArea, int top, int bottom, int left,
-                                     int right) const
+void UniformRowTable::paintGridLines(QPainter &painter, const QPen &gridPen, const QStyleOptionViewItem &option,
+                                     const QRect &dirtyArea, int top, int bottom, int left, int right) const
 {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
     const QHeaderView *columns = horizontalHeader();
-    const QColor colour
-        = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     const QPen old = painter.pen();
-    painter.setPen(QPen(colour, 1, gridStyle()));
+    painter.setPen(gridPen);
     for (int row = top; row <= bottom; ++row) {
         const int lineY = rowViewportTop(row) + rowHeight() - 1;
         painter.drawLine(QLineF(dirtyArea.left(), lineY, dirtyArea.right(), lineY).translated(0.5, 0.5));

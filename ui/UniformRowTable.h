@@ -50,7 +50,8 @@ private:
     // list the last row flush with the bottom edge.
     int offsetForScrollBar() const;
     void updateVerticalScrollBar(int viewportHeight);
-    void paintGridLines(QPainter &painter, const QRect &dirtyArea, int top, int bottom, int left, int right) const;
+    void paintGridLines(QPainter &painter, const QPen &gridPen, const QStyleOptionViewItem &option,
+                        const QRect &dirtyArea, int top, int bottom, int left, int right) const;
     void drawCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     int offset_ = 0; // how far the rows are scrolled up, in pixels
