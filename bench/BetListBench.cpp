@@ -1,4 +1,5 @@
 // Writing the full-scale bet list (24 events, 12 per bet: 2,704,156 rows) as CSV, streamed.
+#include "BenchEvents.h"
 #include "BetListCsv.h"
 #include "PeakMemory.h"
 
@@ -11,13 +12,7 @@ namespace {
 
 void BM_ExportFullScale(benchmark::State &state)
 {
-    core::BetListSystem system{{}, 24, 12, 20.0};
-    for (std::size_t e = 0; e < system.events.size(); ++e) {
-        core::setOdds(system.events[e], 1.05L + 0.37L * static_cast<long double>(e % 7));
-        system.events[e].Outcome = e % 9 == 4 ? core::OutcomeCode::Lost
-            : e % 7 == 2                      ? core::OutcomeCode::Returned
-                                              : core::OutcomeCode::Won;
-    }
+    const core::BetListSystem system{bench::variedEvents(), 24, 12, 20.0};
     // /dev/null through a stream, as a file would be written; the bytes are counted on the way.
     std::ofstream devNull("/dev/null", std::ios::binary);
     std::int64_t bytes = 0;

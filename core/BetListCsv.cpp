@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace core {
@@ -58,6 +59,14 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
     if (system.k > 0 && system.n > 0)
         BuildCombinations(table, kValue, static_cast<double>(system.n), system.bankers);
     const std::int32_t rows = table.CombinationCount;
+    // The stake per bet is the same for every row; without a stake, or when it cannot be made,
+    // every return is an empty field.
+    std::optional<double> perBet;
+    if (system.stake && rows > 0) {
+        try {
+            perBet = stakePerBet(table, system.stake);
+        } catch (const FloatingPointError &) { }
+    }
 
     std::string block;
     block.resize(BlockBytes + LongestRow);
@@ -88,9 +97,9 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
         // Decision: a product beyond the double range is an empty field, as its return is.
         at = writeFigure(at, static_cast<double>(product));
         *at++ = ',';
-        if (system.stake) {
+        if (perBet) {
             try {
-                at = writeFigure(at, betReturn(table, system.events, r, kValue, system.stake));
+                at = writeFigure(at, betReturnOf(product, *perBet));
             } catch (const FloatingPointError &) {
                 // Decision: a return beyond the double range is an empty field, like no stake.
             }

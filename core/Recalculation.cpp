@@ -1,10 +1,10 @@
 // The table fill and the total's walk side by side.
 #include "Recalculation.h"
 
+#include "CombinationWalk.h"
 #include "Returns.h"
 
 #include <algorithm>
-#include <bit>
 #include <thread>
 
 namespace core {
@@ -20,20 +20,11 @@ RecalculatedTotal totalOf(const EventTable &events, const SystemSize &system, Ed
     }
 }
 
-// The bets the total's walk visits: those that hold every banker and no lost event. None when a
-// banker is lost.
+// The bets the total's walk visits: those that hold every banker and no lost event.
 std::int64_t returningBets(const EventTable &events, const SystemSize &system)
 {
-    int open = 0; // events neither lost nor bankers, from which the walk chooses
-    for (int event = 1; event <= system.n; ++event) {
-        const bool banker = ((system.bankers >> (event - 1)) & 1u) != 0;
-        const bool lost = events[static_cast<std::size_t>(event - 1)].Outcome == OutcomeCode::Lost;
-        if (banker && lost)
-            return 0;
-        if (!banker && !lost)
-            ++open;
-    }
-    return binomial(open, system.k - std::popcount(system.bankers));
+    const WalkShape shape = returningShape(events, system.k, system.n, system.bankers);
+    return binomial(shape.candidateCount(), shape.chosenWidth());
 }
 
 } // namespace

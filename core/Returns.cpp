@@ -29,13 +29,6 @@ double toDoubleChecked(long double value)
     return rounded;
 }
 
-// One bet's return from its product, each operation in extended and rounded to double.
-double returnOf(long double product, double perBet)
-{
-    const double productAsDouble = toDoubleChecked(product);
-    return toDoubleChecked(static_cast<long double>(productAsDouble) * static_cast<long double>(perBet));
-}
-
 int checkedWidth([[maybe_unused]] const CombinationTable &table, EditValue kValue)
 {
     const int k = toInteger(kValue);
@@ -67,11 +60,17 @@ double stakePerBet(std::int32_t bets, EditValue stakeValue)
     return toDoubleChecked(static_cast<long double>(stake) / static_cast<long double>(static_cast<double>(bets)));
 }
 
+double betReturnOf(long double product, double perBet)
+{
+    const double productAsDouble = toDoubleChecked(product);
+    return toDoubleChecked(static_cast<long double>(productAsDouble) * static_cast<long double>(perBet));
+}
+
 double betReturn(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue,
                  EditValue stakeValue)
 {
     const double perBet = stakePerBet(table, stakeValue);
-    return returnOf(CombinationProduct(table, events, r, kValue), perBet);
+    return betReturnOf(CombinationProduct(table, events, r, kValue), perBet);
 }
 
 namespace {
@@ -195,7 +194,7 @@ struct CheckedReturns {
     {
         return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]);
     }
-    void leaf(long double product) const { returnOf(product, perBet); }
+    void leaf(long double product) const { betReturnOf(product, perBet); }
     static bool proceed() { return true; }
 };
 

@@ -25,6 +25,10 @@ double stakePerBet(const CombinationTable &table, EditValue stakeValue);
 // The same for a number of bets.
 double stakePerBet(std::int32_t bets, EditValue stakeValue);
 
+// A bet's return from its product and the stake per bet: the product rounded to double, times
+// the stake per bet, rounded to double. Throws FloatingPointError when either leaves the double range.
+double betReturnOf(long double product, double perBet);
+
 // The return of bet r: its product (as a double) times the stake per bet. Throws ConversionError
 // for no stake and FloatingPointError when the result leaves the double range.
 double betReturn(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue,
