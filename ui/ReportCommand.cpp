@@ -3,6 +3,7 @@
 #include "ReportCommand.h"
 
 #include "Analysis.h"
+#include "BetListCsv.h"
 #include "BetListExport.h"
 #include "ErrorReport.h"
 #include "EventTable.h"
@@ -18,7 +19,6 @@
 #include <array>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -108,26 +108,14 @@ core::Bankers bankersOf(const QStringList &events, int eventCount)
 
 // JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
 // double range has no JSON number and is null.
-std::string number(double value)
-{
-    if (!std::isfinite(value))
-        return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
+// Written as the bet list writes its figures, whatever the locale's decimal point.
+std::string number(double value) { return std::isfinite(value) ? core::listFigure(value) : "null"; }
 
 std::string money(core::Money value) { return value ? number(*value) : "null"; }
 
 std::string count(std::optional<int> value) { return value ? std::to_string(*value) : "null"; }
 
-std::string eventList(const std::vector<int> &events)
-{
-    std::string text = "[";
-    for (std::size_t i = 0; i < events.size(); ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(events[i]);
-    return text + "]";
-}
+std::string eventList(const std::vector<int> &events) { return "[" + core::eventListText(events) + "]"; }
 
 std::string json(const core::Analysis &analysis)
 {

@@ -5,6 +5,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 PROGRAM = sys.argv.pop(1)
@@ -53,6 +54,23 @@ class GoodInput(unittest.TestCase):
         self.assertAlmostEqual(rows[1]["maxReturn"], 107.2, places=12)
         self.assertEqual(rows[2]["maxProfit"], -30)
         self.assertEqual(figures["breakEven"], {"possible": 2, "certain": 2})
+
+    def test_numbers_stay_json_in_a_comma_locale(self):
+        # A German locale made for this run: the C library then writes decimal commas.
+        with tempfile.TemporaryDirectory() as folder:
+            made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(folder, "de_DE.UTF-8")],
+                                  capture_output=True, text=True)
+            self.assertEqual(made.returncode, 0, made.stderr)
+            german = dict(ENVIRONMENT, LOCPATH=folder, LC_ALL="de_DE.UTF-8")
+            arguments = ["--report", "--events", "3", "--per-bet", "2", "--stake", "30", "--odds", "3.10,3.20,3.35",
+                         "--results", "+,-,+"]
+            result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=german, timeout=120)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        figures = json.loads(result.stdout)
+        expected = report(*arguments[1:])
+        figures.pop("totalText")
+        expected.pop("totalText")
+        self.assertEqual(figures, expected)
 
     def test_left_out_options_take_the_start_values(self):
         figures = report()
