@@ -166,13 +166,6 @@ void AnalysisPane::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void AnalysisPane::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LocaleChange && analysis_)
-        showAnalysis();
-    QWidget::changeEvent(event);
-}
-
 void AnalysisPane::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
