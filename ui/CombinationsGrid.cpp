@@ -117,22 +117,24 @@ void CombinationsGrid::fitColumns(const WidestTexts &widest)
     applyWidths(widest);
 }
 
-int cellWidthFor(const QTableView &view, const QString &text)
+CellTextWidth::CellTextWidth(const QTableView &view) : metrics_(view.font())
+{
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics_.horizontalAdvance(QChar(digit)) > metrics_.horizontalAdvance(widestDigit_))
+            widestDigit_ = QChar(digit);
+    const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    margins_ = 2 * textMargin + (view.showGrid() ? 1 : 0);
+}
+
+int CellTextWidth::operator()(const QString &text) const
 {
     // The view lays text out in fractions of a pixel and cuts what exceeds its room, so the
     // advance is taken in fractions too, rounded up.
-    const QFontMetricsF metrics(view.font());
-    QChar widestDigit = u'0';
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
-        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
-            widestDigit = QChar(digit);
     QString widest = text;
     for (QChar &c : widest)
         if (c.isDigit())
-            c = widestDigit;
-    const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    const int gridLine = view.showGrid() ? 1 : 0;
-    return static_cast<int>(std::ceil(metrics.horizontalAdvance(widest))) + 2 * textMargin + gridLine;
+            c = widestDigit_;
+    return static_cast<int>(std::ceil(metrics_.horizontalAdvance(widest))) + margins_;
 }
 
 void CombinationsGrid::applyWidths(const WidestTexts &widest)
@@ -142,24 +144,26 @@ void CombinationsGrid::applyWidths(const WidestTexts &widest)
     // digits of the grid's font, so they hold as many digits as they were drawn to hold, and
     // further when a figure of the current system needs it.
     const double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / layout::DigitWidth);
+    const CellTextWidth widthOf(*this);
+    const int eventNumberWidth = widthOf(widest.eventNumber); // the same for every event column
     const int columns = combinationColumnCount(k_);
     ownWidths_ = QList<int>(columns, 0);
     for (int column = 0; column < columns; ++column) {
         int layoutWidth = layout::EventNumberWidth;
-        const QString *text = &widest.eventNumber;
+        int textWidth = eventNumberWidth;
         if (column == BetNumberColumn) {
             layoutWidth = layout::BetNumberWidth;
-            text = &widest.betNumber;
+            textWidth = widthOf(widest.betNumber);
         } else if (column == productColumn(k_)) {
             layoutWidth = layout::FigureWidth;
-            text = &widest.product;
+            textWidth = widthOf(widest.product);
         } else if (column == returnColumn(k_)) {
             layoutWidth = layout::FigureWidth;
-            text = &widest.betReturn;
+            textWidth = widthOf(widest.betReturn);
         }
         // Decision: a width the user dragged stays while k stays, never narrower than the figures.
         const int base = userWidths_[column] > 0 ? userWidths_[column] : qRound(layoutWidth * scale);
-        ownWidths_[column] = std::max(base, cellWidthFor(*this, *text));
+        ownWidths_[column] = std::max(base, textWidth);
         setColumnWidth(column, ownWidths_[column]);
     }
 }

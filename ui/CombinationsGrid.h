@@ -3,6 +3,7 @@
 
 #include "UniformRowTable.h"
 
+#include <QFontMetricsF>
 #include <QList>
 
 namespace ui {
@@ -16,9 +17,19 @@ constexpr int combinationColumnCount(int k) { return k + 3; }
 // The events per bet of a grid with `columns` columns.
 constexpr int eventsPerBet(int columns) { return columns - 3; }
 
-// The width a column of `view` needs to show `text` whole: the text with every digit as wide as
-// the font's widest, the cell's text margins and the grid line.
-int cellWidthFor(const QTableView &view, const QString &text);
+// The width a column of a view needs to show a text whole: the text with every digit as wide as
+// the font's widest, the cell's text margins and the grid line. Made once for many texts: the
+// font's widest digit and the margins are looked up when it is made.
+class CellTextWidth {
+public:
+    explicit CellTextWidth(const QTableView &view);
+    int operator()(const QString &text) const;
+
+private:
+    QFontMetricsF metrics_;
+    QChar widestDigit_ = u'0';
+    int margins_ = 0; // both text margins and the grid line
+};
 
 class CombinationsGrid final : public UniformRowTable {
     Q_OBJECT

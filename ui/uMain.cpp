@@ -292,10 +292,11 @@ void TForm1::fitOddsColumns()
 {
     // Decision: the odds columns keep the layout's 64 pixels and widen while odds of 100000 or
     // more would not fit, narrowing back when those odds are gone.
-    for (int column : {1, 3}) {
+    const CellTextWidth widthOf(*Grid);
+    for (int column : {OddsColumn, EffectiveOddsColumn}) {
         int width = layout::EventsColumnWidths[static_cast<std::size_t>(column)];
         for (int row = 0; row < gridModel_->rowCount(); ++row)
-            width = std::max(width, cellWidthFor(*Grid, GridGetCellText(Grid, {column, row})));
+            width = std::max(width, widthOf(GridGetCellText(Grid, {column, row})));
         if (Grid->columnWidth(column) != width)
             Grid->setColumnWidth(column, width);
     }
