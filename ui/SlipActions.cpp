@@ -157,7 +157,10 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
     menu->addAction(exportAction);
     if (over == form_.GridV) {
         menu->addSeparator();
+        // Greyed while the menu shows no bet to copy; the action also carries the grid's Ctrl+C,
+        // which must work again once the menu is gone.
         copyBetAction->setEnabled(form_.GridV->currentIndex().isValid());
+        connect(menu, &QObject::destroyed, copyBetAction, [action = copyBetAction] { action->setEnabled(true); });
         menu->addAction(copyBetAction);
         const int rows = form_.GridV->model()->rowCount();
         copyListAction->setEnabled(rows > 0 && rows <= CopyRowLimit);

@@ -105,6 +105,7 @@ void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &ban
     events_ = events;
     bankers_ = bankers;
     repaintGrids();
+    fitOddsColumns();
 }
 
 TForm1::~TForm1()

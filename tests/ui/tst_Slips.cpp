@@ -145,6 +145,8 @@ private slots:
     void menusAndButtonOfferTheActions();
     void copyPutsTheCurrentBetAsShown();
     void copyingTheWholeList();
+    void copyWorksAfterAMenuWithNoBet();
+    void wideOddsInAnOpenedSlipShowWhole();
     void exportWritesTheListOnScreen_data();
     void exportWritesTheListOnScreen();
     void cancelledFullScaleExportLeavesNothing();
@@ -556,6 +558,40 @@ void tst_Slips::copyPutsTheCurrentBetAsShown()
     test::announceLocaleChange(window.form);
     QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1,9531\t0,6836"));
+}
+
+void tst_Slips::copyWorksAfterAMenuWithNoBet()
+{
+    test::Window window;
+    ui::SlipActions &actions = actionsOf(window.form);
+    window.form.GridV->setCurrentIndex({});
+    QMenu *menu = actions.contextMenu(window.form.GridV);
+    QVERIFY(!actions.copyBetAction->isEnabled()); // the menu offers no bet to copy
+    delete menu;
+    window.form.GridV->setFocus();
+    window.form.GridV->setCurrentIndex(window.form.GridV->model()->index(2, 3));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1.9531\t1.9531"));
+}
+
+// The odds columns widen for a slip's odds as they do for typed ones, also when n stays the same.
+void tst_Slips::wideOddsInAnOpenedSlipShowWhole()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.sorvanta"));
+    ui::Slip slip;
+    core::setOdds(slip.events[0], 12345678.0L);
+    ui::writeSlip(path, slip);
+    test::Window window;
+    QCOMPARE(window.form.strok->text(), QString::number(slip.n));
+    const int narrow = window.form.Grid->columnWidth(1);
+    QVERIFY(actionsOf(window.form).openSlip(path));
+    QCOMPARE(window.grid(0, 1), QStringLiteral("12345678.00"));
+    QVERIFY(window.form.Grid->columnWidth(1) > narrow);
+    QVERIFY(window.form.Grid->columnWidth(3) > narrow);
+    QVERIFY(recorder.messages.isEmpty());
 }
 
 void tst_Slips::copyingTheWholeList()
