@@ -42,8 +42,6 @@ struct BadInput : std::runtime_error {
 // The limits of the window's edits.
 constexpr int FewestEvents = 3;
 constexpr int MostPerBet = 23;
-constexpr double LeastStake = 0.01;
-constexpr double MostStake = 1000000000.0;
 
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
@@ -74,7 +72,7 @@ core::EditValue stakeOf(const QString &text)
         return std::nullopt;
     const long double value = numberOf(text);
     const long double cents = std::nearbyintl(value * 100.0L);
-    if (!(value >= LeastStake && value <= MostStake) || std::fabs(value * 100.0L - cents) > 1e-6L)
+    if (!(value >= SlipStakeMinimum && value <= SlipStakeMaximum) || std::fabs(value * 100.0L - cents) > 1e-6L)
         throw BadInput(QStringLiteral("--stake: %1 is not an amount from 0.01 to 1000000000 with at most two decimals")
                            .arg(quoted(text)));
     return static_cast<double>(cents) / 100.0; // the double nearest the amount, as the edit holds it
