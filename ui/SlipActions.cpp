@@ -190,7 +190,7 @@ std::optional<Slip> SlipActions::shownSlip() const
 core::BetListSystem SlipActions::shownSystem() const
 {
     // The list is the one the combinations grid shows: the last enumeration, with the k the
-    // grid reads and the n its last combination ends with.
+    // grid reads and the n it was made for.
     const core::CombinationTable &table = form_.combinations();
     core::BetListSystem system;
     system.events = form_.events();
@@ -199,7 +199,7 @@ core::BetListSystem SlipActions::shownSystem() const
     if (const core::EditValue k = form_.vrnt->value())
         system.k = core::toInteger(k);
     if (table.CombinationCount > 0)
-        system.n = table.entry(system.k, table.CombinationCount - 1);
+        system.n = table.eventCount();
     return system;
 }
 
