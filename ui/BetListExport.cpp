@@ -1,45 +1,27 @@
-// Writing the bet list to a file through QSaveFile, so that only a complete list replaces the target.
+// Writing the bet list to a file atomically, so that only a complete list replaces the target.
 #include "BetListExport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "AtomicFile.h"
 
 namespace ui {
-
-namespace {
-
-[[noreturn]] void refuse(const QString &path, const QString &reason)
-{
-    throw ExportError(QStringLiteral("The bet list \"%1\" cannot be written: %2.")
-                          .arg(QDir::toNativeSeparators(path), reason)
-                          .toStdString());
-}
-
-} // namespace
 
 core::ListEnd exportBetList(const QString &path, const core::BetListSystem &system, const core::CancelCheck &cancelled,
                             const core::RowProgress &progress)
 {
-    if (QFileInfo(path).isDir())
-        refuse(path, QStringLiteral("it is a folder"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        refuse(path, file.errorString());
-    const core::ListEnd end = core::writeBetListCsv(
-        system,
-        [&](std::string_view text) {
-            if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-                refuse(path, file.errorString()); // the unfinished file is dropped with `file`
-        },
-        cancelled, progress);
-    if (end == core::ListEnd::Cancelled || (cancelled && cancelled())) {
-        file.cancelWriting();
-        return core::ListEnd::Cancelled;
+    try {
+        AtomicFile file(path);
+        const core::ListEnd end = core::writeBetListCsv(
+            system, [&](std::string_view text) { file.write(text); }, cancelled, progress);
+        // A cancel that comes after the last block still stops the list: the file is dropped with `file`.
+        if (end == core::ListEnd::Cancelled || (cancelled && cancelled()))
+            return core::ListEnd::Cancelled;
+        file.commit();
+        return end;
+    } catch (const FileProblem &problem) {
+        throw ExportError(
+            fileMessage(QStringLiteral("bet list"), path, QStringLiteral("written"), QString::fromUtf8(problem.what()))
+                .toStdString());
     }
-    if (!file.commit())
-        refuse(path, file.errorString());
-    return end;
 }
 
 } // namespace ui

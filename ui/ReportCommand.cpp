@@ -9,16 +9,19 @@
 #include "EventTable.h"
 #include "Failure.h"
 #include "NumberText.h"
+#include "NativePath.h"
 #include "Slip.h"
+#include "AtomicFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -210,7 +213,16 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
 // The signal that asked the export to stop, or 0; set by the handler, read between blocks of rows.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void noteStopSignal(int signal) { stopSignal = signal; }
+// A second signal while the first is being honoured ends the program at once, as it would
+// without the handler.
+void noteStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    stopSignal = signal;
+}
 
 // While it lives, Ctrl+C (SIGINT) and SIGTERM only note that the export is to stop; the handlers
 // before it come back when it ends.
@@ -279,7 +291,24 @@ int runCommandLine(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
     QTextStream out(stdout);
     QTextStream error(stderr);
-    return static_cast<int>(runReport(QCoreApplication::arguments(), out, error));
+    const ExitStatus status = runReport(nativeArguments(argc, argv), out, error);
+    out.flush();
+    // Output that standard output could not take is a failure, not a report: a full disk, a
+    // closed descriptor, a reader that went away.
+    if (status == ExitStatus::Done
+        && (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        error << "sorvanta: the output could not be written: " << systemReason(errno) << '\n';
+        return static_cast<int>(ExitStatus::OutputFailure);
+    }
+    error.flush();
+    // Decision: an export stopped by a signal ends by that signal once it has cleaned up, so the
+    // shell running it stops too, as for any command the signal ended.
+    if (status == ExitStatus::Interrupted || status == ExitStatus::Terminated) {
+        const int signal = status == ExitStatus::Interrupted ? SIGINT : SIGTERM;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return static_cast<int>(status);
 }
 
 ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
@@ -345,7 +374,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
             if (const int signal = exportList(path, input)) {
-                error << "sorvanta: The bet list " << quoted(QDir::toNativeSeparators(path))
+                error << "sorvanta: The bet list " << quoted(shownPath(path))
                       << " was not written: it was interrupted.\n";
                 return signal == SIGTERM ? ExitStatus::Terminated : ExitStatus::Interrupted;
             }

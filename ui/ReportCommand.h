@@ -10,7 +10,14 @@ namespace ui {
 
 // The exit statuses of the command line; an export stopped by SIGINT or SIGTERM exits as a shell
 // reports a command those signals ended.
-enum class ExitStatus { Done = 0, CalculationFailure = 1, BadInput = 2, Interrupted = 130, Terminated = 143 };
+enum class ExitStatus {
+    Done = 0,
+    CalculationFailure = 1,
+    OutputFailure = 1, // standard output could not take the report
+    BadInput = 2,
+    Interrupted = 130,
+    Terminated = 143
+};
 
 // True when the arguments ask for the command line (--report, --help, --version) instead of the
 // window; decided before any application object exists.

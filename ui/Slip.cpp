@@ -1,18 +1,22 @@
-// Slip files: the JSON form, its validation, and atomic writing.
+// Slip files: the JSON form, its validation, reading and atomic writing.
 #include "Slip.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "AtomicFile.h"
+#include "NativePath.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -229,34 +233,52 @@ Slip parseSlip(const QByteArray &json)
 
 namespace {
 
-QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
-
 [[noreturn]] void refuseFile(const QString &path, const char *doing, const QString &reason)
 {
-    throw SlipFileError(QStringLiteral("The slip \"%1\" cannot be %2: %3.")
-                            .arg(shownPath(path), QLatin1String(doing), reason)
-                            .toStdString());
+    throw SlipFileError(fileMessage(QStringLiteral("slip"), path, QLatin1String(doing), reason).toStdString());
+}
+
+// The slip's bytes, at most one past the size limit. Only a regular file is read: a pipe or a
+// device could block for ever or never end.
+QByteArray slipBytes(const QString &path)
+{
+    const int descriptor = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        refuseFile(path, "opened", systemReason(errno));
+    const auto closing = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat info { };
+    if (fstat(descriptor, &info) != 0)
+        refuseFile(path, "opened", systemReason(errno));
+    if (S_ISDIR(info.st_mode))
+        refuseFile(path, "opened", QStringLiteral("it is a folder"));
+    if (!S_ISREG(info.st_mode))
+        refuseFile(path, "opened", QStringLiteral("it is not a regular file"));
+    // The size is judged before anything is read, and the read stops past the limit whatever
+    // the file claims its size is.
+    if (info.st_size > SlipSizeLimit)
+        refuseFile(path, "opened",
+                   QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
+                       .arg(info.st_size)
+                       .arg(SlipSizeLimit));
+    QByteArray bytes(SlipSizeLimit + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            refuseFile(path, "opened", systemReason(errno));
+        size += std::max<qsizetype>(got, 0);
+    }
+    bytes.truncate(size);
+    return bytes;
 }
 
 } // namespace
 
 Slip readSlip(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        refuseFile(path, "opened", QStringLiteral("it is a folder"));
-    if (!file.open(QIODevice::ReadOnly))
-        refuseFile(path, "opened", file.errorString());
-    // The size is judged before anything is read, and the read stops past the limit whatever
-    // the file claims its size is.
-    if (file.size() > SlipSizeLimit)
-        refuseFile(path, "opened",
-                   QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
-                       .arg(file.size())
-                       .arg(SlipSizeLimit));
-    const QByteArray json = file.read(SlipSizeLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        refuseFile(path, "opened", file.errorString());
+    const QByteArray json = slipBytes(path);
     try {
         return parseSlip(json);
     } catch (const SlipFormatError &problem) {
@@ -266,14 +288,14 @@ Slip readSlip(const QString &path)
 
 void writeSlip(const QString &path, const Slip &slip)
 {
-    if (QFileInfo(path).isDir())
-        refuseFile(path, "saved", QStringLiteral("it is a folder"));
-    QSaveFile file(path);
     const QByteArray json = slipJson(slip);
-    if (!file.open(QIODevice::WriteOnly))
-        refuseFile(path, "saved", file.errorString());
-    if (file.write(json) != json.size() || !file.commit())
-        refuseFile(path, "saved", file.errorString());
+    try {
+        AtomicFile file(path);
+        file.write(std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+        file.commit();
+    } catch (const FileProblem &problem) {
+        refuseFile(path, "saved", QString::fromStdString(problem.what()));
+    }
 }
 
 } // namespace ui

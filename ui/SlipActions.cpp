@@ -1,10 +1,12 @@
 // Opening and saving slips, exporting and copying the bet list, and asking before changes are lost.
 #include "SlipActions.h"
 
+#include "AtomicFile.h"
 #include "BetListExport.h"
 #include "CombinationsGrid.h"
 #include "ErrorReport.h"
 #include "EventsGrid.h"
+#include "NativePath.h"
 #include "NumberEdit.h"
 #include "WindowLayout.h"
 #include "uMain.h"
@@ -51,7 +53,7 @@ QString askForFile(QWidget *parent, SlipActions::FileQuestion question, const QS
         dialog.selectFile(suggestion);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().front();
+    return pathFromDialog(dialog.selectedFiles().front());
 }
 
 SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
@@ -298,7 +300,7 @@ void SlipActions::showTitle()
 {
     form_.setWindowTitle(slipPath_.isEmpty()
                              ? QStringLiteral("Sorvanta")
-                             : QStringLiteral("Sorvanta \u2014 %1").arg(QFileInfo(slipPath_).fileName()));
+                             : QStringLiteral("Sorvanta \u2014 %1").arg(shownPath(QFileInfo(slipPath_).fileName())));
 }
 
 bool SlipActions::openSlip(const QString &path)
@@ -322,9 +324,9 @@ bool SlipActions::saveSlip(const QString &path)
     // Decision: a slip always holds n and k, so saving with either edit empty is refused.
     if (!slip) {
         showMessage(MessageKind::Error,
-                    QStringLiteral("The slip \"%1\" cannot be saved: the number of events and the events "
-                                   "per combination must both be filled in.")
-                        .arg(QDir::toNativeSeparators(path)));
+                    fileMessage(QStringLiteral("slip"), path, QStringLiteral("saved"),
+                                QStringLiteral("the number of events and the events per combination must both be "
+                                               "filled in")));
         return false;
     }
     try {
@@ -381,7 +383,9 @@ void SlipActions::startExport(const QString &path)
     const core::BetListSystem system = shownSystem();
     const int rows = form_.combinations().CombinationCount;
 
-    exportWatcher_ = new QFutureWatcher<QString>(this);
+    exportWatcher_ = new QFutureWatcher<void>(this);
+    auto outcome = std::make_shared<ExportOutcome>();
+    exportOutcome_ = outcome;
     progress_ = new QProgressDialog(
         QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
         QStringLiteral("Cancel"), 0, rows, &form_);
@@ -390,40 +394,40 @@ void SlipActions::startExport(const QString &path)
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     progress_->setMinimumDuration(400);
-    connect(progress_, &QProgressDialog::canceled, exportWatcher_, &QFutureWatcher<QString>::cancel);
-    connect(exportWatcher_, &QFutureWatcher<QString>::progressValueChanged, progress_, &QProgressDialog::setValue);
-    connect(exportWatcher_, &QFutureWatcher<QString>::finished, this, [this] { guarded([this] { exportDone(); }); });
+    connect(progress_, &QProgressDialog::canceled, exportWatcher_, &QFutureWatcher<void>::cancel);
+    connect(exportWatcher_, &QFutureWatcher<void>::progressValueChanged, progress_, &QProgressDialog::setValue);
+    connect(exportWatcher_, &QFutureWatcher<void>::finished, this, [this] { guarded([this] { exportDone(); }); });
 
     // The worker has its own copy of the system and of the path; it never touches the window.
-    exportWatcher_->setFuture(QtConcurrent::run([path, system, rows](QPromise<QString> &promise) {
+    // What the worker did is told by the worker itself: a Cancel that comes after the list was
+    // put in place cancels nothing.
+    exportWatcher_->setFuture(QtConcurrent::run([path, system, rows, outcome](QPromise<void> &promise) {
         promise.setProgressRange(0, rows);
         try {
-            exportBetList(
+            outcome->end = exportBetList(
                 path, system, [&promise] { return promise.isCanceled(); },
                 [&promise](std::int64_t written, std::int64_t) {
                     promise.setProgressValue(static_cast<int>(written));
                 });
-            promise.addResult(QString());
         } catch (const std::exception &failure) {
-            promise.addResult(QString::fromStdString(failure.what()));
+            outcome->failure = QString::fromStdString(failure.what());
         }
     }));
 }
 
 void SlipActions::exportDone()
 {
-    const bool cancelled = exportWatcher_->isCanceled();
-    const QString failure
-        = !cancelled && exportWatcher_->future().resultCount() > 0 ? exportWatcher_->result() : QString();
+    const ExportOutcome outcome = *exportOutcome_;
+    exportOutcome_.reset();
     exportWatcher_->deleteLater();
     exportWatcher_ = nullptr;
     if (progress_) {
         progress_->hide();
         progress_->deleteLater();
     }
-    if (!failure.isEmpty())
-        showMessage(MessageKind::Error, failure);
-    emit exportFinished(!cancelled && failure.isEmpty());
+    if (!outcome.failure.isEmpty())
+        showMessage(MessageKind::Error, outcome.failure);
+    emit exportFinished(outcome.failure.isEmpty() && outcome.end == core::ListEnd::Complete);
 }
 
 bool SlipActions::eventFilter(QObject *watched, QEvent *event)

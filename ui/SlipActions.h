@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -103,7 +104,13 @@ private:
     SaveQuestion question_;
     QString slipPath_;
     Slip saved_;
-    QFutureWatcher<QString> *exportWatcher_ = nullptr;
+    // How the running export ended, as its worker tells it.
+    struct ExportOutcome {
+        core::ListEnd end = core::ListEnd::Cancelled;
+        QString failure; // empty unless it failed
+    };
+    QFutureWatcher<void> *exportWatcher_ = nullptr;
+    std::shared_ptr<ExportOutcome> exportOutcome_;
     QPointer<QProgressDialog> progress_;
 };
 

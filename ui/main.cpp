@@ -1,6 +1,7 @@
 // The program entry: the window, or on the command line a report or the bet list for scripts,
 // decided before any application object exists, so neither needs a display.
 #include "Application.h"
+#include "NativePath.h"
 #include "ReportCommand.h"
 #include "SlipActions.h"
 #include "uMain.h"
@@ -12,6 +13,6 @@ int main(int argc, char **argv)
     ui::Application application(argc, argv);
     ui::TForm1 Form1;
     Form1.show();
-    ui::openSlipArgument(Form1, ui::Application::arguments());
+    ui::openSlipArgument(Form1, ui::nativeArguments(argc, argv));
     return ui::Application::exec();
 }

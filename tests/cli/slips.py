@@ -167,10 +167,10 @@ class Slips(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(reason, result.stderr)
 
-    def test_an_interrupted_export_leaves_no_file(self):
+    def test_an_interrupted_export_leaves_no_file_and_ends_by_the_signal(self):
         old = self.path("old.csv")
         self.write(old, "an earlier list\n")
-        for stop, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for stop, status in ((signal.SIGINT, -signal.SIGINT), (signal.SIGTERM, -signal.SIGTERM)):
             for target in (self.path("full.csv"), old):
                 with self.subTest(signal=stop.name, target=os.path.basename(target)):
                     before = sorted(os.listdir(self.folder.name))

@@ -1,5 +1,6 @@
 // Slips and the bet list in the window: save and open to the bit, bad files that change nothing,
 // the question before changes are lost, export with its progress and cancel, and copy.
+#include "FileSizeLimit.h"
 #include "WindowDriver.h"
 
 #include "BetListCsv.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 
 #include <bit>
@@ -138,6 +140,7 @@ private slots:
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void failedSaveIsReportedAndKeepsTheTitle();
+    void aSaveThatFailsOnTheDiskKeepsTheChanges();
     void closingAsksOnlyAfterChangesToASlip();
     void openingAnotherSlipAsksFirst();
     void markingABankerIsAChange();
@@ -150,6 +153,7 @@ private slots:
     void exportWritesTheListOnScreen_data();
     void exportWritesTheListOnScreen();
     void cancelledFullScaleExportLeavesNothing();
+    void aCancelAfterTheListIsInPlaceReportsItWritten();
 };
 
 void tst_Slips::saveAndOpenRestoreEveryFigure()
@@ -365,6 +369,27 @@ void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
     QCOMPARE(recorder.messages.size(), 1);
     QVERIFY(recorder.messages.front().text.contains(QStringLiteral("must both be filled in")));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("x.sorvanta"))));
+}
+
+void tst_Slips::aSaveThatFailsOnTheDiskKeepsTheChanges()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("weekend.sorvanta"));
+    test::Window window;
+    Answers answers(window.form);
+    QVERIFY(actionsOf(window.form).saveSlip(path));
+    const QByteArray saved = contentsOf(path);
+    window.retype(window.form.Summ, QStringLiteral("5"));
+    {
+        const test::FileSizeLimit full(100); // the slip is larger: its write fails part way
+        actionsOf(window.form).saveAction->trigger(); // Ctrl+S on the opened slip
+    }
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be saved: File too large.").arg(path)});
+    QCOMPARE(contentsOf(path), saved);
+    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    QVERIFY(!window.form.close()); // still changed: closing asks
+    QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("weekend.sorvanta")});
 }
 
 void tst_Slips::closingAsksOnlyAfterChangesToASlip()
@@ -693,6 +718,27 @@ void tst_Slips::cancelledFullScaleExportLeavesNothing()
     QCOMPARE(contentsOf(old), QByteArray("an earlier list\r\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.csv")});
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::aCancelAfterTheListIsInPlaceReportsItWritten()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bets.csv"));
+    test::Window window;
+    ui::SlipActions &actions = actionsOf(window.form);
+    QSignalSpy finished(&actions, &ui::SlipActions::exportFinished);
+    actions.startExport(path);
+    // The worker puts the list in place while this thread handles no event; Cancel comes after.
+    for (int waited = 0; !QFile::exists(path) && waited < 10000; waited += 10)
+        QThread::msleep(10);
+    QVERIFY(QFile::exists(path));
+    QThread::msleep(100);
+    actions.progressDialog()->cancel();
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.front().front().toBool(), true);
+    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(contentsOf(path).startsWith("Bet,Event 1,Event 2,Event 3,Product,Return\r\n"));
 }
 
 QTEST_MAIN(tst_Slips)
