@@ -114,8 +114,6 @@ void BuildCombinations(CombinationTable &table, EditValue kValue, EditValue nVal
 SystemSize prepareCombinations(CombinationTable &table, EditValue kValue, EditValue nValue, const Bankers &bankers)
 {
     table.setCount(0);
-    table.startValue = 1;
-    table.depth = 0;
     table.eventCount_ = 0;
     table.bankers_ = 0;
     if (!kValue || !nValue)

@@ -39,8 +39,8 @@ private:
 };
 
 // The combinations of the last enumeration, k event numbers (one byte each) per combination,
-// rows numbered from 0. With bankers, only the combinations that hold every banker. The storage grows to the largest enumeration seen and is never shrunk or
-// cleared; readers stop at CombinationCount and at k, so entries left by an earlier, larger
+// rows numbered from 0. With bankers, only the combinations that hold every banker. The storage
+// grows to the largest enumeration seen and is never shrunk or cleared; readers stop at CombinationCount and at k, so entries left by an earlier, larger
 // enumeration are never read.
 class CombinationTable {
 public:
@@ -81,11 +81,8 @@ private:
     void reserveFor(int k, std::int64_t count);
     void setCount(std::int32_t count) { CombinationCount.value_ = count; }
 
-    // The generator's working state: the prefix the next step extends (positions 0 to depth - 1),
-    // the first event of the outermost step and the current depth.
+    // The prefix AddCombinations extends: its first `depth` positions.
     std::array<std::uint8_t, MaxEvents> CurrentCombination{};
-    std::int32_t startValue = 1;
-    std::int32_t depth = 0;
 
     std::unique_ptr<std::uint8_t[]> rows_;
     std::size_t capacity_ = 0;

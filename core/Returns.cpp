@@ -150,7 +150,7 @@ struct ReturnSumPair {
 struct ReturnSumsWithout {
     struct State {
         long double product;
-        std::uint32_t events; // one bit per event of the prefix
+        std::uint32_t events; // the events of the prefix: bit e - 1 for event e
     };
     static constexpr bool ExtendsCheaply = false;
 
@@ -164,7 +164,7 @@ struct ReturnSumsWithout {
     State extend(const State &prefix, int, int event) const
     {
         return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]),
-                prefix.events | (std::uint32_t{1} << event)};
+                prefix.events | (std::uint32_t{1} << (event - 1))};
     }
     static double onlyIf(bool kept, double bet)
     {
@@ -229,8 +229,8 @@ std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odd
 std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
                                                           int first, int second, std::stop_token stop)
 {
-    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << first,
-                           std::uint32_t{1} << second};
+    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << (first - 1),
+                           std::uint32_t{1} << (second - 1)};
     if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
         return std::nullopt;
     return sums.totals;
