@@ -59,6 +59,14 @@ WhatIfTable::WhatIfTable(QWidget *parent) : QTableWidget(0, ColumnCount, parent)
     setAlternatingRowColors(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { rememberDraggedWidth(column, newWidth); });
+}
+
+void WhatIfTable::rememberDraggedWidth(int column, int newWidth)
+{
+    if (!fitting_)
+        draggedWidths_[static_cast<std::size_t>(column)] = newWidth;
 }
 
 void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separator)
@@ -82,11 +90,19 @@ void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separat
             item(r, column)->setToolTip(item(r, column)->text());
     }
     // Every figure shows whole; a list of events longer than a few is cut to its column (the
-    // header can be dragged wider).
+    // header can be dragged wider). Decision: a width the user dragged stays through every new
+    // analysis, as in the combinations grid, never narrower than the figures; a list of events
+    // may be dragged narrower still, since it is cut with "…" and read whole in its tip.
+    fitting_ = true;
     resizeColumnsToContents();
     const int listWidth = fontMetrics().horizontalAdvance(QStringLiteral("20, 21, 22, 23, 24")) + 12;
-    for (const int column : {LeastLosers, GreatestLosers})
-        setColumnWidth(column, std::min(columnWidth(column), listWidth));
+    for (int column = 0; column < ColumnCount; ++column) {
+        const bool eventList = column == LeastLosers || column == GreatestLosers;
+        const int fitted = eventList ? std::min(columnWidth(column), listWidth) : columnWidth(column);
+        const int dragged = draggedWidths_[static_cast<std::size_t>(column)];
+        setColumnWidth(column, dragged == 0 ? fitted : eventList ? dragged : std::max(dragged, fitted));
+    }
+    fitting_ = false;
 }
 
 } // namespace ui

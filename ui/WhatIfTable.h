@@ -6,6 +6,7 @@
 
 #include <QTableWidget>
 
+#include <array>
 #include <vector>
 
 namespace ui {
@@ -30,6 +31,13 @@ public:
 
     // One row for each row of the analysis, its figures in the given separator.
     void setRows(const std::vector<core::WhatIfRow> &rows, char separator);
+
+private:
+    void rememberDraggedWidth(int column, int newWidth);
+
+    // Widths the user dragged, 0 for a column never dragged; fitting the columns does not count.
+    std::array<int, ColumnCount> draggedWidths_{};
+    bool fitting_ = false;
 };
 
 } // namespace ui
