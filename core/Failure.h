@@ -24,4 +24,13 @@ struct FloatingPointError : Failure {
     static FloatingPointError overflow() { return FloatingPointError("Floating point overflow"); }
 };
 
+// A failure's text as it is reported: a "." is added when the last character sorts after ".".
+// The text is UTF-8, so any character beyond ASCII ends in a byte that sorts after it too.
+inline std::string reportText(std::string message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
 } // namespace core

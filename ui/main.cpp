@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "NativePath.h"
 #include "ReportCommand.h"
-#include "SlipActions.h"
+#include "WindowSlips.h"
 #include "uMain.h"
 
 int main(int argc, char **argv)

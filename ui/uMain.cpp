@@ -12,6 +12,7 @@
 #include "Recalculation.h"
 #include "Returns.h"
 #include "SlipActions.h"
+#include "WindowSlips.h"
 #include "WindowLayout.h"
 
 #include <QDesktopServices>
@@ -97,7 +98,7 @@ TForm1::TForm1(QWidget *parent)
     Grid->setFocus(Qt::OtherFocusReason);
     buildAnalysisLink();
     connectHandlers();
-    new SlipActions(*this);
+    new SlipActions(std::make_unique<WindowSlips>(*this));
 }
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
@@ -592,7 +593,8 @@ void TForm1::buildAnalysisLink()
 void TForm1::openAnalysis(bool moveKeyboard)
 {
     if (!analysisPane_) {
-        analysisPane_ = new AnalysisPane(*this);
+        analysisPane_ = new AnalysisPane(*this, *this);
+        connect(this, &TForm1::analysisInputChanged, analysisPane_, &AnalysisPane::inputChanged);
         analysisPane_->placeBesideForm();
         analysisPane_->show();
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Analysis.h"
+#include "AnalysisSource.h"
 #include "Combinations.h"
 #include "CombinationsGrid.h"
 #include "EventTable.h"
@@ -23,7 +24,7 @@ class AnalysisPane;
 class EventsGrid;
 class NumberEdit;
 
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, public AnalysisSource {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -34,7 +35,7 @@ public:
     void setUrlOpener(UrlOpener opener);
 
     // The separator every number text uses, from the user's locale.
-    char decimalSeparator() const { return separator_; }
+    char decimalSeparator() const override { return separator_; }
 
     // Controls, under the names every handler and object name uses.
     EventsGrid *Grid = nullptr;
@@ -89,7 +90,7 @@ public:
     void openAnalysis(bool moveKeyboard);
     AnalysisPane *analysisPane() const;
     // The system as the edits and the events grid hold it; no bets while a system edit is empty.
-    core::AnalysisInput analysisInput() const;
+    core::AnalysisInput analysisInput() const override;
 
 signals:
     // An edit or an event changed, or the separator did: the analysis is out of date.

@@ -1,6 +1,8 @@
 // The general error report: one modal box per failure, with the application's title.
 #include "ErrorReport.h"
 
+#include "Failure.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,12 +54,7 @@ QString applicationTitle(const QString &executablePath)
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString reportText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
+QString reportText(const QString &message) { return QString::fromStdString(core::reportText(message.toStdString())); }
 
 void reportFailure(const std::exception &failure) noexcept
 {

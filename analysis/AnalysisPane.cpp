@@ -7,7 +7,6 @@
 #include "ErrorReport.h"
 #include "NumberText.h"
 #include "WhatIfTable.h"
-#include "uMain.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -38,7 +37,8 @@ QString winnersText(std::optional<int> winners)
 
 } // namespace
 
-AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
+AnalysisPane::AnalysisPane(QWidget &form, const AnalysisSource &source)
+    : QWidget(&form, Qt::Tool), form_(form), source_(source)
 {
     setObjectName(QStringLiteral("analysisPane"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,7 +59,6 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
     });
     connect(runner_, &AnalysisRunner::failed, this,
             [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
-    connect(&form, &TForm1::analysisInputChanged, this, [this] { guarded([this] { recompute(); }); });
 }
 
 QLabel *AnalysisPane::figure(const QString &caption, const char *name, int row, int column)
@@ -130,6 +129,11 @@ void AnalysisPane::buildLayout()
     resize(PaneWidth, PaneHeight);
 }
 
+void AnalysisPane::inputChanged()
+{
+    guarded([this] { recompute(); });
+}
+
 void AnalysisPane::placeBesideForm()
 {
     // Decision: the pane is a window of its own at the main window's right edge, top edges level;
@@ -179,7 +183,7 @@ void AnalysisPane::recompute()
 {
     if (!isVisible())
         return;
-    runner_->request(form_.analysisInput());
+    runner_->request(source_.analysisInput());
     setStale(true);
 }
 
@@ -200,7 +204,7 @@ void AnalysisPane::showAnalysis()
     // Without figures (a failure) every figure is emptied: nothing stale may pass for fresh.
     const core::Analysis empty;
     const core::Analysis &analysis = analysis_ ? *analysis_ : empty;
-    const char separator = form_.decimalSeparator();
+    const char separator = source_.decimalSeparator();
     bets_->setText(analysis_ ? text(core::integerText(analysis.bets)) : QString());
     stakePerBet_->setText(text(core::moneyText(analysis.stakePerBet, separator)));
     stake_->setText(text(core::moneyText(analysis.stake, separator)));

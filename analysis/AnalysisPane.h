@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Analysis.h"
+#include "AnalysisSource.h"
 
 #include <QWidget>
 
@@ -14,7 +15,6 @@ namespace ui {
 
 class AnalysisChart;
 class AnalysisRunner;
-class TForm1;
 class WhatIfTable;
 
 // Opens the pane from the main window; while it is open, moves the keyboard between the two.
@@ -23,8 +23,11 @@ inline constexpr Qt::Key AnalysisKey = Qt::Key_F9;
 class AnalysisPane final : public QWidget {
     Q_OBJECT
 public:
-    // A tool window of `form`, reading its input; it deletes itself when closed.
-    explicit AnalysisPane(TForm1 &form);
+    // A tool window of `form`, reading its input from `source`; it deletes itself when closed.
+    AnalysisPane(QWidget &form, const AnalysisSource &source);
+
+    // The window's input changed: the figures are recomputed.
+    void inputChanged();
 
     // Puts the pane beside the form's frame, where it covers nothing of the form.
     void placeBesideForm();
@@ -54,7 +57,8 @@ private:
     void showAnalysis();
     void showFailure(const QString &text);
 
-    TForm1 &form_;
+    QWidget &form_;
+    const AnalysisSource &source_;
     AnalysisRunner *runner_ = nullptr;
     std::optional<core::Analysis> analysis_;
     bool stale_ = true;

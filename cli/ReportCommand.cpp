@@ -5,7 +5,6 @@
 #include "Analysis.h"
 #include "BetListCsv.h"
 #include "BetListExport.h"
-#include "ErrorReport.h"
 #include "EventTable.h"
 #include "Failure.h"
 #include "NumberText.h"
@@ -386,7 +385,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';
         return ExitStatus::BadInput;
     } catch (const std::exception &failure) {
-        error << reportText(QString::fromStdString(failure.what())) << '\n';
+        error << QString::fromStdString(core::reportText(failure.what())) << '\n';
         return ExitStatus::CalculationFailure;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "BetListCsv.h"
 #include "Slip.h"
+#include "SlipWindow.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -22,13 +23,12 @@ class QWidget;
 
 namespace ui {
 
-class TForm1;
-
 class SlipActions final : public QObject {
     Q_OBJECT
 public:
-    // Installs the actions, the context menus and the button on the window; owned by the window.
-    explicit SlipActions(TForm1 &form);
+    // Installs the actions, the context menus and the button on the window; owned by the window,
+    // it owns the window's side of them.
+    explicit SlipActions(std::unique_ptr<SlipWindow> window);
     ~SlipActions() override;
 
     enum class FileQuestion { OpenSlip, SaveSlip, ExportList };
@@ -99,7 +99,8 @@ private:
     void showTitle();
     void exportDone();
 
-    TForm1 &form_;
+    std::unique_ptr<SlipWindow> window_;
+    SlipWindow &form_;
     FileChooser chooser_;
     SaveQuestion question_;
     QString slipPath_;
@@ -113,10 +114,5 @@ private:
     std::shared_ptr<ExportOutcome> exportOutcome_;
     QPointer<QProgressDialog> progress_;
 };
-
-// Opens the slip the window's command line names (`sorvanta FILE`: the first argument that is no
-// option, after the program's name), if any. A file that cannot be read is reported, and the
-// window starts as it always does.
-void openSlipArgument(TForm1 &form, const QStringList &arguments);
 
 } // namespace ui

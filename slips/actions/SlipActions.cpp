@@ -3,14 +3,10 @@
 
 #include "AtomicFile.h"
 #include "BetListExport.h"
-#include "CombinationsGrid.h"
 #include "ErrorReport.h"
-#include "EventsGrid.h"
 #include "NativePath.h"
-#include "NumberEdit.h"
-#include "WindowLayout.h"
-#include "uMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -74,34 +70,36 @@ SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
 
 } // namespace
 
-SlipActions::SlipActions(TForm1 &form)
-    : QObject(&form), form_(form), chooser_([this](FileQuestion question, const QString &suggestion) {
-          return askForFile(&form_, question, suggestion);
+SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
+    : QObject(&window->widget()), window_(std::move(window)), form_(*window_),
+      chooser_([this](FileQuestion question, const QString &suggestion) {
+          return askForFile(&form_.widget(), question, suggestion);
       }),
-      question_([this](const QString &name) { return askToSave(&form_, name); })
+      question_([this](const QString &name) { return askToSave(&form_.widget(), name); })
 {
     const auto action
         = [this](const QString &text, const QKeySequence &keys, QWidget *owner, void (SlipActions::*run)()) {
               auto *made = new QAction(text, owner);
               made->setShortcut(keys);
-              made->setShortcutContext(owner == &form_ ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+              made->setShortcutContext(owner == &form_.widget() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
               connect(made, &QAction::triggered, this, [this, run] { guarded([this, run] { (this->*run)(); }); });
               owner->addAction(made);
               return made;
           };
-    openAction = action(QStringLiteral("Open slip…"), QKeySequence(Qt::CTRL | Qt::Key_O), &form_, &SlipActions::open);
-    saveAction = action(QStringLiteral("Save slip"), QKeySequence(Qt::CTRL | Qt::Key_S), &form_, &SlipActions::save);
-    saveAsAction = action(QStringLiteral("Save slip as…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &form_,
-                          &SlipActions::saveAs);
-    exportAction = action(QStringLiteral("Export bet list…"), QKeySequence(Qt::CTRL | Qt::Key_E), &form_,
+    openAction
+        = action(QStringLiteral("Open slip…"), QKeySequence(Qt::CTRL | Qt::Key_O), &form_.widget(), &SlipActions::open);
+    saveAction
+        = action(QStringLiteral("Save slip"), QKeySequence(Qt::CTRL | Qt::Key_S), &form_.widget(), &SlipActions::save);
+    saveAsAction = action(QStringLiteral("Save slip as…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                          &form_.widget(), &SlipActions::saveAs);
+    exportAction = action(QStringLiteral("Export bet list…"), QKeySequence(Qt::CTRL | Qt::Key_E), &form_.widget(),
                           &SlipActions::exportList);
-    copyBetAction
-        = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), form_.GridV, &SlipActions::copyBet);
+    copyBetAction = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), &form_.betList(),
+                           &SlipActions::copyBet);
     copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
     connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
 
-    for (QWidget *widget :
-         {static_cast<QWidget *>(&form_), static_cast<QWidget *>(form_.Grid), static_cast<QWidget *>(form_.GridV)}) {
+    for (QWidget *widget : {&form_.widget(), &form_.eventsGrid(), static_cast<QWidget *>(&form_.betList())}) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](QPoint at) {
             auto *area = qobject_cast<QAbstractScrollArea *>(widget);
@@ -111,9 +109,8 @@ SlipActions::SlipActions(TForm1 &form)
         });
     }
 
-    // Decision: the visible way in is a small button on the line of "Full enumeration", just left
-    // of the "Analysis" link, where the layout leaves room.
-    button = new QToolButton(&form_);
+    // Decision: the visible way in is a small button, placed by the window where its layout leaves room.
+    button = new QToolButton(&form_.widget());
     button->setObjectName(QStringLiteral("SlipButton"));
     button->setText(QStringLiteral("Slip"));
     button->setAccessibleName(QStringLiteral("Slip and bet list"));
@@ -126,15 +123,11 @@ SlipActions::SlipActions(TForm1 &form)
     menu->addAction(exportAction);
     button->setMenu(menu);
     button->adjustSize();
-    const QRect grid = form_.GridV->geometry();
-    const QLabel *analysisLink = form_.analysisLink;
-    const int centreY = analysisLink->geometry().center().y();
-    button->move(analysisLink->x() - layout::Margin - button->width(),
-                 std::min(centreY - button->height() / 2, grid.top() - 1 - button->height()));
+    form_.placeSlipButton(*button);
     button->setFocusPolicy(Qt::NoFocus); // the window's tab order stays as it was
     button->show();
 
-    form_.installEventFilter(this);
+    form_.widget().installEventFilter(this);
 }
 
 SlipActions::~SlipActions()
@@ -157,14 +150,14 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
     menu->addActions({openAction, saveAction, saveAsAction});
     menu->addSeparator();
     menu->addAction(exportAction);
-    if (over == form_.GridV) {
+    if (over == &form_.betList()) {
         menu->addSeparator();
         // Greyed while the menu shows no bet to copy; the action also carries the grid's Ctrl+C,
         // which must work again once the menu is gone.
-        copyBetAction->setEnabled(form_.GridV->currentIndex().isValid());
+        copyBetAction->setEnabled(form_.betList().currentIndex().isValid());
         connect(menu, &QObject::destroyed, copyBetAction, [action = copyBetAction] { action->setEnabled(true); });
         menu->addAction(copyBetAction);
-        const int rows = form_.GridV->model()->rowCount();
+        const int rows = form_.betList().model()->rowCount();
         copyListAction->setEnabled(rows > 0 && rows <= CopyRowLimit);
         copyListAction->setText(rows <= CopyRowLimit
                                     ? QStringLiteral("Copy whole list")
@@ -176,14 +169,14 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
 
 std::optional<Slip> SlipActions::shownSlip() const
 {
-    const core::EditValue n = form_.strok->value();
-    const core::EditValue k = form_.vrnt->value();
+    const core::EditValue n = form_.eventCount();
+    const core::EditValue k = form_.perBet();
     if (!n || !k)
         return std::nullopt;
     Slip slip;
     slip.n = core::toInteger(n);
     slip.k = core::toInteger(k);
-    slip.stake = form_.Summ->value();
+    slip.stake = form_.stake();
     slip.events = form_.events();
     slip.bankers = form_.bankers();
     return slip;
@@ -197,8 +190,8 @@ core::BetListSystem SlipActions::shownSystem() const
     core::BetListSystem system;
     system.events = form_.events();
     system.bankers = form_.bankers();
-    system.stake = form_.Summ->value();
-    if (const core::EditValue k = form_.vrnt->value())
+    system.stake = form_.stake();
+    if (const core::EditValue k = form_.perBet())
         system.k = core::toInteger(k);
     if (table.CombinationCount > 0)
         system.n = table.eventCount();
@@ -219,15 +212,15 @@ QString rowText(const QAbstractItemModel &model, int row)
 
 QString SlipActions::currentBetText() const
 {
-    const QModelIndex current = form_.GridV->currentIndex();
-    return current.isValid() ? rowText(*form_.GridV->model(), current.row()) : QString();
+    const QModelIndex current = form_.betList().currentIndex();
+    return current.isValid() ? rowText(*form_.betList().model(), current.row()) : QString();
 }
 
 // Decision: a copied list has one line per bet, each ended by a line feed, and no header, as the
 // grid shows none.
 QString SlipActions::wholeListText() const
 {
-    const QAbstractItemModel &model = *form_.GridV->model();
+    const QAbstractItemModel &model = *form_.betList().model();
     QString text;
     for (int row = 0; row < model.rowCount(); ++row)
         text += rowText(model, row) + u'\n';
@@ -243,7 +236,7 @@ void SlipActions::copyBet()
 
 void SlipActions::copyList()
 {
-    if (form_.GridV->model()->rowCount() > CopyRowLimit)
+    if (form_.betList().model()->rowCount() > CopyRowLimit)
         return;
     QGuiApplication::clipboard()->setText(wholeListText());
 }
@@ -261,7 +254,7 @@ bool SlipActions::hasChanges() const
 bool SlipActions::mayLeaveSlip()
 {
     // What was typed in the events grid counts, as if Enter had been pressed.
-    form_.Grid->commitOpenEditor();
+    form_.commitOpenEditor();
     if (!hasChanges())
         return true;
     switch (question_(QFileInfo(slipPath_).fileName())) {
@@ -277,16 +270,9 @@ bool SlipActions::mayLeaveSlip()
 
 void SlipActions::apply(const Slip &slip)
 {
-    // Through the edits' own change handlers, k before n so that no step ever sees k above the
-    // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
-    // if the slip had been typed. Decision: the slip's banker marks replace the window's whole, so
-    // a slip without bankers (version 1) opens with none.
-    form_.loadEvents(slip.events, slip.bankers);
-    form_.Grid->reloadOpenEditor();
-    form_.vrnt->setValue(slip.k);
-    form_.strok->setValue(slip.n);
-    form_.Summ->setValue(slip.stake);
-    form_.Button1Click(form_.Button1);
+    // Decision: the slip's banker marks replace the window's whole, so a slip without bankers
+    // (version 1) opens with none.
+    form_.showSlip(slip);
 }
 
 void SlipActions::setSlipPath(const QString &path, const Slip &saved)
@@ -298,9 +284,9 @@ void SlipActions::setSlipPath(const QString &path, const Slip &saved)
 
 void SlipActions::showTitle()
 {
-    form_.setWindowTitle(slipPath_.isEmpty()
-                             ? QStringLiteral("Sorvanta")
-                             : QStringLiteral("Sorvanta \u2014 %1").arg(shownPath(QFileInfo(slipPath_).fileName())));
+    form_.widget().setWindowTitle(
+        slipPath_.isEmpty() ? QStringLiteral("Sorvanta")
+                            : QStringLiteral("Sorvanta \u2014 %1").arg(shownPath(QFileInfo(slipPath_).fileName())));
 }
 
 bool SlipActions::openSlip(const QString &path)
@@ -319,7 +305,7 @@ bool SlipActions::openSlip(const QString &path)
 
 bool SlipActions::saveSlip(const QString &path)
 {
-    form_.Grid->commitOpenEditor();
+    form_.commitOpenEditor();
     const std::optional<Slip> slip = shownSlip();
     // Decision: a slip always holds n and k, so saving with either edit empty is refused.
     if (!slip) {
@@ -379,7 +365,7 @@ void SlipActions::startExport(const QString &path)
 {
     if (exportWatcher_)
         return; // one export at a time; its dialog keeps the window from asking for another
-    form_.Grid->commitOpenEditor();
+    form_.commitOpenEditor();
     const core::BetListSystem system = shownSystem();
     const int rows = form_.combinations().CombinationCount;
 
@@ -388,7 +374,7 @@ void SlipActions::startExport(const QString &path)
     exportOutcome_ = outcome;
     progress_ = new QProgressDialog(
         QStringLiteral("Writing %1 bets to \"%2\"…").arg(QLocale().toString(rows), QFileInfo(path).fileName()),
-        QStringLiteral("Cancel"), 0, rows, &form_);
+        QStringLiteral("Cancel"), 0, rows, &form_.widget());
     progress_->setWindowTitle(QStringLiteral("Export bet list"));
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setAutoClose(false);
@@ -432,7 +418,7 @@ void SlipActions::exportDone()
 
 bool SlipActions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &form_ && event->type() == QEvent::Close) {
+    if (watched == &form_.widget() && event->type() == QEvent::Close) {
         bool mayClose = false;
         guarded([this, &mayClose] { mayClose = mayLeaveSlip(); });
         if (!mayClose) {
@@ -441,16 +427,6 @@ bool SlipActions::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void openSlipArgument(TForm1 &form, const QStringList &arguments)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].startsWith(u'-')) {
-            form.findChild<SlipActions *>()->openSlip(arguments[i]);
-            return;
-        }
-    }
 }
 
 } // namespace ui

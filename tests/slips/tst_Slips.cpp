@@ -6,6 +6,7 @@
 #include "BetListCsv.h"
 #include "NumberText.h"
 #include "SlipActions.h"
+#include "WindowSlips.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,0 +1,20 @@
+// What the analysis pane reads of the window it sits beside, so that it never includes it: the
+// main window implements this.
+#pragma once
+
+#include "Analysis.h"
+
+namespace ui {
+
+class AnalysisSource {
+public:
+    // The system as the window holds it, as a plain value for the worker thread.
+    virtual core::AnalysisInput analysisInput() const = 0;
+    // The decimal separator the window shows figures in.
+    virtual char decimalSeparator() const = 0;
+
+protected:
+    ~AnalysisSource() = default;
+};
+
+} // namespace ui

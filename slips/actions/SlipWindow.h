@@ -1,0 +1,43 @@
+// What the slip actions need of the window they serve, so that they never include it: the main
+// window's side implements this.
+#pragma once
+
+#include "Combinations.h"
+#include "EditValue.h"
+#include "EventTable.h"
+#include "Slip.h"
+
+class QAbstractItemView;
+class QToolButton;
+class QWidget;
+
+namespace ui {
+
+class SlipWindow {
+public:
+    virtual ~SlipWindow() = default;
+
+    // The window: the parent of dialogs and menus, the owner of the title and the shortcuts.
+    virtual QWidget &widget() = 0;
+    // The grid of events and the list of bets, which offer the context menu; the list is copied.
+    virtual QWidget &eventsGrid() = 0;
+    virtual QAbstractItemView &betList() = 0;
+
+    // The system as the window holds it.
+    virtual core::EditValue eventCount() const = 0;
+    virtual core::EditValue perBet() const = 0;
+    virtual core::EditValue stake() const = 0;
+    virtual const core::EventTable &events() const = 0;
+    virtual const core::Bankers &bankers() const = 0;
+    // The last enumeration, behind the list of bets.
+    virtual const core::CombinationTable &combinations() const = 0;
+
+    // Stores what is typed in the events grid's open editor, as Enter would.
+    virtual void commitOpenEditor() = 0;
+    // Shows the slip's system as if it had been typed, with every figure recalculated.
+    virtual void showSlip(const Slip &slip) = 0;
+    // Puts the Slip button in its place on the window.
+    virtual void placeSlipButton(QToolButton &button) = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,73 @@
+// The slip actions served by the main window.
+#include "WindowSlips.h"
+
+#include "CombinationsGrid.h"
+#include "EventsGrid.h"
+#include "NumberEdit.h"
+#include "SlipActions.h"
+#include "WindowLayout.h"
+#include "uMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace ui {
+
+QWidget &WindowSlips::widget() { return form_; }
+
+QWidget &WindowSlips::eventsGrid() { return *form_.Grid; }
+
+QAbstractItemView &WindowSlips::betList() { return *form_.GridV; }
+
+core::EditValue WindowSlips::eventCount() const { return form_.strok->value(); }
+
+core::EditValue WindowSlips::perBet() const { return form_.vrnt->value(); }
+
+core::EditValue WindowSlips::stake() const { return form_.Summ->value(); }
+
+const core::EventTable &WindowSlips::events() const { return form_.events(); }
+
+const core::Bankers &WindowSlips::bankers() const { return form_.bankers(); }
+
+const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
+
+void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
+
+void WindowSlips::showSlip(const Slip &slip)
+{
+    // Through the edits' own change handlers, k before n so that no step ever sees k above the
+    // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
+    // if the slip had been typed.
+    form_.loadEvents(slip.events, slip.bankers);
+    form_.Grid->reloadOpenEditor();
+    form_.vrnt->setValue(slip.k);
+    form_.strok->setValue(slip.n);
+    form_.Summ->setValue(slip.stake);
+    form_.Button1Click(form_.Button1);
+}
+
+void WindowSlips::placeSlipButton(QToolButton &button)
+{
+    // Decision: on the line of "Full enumeration", just left of the "Analysis" link, where the
+    // layout leaves room.
+    const QRect grid = form_.GridV->geometry();
+    const QLabel *analysisLink = form_.analysisLink;
+    const int centreY = analysisLink->geometry().center().y();
+    button.move(analysisLink->x() - layout::Margin - button.width(),
+                std::min(centreY - button.height() / 2, grid.top() - 1 - button.height()));
+}
+
+void openSlipArgument(TForm1 &form, const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-')) {
+            form.findChild<SlipActions *>()->openSlip(arguments[i]);
+            return;
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+// The main window's side of the slip actions: what they read of the window and how a slip is
+// shown in it.
+#pragma once
+
+#include "SlipWindow.h"
+
+#include <QStringList>
+
+namespace ui {
+
+class TForm1;
+
+class WindowSlips final : public SlipWindow {
+public:
+    explicit WindowSlips(TForm1 &form) : form_(form) { }
+
+    QWidget &widget() override;
+    QWidget &eventsGrid() override;
+    QAbstractItemView &betList() override;
+    core::EditValue eventCount() const override;
+    core::EditValue perBet() const override;
+    core::EditValue stake() const override;
+    const core::EventTable &events() const override;
+    const core::Bankers &bankers() const override;
+    const core::CombinationTable &combinations() const override;
+    void commitOpenEditor() override;
+    void showSlip(const Slip &slip) override;
+    void placeSlipButton(QToolButton &button) override;
+
+private:
+    TForm1 &form_;
+};
+
+// Opens the slip the window's command line names (`sorvanta FILE`: the first argument that is no
+// option, after the program's name), if any. A file that cannot be read is reported, and the
+// window starts as it always does.
+void openSlipArgument(TForm1 &form, const QStringList &arguments);
+
+} // namespace ui
