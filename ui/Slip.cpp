@@ -1,6 +1,8 @@
 // Slip files: the JSON form, its validation, and atomic writing.
 #include "Slip.h"
 
+#include "EditLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,18 +202,19 @@ Slip parseSlip(const QByteArray &json)
              QStringLiteral("the slip"));
 
     Slip slip;
-    slip.n = wholeNumberIn(root, QStringLiteral("n"), 3, core::MaxEvents);
-    slip.k = wholeNumberIn(root, QStringLiteral("k"), 1, slip.n);
+    slip.n = wholeNumberIn(root, QStringLiteral("n"), FewestEvents, MostEvents);
+    slip.k = wholeNumberIn(root, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
 
     const QJsonValue stake = root.value(QStringLiteral("stake"));
     if (!stake.isNull()) {
         const double amount = stake.toDouble(std::nan(""));
         if (!stake.isDouble() || !std::isfinite(amount))
             refuse(QStringLiteral("\"stake\" must be a number or null"));
-        // Decision: a stake the stake edit takes from typing, so a slip never shows a stake that
-        // typing could not give.
-        if (amount < SlipStakeMinimum || amount > SlipStakeMaximum)
-            refuse(QStringLiteral("\"stake\" must be from 0.01 to 1000000000"));
+        // Decision: a stake the stake edit takes from typing, whole cents and the very double
+        // typing gives for them, so a slip never shows or computes with a stake typing could not give.
+        const std::optional<std::int64_t> cents = stakeCents(amount);
+        if (!cents || stakeOfCents(*cents) != amount)
+            refuse(QStringLiteral("\"stake\" must be from %1 in whole cents").arg(stakeRangeText()));
         slip.stake = amount;
     }
 

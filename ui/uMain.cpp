@@ -3,6 +3,7 @@
 
 #include "AnalysisPane.h"
 #include "CombinationsGrid.h"
+#include "EditLimits.h"
 #include "ErrorReport.h"
 #include "EventsColumn.h"
 #include "EventsGrid.h"
@@ -179,11 +180,12 @@ void TForm1::buildLayout()
     const int rowHeight = fontMetrics().height() + layout::RowPadding;
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    vrnt = numberEdit("vrnt", layout::Vrnt, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
+    // Its maximum follows the number of events, from strokChange on.
+    vrnt = numberEdit("vrnt", layout::Vrnt, {0, FewestPerBet, MostPerBet, 3}, QStringLiteral("Events per combination"));
 
     Label2 = label("Label2", QStringLiteral("X"), layout::Label2);
 
-    strok = numberEdit("strok", layout::Strok, {0, 3, 24, 6}, QStringLiteral("Number of events"));
+    strok = numberEdit("strok", layout::Strok, {0, FewestEvents, MostEvents, 6}, QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
     // Decision: the layout's places assume 6-pixel digits; the desktop's sans-serif is wider, so
@@ -212,7 +214,7 @@ void TForm1::buildLayout()
 
     Label5 = label("Label5", QStringLiteral("$ bet"), layout::Label5);
 
-    Summ = numberEdit("Summ", layout::Summ, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
+    Summ = numberEdit("Summ", layout::Summ, {StakeDecimals, StakeMinimum, StakeMaximum, 20}, QStringLiteral("Stake"));
     // Decision: the stake edit keeps its right edge and grows to the left until its widest
     // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
     // gives up the width the stake needs.
