@@ -2,6 +2,7 @@
 #include "Slip.h"
 
 #include "EditLimits.h"
+#include "RepeatedJsonKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,16 @@ Slip parseSlip(const QByteArray &json)
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(SlipFormatName))
         refuse(QStringLiteral("it is not a Sorvanta slip (its \"format\" is not \"%1\")")
                    .arg(QLatin1String(SlipFormatName)));
+    // Decision: a field given twice in one object refuses the slip, as any malformed slip is;
+    // the JSON reader would keep only one of them.
+    if (const std::optional<RepeatedJsonKey> repeated = repeatedJsonKey(json)) {
+        const QStringList &place = repeated->place;
+        const bool inEvent = place.size() == 2 && place.front() == u"events";
+        const QString where = place.isEmpty() ? QStringLiteral("the slip")
+            : inEvent                         ? QStringLiteral("event %1").arg(place.back().toInt() + 1)
+                                              : QStringLiteral("the field \"%1\"").arg(place.front());
+        refuse(QStringLiteral("%1 has the field \"%2\" twice").arg(where, repeated->key));
+    }
     const std::optional<qint64> version = wholeNumber(root.value(QStringLiteral("version")));
     if (!version || *version < 1)
         refuse(QStringLiteral("its \"version\" is not a slip version"));

@@ -259,7 +259,12 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("banker missing in version 2") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\"}") << QStringLiteral("event 1 has no field \"banker\"");
     QTest::newRow("banker missing in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false,"), 16, "") << QStringLiteral("event 24 has no field \"banker\"");
     QTest::newRow("banker in a version 1 slip") << QByteArray(versionOneJson(ui::Slip{})).replace("\"odds\": 125,", "\"odds\": 125, \"banker\": false,") << QStringLiteral("event 1 has an unknown field \"banker\"");
-QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+    QTest::newRow("a field twice") << withField(QStringLiteral("n"), "6, \"n\": 7") << QStringLiteral("the slip has the field \"n\" twice");
+    QTest::newRow("a field twice, the same value") << withField(QStringLiteral("stake"), "null, \"stake\": null") << QStringLiteral("the slip has the field \"stake\" twice");
+    QTest::newRow("a field twice, one written with escapes") << withField(QStringLiteral("k"), "3, \"\\u006b\": 2") << QStringLiteral("the slip has the field \"k\" twice");
+    QTest::newRow("a field twice in an event") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"odds\": 150, \"banker\": false}") << QStringLiteral("event 1 has the field \"odds\" twice");
+    QTest::newRow("a field twice in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false"), 15, "\"banker\": false, \"banker\": true") << QStringLiteral("event 24 has the field \"banker\" twice");
+    QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
     QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
                                        << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
 }
