@@ -138,6 +138,8 @@ private slots:
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void failedSaveIsReportedAndKeepsTheTitle();
+    void anEmptySystemEditIsRefusedBeforeAnyFileIsAsked_data();
+    void anEmptySystemEditIsRefusedBeforeAnyFileIsAsked();
     void closingAsksOnlyAfterChangesToASlip();
     void openingAnotherSlipAsksFirst();
     void markingABankerIsAChange();
@@ -365,6 +367,32 @@ void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
     QCOMPARE(recorder.messages.size(), 1);
     QVERIFY(recorder.messages.front().text.contains(QStringLiteral("must both be filled in")));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("x.sorvanta"))));
+}
+
+void tst_Slips::anEmptySystemEditIsRefusedBeforeAnyFileIsAsked_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("events per combination empty") << "vrnt";
+    QTest::newRow("number of events empty") << "strok";
+}
+
+void tst_Slips::anEmptySystemEditIsRefusedBeforeAnyFileIsAsked()
+{
+    QFETCH(QString, edit);
+    test::MessageRecorder recorder;
+    test::Window window;
+    Answers answers(window.form);
+    answers.file = QDir::temp().filePath(QStringLiteral("never.sorvanta"));
+    window.retype(window.form.findChild<ui::NumberEdit *>(edit), QString());
+    recorder.messages.clear(); // an empty events-per-combination edit brings the window's own report
+    // Save with no slip yet asks for a name as Save as does; neither may ask before refusing.
+    actionsOf(window.form).saveAction->trigger();
+    actionsOf(window.form).saveAsAction->trigger();
+    QVERIFY(answers.questions.isEmpty());
+    const QString refusal = QStringLiteral("The slip cannot be saved: the number of events and the events per "
+                                           "combination must both be filled in.");
+    QCOMPARE(recorder.texts(), QStringList({refusal, refusal}));
+    QVERIFY(actionsOf(window.form).slipPath().isEmpty());
 }
 
 void tst_Slips::closingAsksOnlyAfterChangesToASlip()
