@@ -196,11 +196,10 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
-    // As the events grid stores a typed cell: number entry with "." (text that is no number is
-    // 0), rounded to hundredths; the outcome by its first character.
+    // As the events grid stores a typed cell: odds entry with "." (text that is no number is 0),
+    // rounded to hundredths; the outcome by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        core::setOdds(input.events[static_cast<std::size_t>(e)],
-                      core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
+        core::setOdds(input.events[static_cast<std::size_t>(e)], core::oddsEntry(odds[e].toStdString(), Separator));
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
     return input;

@@ -471,7 +471,7 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
     core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     if (Cell.column == OddsColumn)
-        core::setOdds(event, core::numberEntry(Value.toStdString(), 0.0L, separator_));
+        core::setOdds(event, core::oddsEntry(Value.toStdString(), separator_));
     else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();

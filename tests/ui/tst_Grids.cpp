@@ -173,7 +173,8 @@ void tst_Grids::separators_data()
     QTest::newRow("point under a point locale") << english << "2.5" << "2.50";
     QTest::newRow("comma under a point locale") << english << "2,5" << "0.00";
     QTest::newRow("comma under a comma locale") << german << "2,5" << "2,50";
-    QTest::newRow("point under a comma locale") << german << "2.5" << "0,00";
+    QTest::newRow("point under a comma locale") << german << "2.5" << "2,50";
+    QTest::newRow("point as a group separator under a comma locale") << german << "1.234,5" << "0,00";
 }
 
 void tst_Grids::separators()
