@@ -5,6 +5,7 @@
 #include "Analysis.h"
 #include "BetListCsv.h"
 #include "BetListExport.h"
+#include "EditLimits.h"
 #include "EventTable.h"
 #include "Failure.h"
 #include "NumberText.h"
@@ -41,10 +42,6 @@ struct BadInput : std::runtime_error {
     explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
-// The limits of the window's edits.
-constexpr int FewestEvents = 3;
-constexpr int MostPerBet = 23;
-
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
 
@@ -73,11 +70,13 @@ core::EditValue stakeOf(const QString &text)
     if (text.trimmed().isEmpty())
         return std::nullopt;
     const long double value = numberOf(text);
-    const long double cents = std::nearbyintl(value * 100.0L);
-    if (!(value >= SlipStakeMinimum && value <= SlipStakeMaximum) || std::fabs(value * 100.0L - cents) > 1e-6L)
-        throw BadInput(QStringLiteral("--stake: %1 is not an amount from 0.01 to 1000000000 with at most two decimals")
-                           .arg(quoted(text)));
-    return static_cast<double>(cents) / 100.0; // the double nearest the amount, as the edit holds it
+    // Judged in cents: the nearest whole cents, and the amount no further from them than reading
+    // in binary puts it.
+    const std::optional<std::int64_t> cents = stakeCents(value);
+    if (!cents || std::fabs(value * 100.0L - static_cast<long double>(*cents)) > 1e-6L)
+        throw BadInput(QStringLiteral("--stake: %1 is not an amount from %2 with at most two decimals")
+                           .arg(quoted(text), stakeRangeText()));
+    return stakeOfCents(*cents);
 }
 
 // Decision: the comma-separated values of a list option, no more than there are events; the
@@ -181,10 +180,10 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
         }
     }
     if (parser.isSet(QStringLiteral("events")))
-        input.eventCount = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents,
-                                       core::MaxEvents);
+        input.eventCount
+            = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, MostEvents);
     if (parser.isSet(QStringLiteral("per-bet")))
-        input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), 1,
+        input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
                                    std::min(MostPerBet, input.eventCount));
     else if (input.perBet > input.eventCount)
         throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events")
@@ -199,11 +198,10 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
-    // As the events grid stores a typed cell: number entry with "." (text that is no number is
-    // 0), rounded to hundredths; the outcome by its first character.
+    // As the events grid stores a typed cell: odds entry with "." (text that is no number is 0),
+    // rounded to hundredths; the outcome by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        core::setOdds(input.events[static_cast<std::size_t>(e)],
-                      core::numberEntry(odds[e].toStdString(), 0.0L, Separator));
+        core::setOdds(input.events[static_cast<std::size_t>(e)], core::oddsEntry(odds[e].toStdString(), Separator));
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
     return input;
@@ -327,10 +325,12 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
         {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."),
          QStringLiteral("FILE")},
-        {QStringLiteral("events"), QStringLiteral("Number of events, 3 to 24 (start value 6)."), QStringLiteral("N")},
-        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, 1 to N and at most 23 (start value 3)."),
+        {QStringLiteral("events"),
+         QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
+         QStringLiteral("N")},
+        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, %1 to N (start value 3).").arg(FewestPerBet),
          QStringLiteral("K")},
-        {QStringLiteral("stake"), QStringLiteral("Total stake, 0.01 to 1000000000, or empty (start value 20)."),
+        {QStringLiteral("stake"), QStringLiteral("Total stake, %1, or empty (start value 20).").arg(stakeRangeText()),
          QStringLiteral("S")},
         {QStringLiteral("odds"),
          QStringLiteral(

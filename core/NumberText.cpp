@@ -2,6 +2,7 @@
 // zero to the digits a form shows; that two-step rounding decides every shown digit.
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -263,6 +264,13 @@ long double numberEntry(std::string_view text, long double fallback, char separa
     if (error != std::errc() || end != normal.data() + normal.size())
         return fallback;
     return value;
+}
+
+long double oddsEntry(std::string_view text, char separator)
+{
+    std::string typed(text);
+    std::replace(typed.begin(), typed.end(), '.', separator);
+    return numberEntry(typed, 0.0L, separator);
 }
 
 } // namespace core

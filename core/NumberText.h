@@ -44,4 +44,8 @@ std::string totalText(double total, char separator);
 // gives `fallback`.
 long double numberEntry(std::string_view text, long double fallback, char separator);
 
+// Reads odds typed in the events grid: number entry in which "." separates the decimals too, as a
+// keypad types it, since odds have no group separator for it to be; text that is no number is 0.
+long double oddsEntry(std::string_view text, char separator);
+
 } // namespace core

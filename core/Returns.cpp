@@ -5,9 +5,12 @@
 #include "CombinationWalk.h"
 #include "Failure.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace core {
 
@@ -199,6 +202,22 @@ struct CheckedReturns {
 };
 
 } // namespace
+
+ProductBound productBound(const EventTable &events, int n, int k)
+{
+    assert(k >= 0 && k <= n && n <= MaxEvents);
+    ProductBound bound;
+    std::vector<long double> magnitudes;
+    for (int event = 0; event < n; ++event) {
+        const long double odds = effectiveOddsValue(events[static_cast<std::size_t>(event)]);
+        bound.negative = bound.negative || odds < 0.0L;
+        magnitudes.push_back(std::fabs(odds));
+    }
+    std::partial_sort(magnitudes.begin(), magnitudes.begin() + k, magnitudes.end(), std::greater<>());
+    for (int position = 0; position < k; ++position)
+        bound.magnitude *= magnitudes[static_cast<std::size_t>(position)];
+    return bound;
+}
 
 ScaledOdds effectiveOddsOf(const EventTable &events)
 {

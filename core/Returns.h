@@ -41,6 +41,15 @@ double TotalReturn(const CombinationTable &table, const EventTable &events, Edit
 // is filled: to the bit what TotalReturn gives from the system's table, with the same failures.
 double TotalReturn(const EventTable &events, const SystemSize &system, EditValue stakeValue);
 
+// How wide a product of k of events 1 to n can be, to size the columns that show them: no
+// product's magnitude is above `magnitude`, the product of the k largest magnitudes of their
+// effective odds (largest first), and a product is negative only when `negative` is set.
+struct ProductBound {
+    long double magnitude = 1.0L;
+    bool negative = false; // an event among them has negative effective odds
+};
+ProductBound productBound(const EventTable &events, int n, int k);
+
 // The effective odds × 10000 of events 1 to 24 by event number (element 0 unused). They are whole
 // numbers, kept as integers: loading one into the extended register is exact and much cheaper than
 // loading an 80-bit value.

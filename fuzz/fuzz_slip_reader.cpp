@@ -2,6 +2,7 @@
 // field is within its range, and whose own JSON reads back as the same slip to the bit.
 //
 // Input: the bytes of a slip file.
+#include "EditLimits.h"
 #include "FuzzSupport.h"
 #include "Slip.h"
 
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(slip.n >= 3 && slip.n <= core::MaxEvents, "n = " + std::to_string(slip.n));
     FUZZ_CHECK(slip.k >= 1 && slip.k <= slip.n, "k = " + std::to_string(slip.k) + ", n = " + std::to_string(slip.n));
     if (slip.stake)
-        FUZZ_CHECK(std::isfinite(*slip.stake) && *slip.stake >= ui::SlipStakeMinimum
-                       && *slip.stake <= ui::SlipStakeMaximum,
+        FUZZ_CHECK(std::isfinite(*slip.stake) && *slip.stake >= ui::StakeMinimum && *slip.stake <= ui::StakeMaximum
+                       && ui::stakeCents(*slip.stake) && ui::stakeOfCents(*ui::stakeCents(*slip.stake)) == *slip.stake,
                    "stake " + fuzz::describe(static_cast<long double>(*slip.stake)));
     for (const core::EventRecord &event : slip.events) {
         FUZZ_CHECK(event.Odds % 100 == 0, "odds not whole hundredths: " + std::to_string(event.Odds));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a release build, unpacks it into a temporary folder (never
 # installing it) and checks what it holds: the program, the desktop entry that declares the
-# slip's MIME type, the icon, the MIME type itself, and dependencies read from the binary. Then
-# runs the unpacked program there: a report and an export, read from a slip, without a display.
+# slip's MIME type, the icon, the MIME type itself, the software centres' metadata, the copyright
+# and the changelog, and dependencies read from the binary. lintian must find no error in the
+# package and appstreamcli none in the metadata. Then runs the unpacked program there: a report
+# and an export, read from a slip, without a display.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
@@ -21,8 +23,10 @@ fail() {
   echo "check-package: $*" >&2
   exit 1
 }
+metainfo=usr/share/metainfo/sorvanta.metainfo.xml
 for file in usr/bin/sorvanta usr/share/applications/sorvanta.desktop \
-            usr/share/icons/hicolor/scalable/apps/sorvanta.svg usr/share/mime/packages/sorvanta.xml; do
+            usr/share/icons/hicolor/scalable/apps/sorvanta.svg usr/share/mime/packages/sorvanta.xml \
+            usr/share/doc/sorvanta/copyright usr/share/doc/sorvanta/changelog.gz "$metainfo"; do
   [ -f "$unpacked/$file" ] || fail "the package has no $file"
 done
 grep -qx 'MimeType=application/x-sorvanta-slip;' "$unpacked/usr/share/applications/sorvanta.desktop" ||
@@ -33,6 +37,25 @@ grep -q 'type="application/x-sorvanta-slip"' "$unpacked/usr/share/mime/packages/
   fail "the MIME type is not the slip's"
 depends="$(dpkg-deb -f "$package" Depends)"
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "dependencies not read from the binary: $depends"
+grep -q '<mediatype>application/x-sorvanta-slip</mediatype>' "$unpacked/$metainfo" ||
+  fail "the software centres' metadata does not name the slip's MIME type"
+
+# The latest release the changelog and the metadata name is the package's.
+version="$(dpkg-deb -f "$package" Version)"
+zcat "$unpacked/usr/share/doc/sorvanta/changelog.gz" >"$unpacked/changelog"
+[ "$(dpkg-parsechangelog -l "$unpacked/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not version $version"
+grep -q "<release version=\"$version\"" "$unpacked/$metainfo" ||
+  fail "the software centres' metadata has no release $version"
+
+# lintian's errors break Debian's policy and fail the check; its warnings are shown and pass.
+lintian --fail-on error "$package" || fail "lintian finds errors in $(basename "$package")"
+# appstreamcli exits non-zero on warnings too: only errors, or no verdict at all, fail the check.
+if ! validation="$(appstreamcli validate --no-net "$unpacked/$metainfo" 2>&1)"; then
+  grep -Eq 'Validation failed: [a-z]+: [0-9]+' <<<"$validation" && ! grep -q 'errors: ' <<<"$validation" ||
+    fail "the software centres' metadata is not valid: $validation"
+fi
+echo "check-package: appstreamcli: $validation"
 
 # The unpacked program, run where it was unpacked: a slip of four events, two per bet, stake 10.
 cd "$unpacked"
@@ -49,4 +72,5 @@ python3 -c 'import json, sys; report = json.load(open("report.json")); sys.exit(
 env -u DISPLAY -u WAYLAND_DISPLAY ./usr/bin/sorvanta --export bets.csv slip.sorvanta
 [ "$(head -n 2 bets.csv)" = "$(printf 'Bet,Event 1,Event 2,Product,Return\r\n1,1,2,4.4649999999999999,7.4416666666666664\r')" ] ||
   fail "the unpacked program's export is not the slip's: $(head -n 2 bets.csv)"
-echo "check-package: $(basename "$package") holds the program, the desktop entry, the icon and the MIME type; it runs unpacked."
+echo "check-package: $(basename "$package") holds the program, the desktop entry, the icon, the MIME type, the" \
+     "software centres' metadata, the copyright and the changelog; it runs unpacked."

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick fonts-dejavu-core at-spi2-core
   dbus-daemon x11-utils python3-dbus
-  dpkg-dev file locales
+  dpkg-dev file locales lintian appstream
 )
 
 missing=()

@@ -2,7 +2,9 @@
 #include "Slip.h"
 
 #include "AtomicFile.h"
+#include "EditLimits.h"
 #include "NativePath.h"
+#include "RepeatedJsonKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,6 +193,16 @@ Slip parseSlip(const QByteArray &json)
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(SlipFormatName))
         refuse(QStringLiteral("it is not a Sorvanta slip (its \"format\" is not \"%1\")")
                    .arg(QLatin1String(SlipFormatName)));
+    // Decision: a field given twice in one object refuses the slip, as any malformed slip is;
+    // the JSON reader would keep only one of them.
+    if (const std::optional<RepeatedJsonKey> repeated = repeatedJsonKey(json)) {
+        const QStringList &place = repeated->place;
+        const bool inEvent = place.size() == 2 && place.front() == u"events";
+        const QString where = place.isEmpty() ? QStringLiteral("the slip")
+            : inEvent                         ? QStringLiteral("event %1").arg(place.back().toInt() + 1)
+                                              : QStringLiteral("the field \"%1\"").arg(place.front());
+        refuse(QStringLiteral("%1 has the field \"%2\" twice").arg(where, repeated->key));
+    }
     const std::optional<qint64> version = wholeNumber(root.value(QStringLiteral("version")));
     if (!version || *version < 1)
         refuse(QStringLiteral("its \"version\" is not a slip version"));
@@ -204,18 +216,19 @@ Slip parseSlip(const QByteArray &json)
              QStringLiteral("the slip"));
 
     Slip slip;
-    slip.n = wholeNumberIn(root, QStringLiteral("n"), 3, core::MaxEvents);
-    slip.k = wholeNumberIn(root, QStringLiteral("k"), 1, slip.n);
+    slip.n = wholeNumberIn(root, QStringLiteral("n"), FewestEvents, MostEvents);
+    slip.k = wholeNumberIn(root, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
 
     const QJsonValue stake = root.value(QStringLiteral("stake"));
     if (!stake.isNull()) {
         const double amount = stake.toDouble(std::nan(""));
         if (!stake.isDouble() || !std::isfinite(amount))
             refuse(QStringLiteral("\"stake\" must be a number or null"));
-        // Decision: a stake the stake edit takes from typing, so a slip never shows a stake that
-        // typing could not give.
-        if (amount < SlipStakeMinimum || amount > SlipStakeMaximum)
-            refuse(QStringLiteral("\"stake\" must be from 0.01 to 1000000000"));
+        // Decision: a stake the stake edit takes from typing, whole cents and the very double
+        // typing gives for them, so a slip never shows or computes with a stake typing could not give.
+        const std::optional<std::int64_t> cents = stakeCents(amount);
+        if (!cents || stakeOfCents(*cents) != amount)
+            refuse(QStringLiteral("\"stake\" must be from %1 in whole cents").arg(stakeRangeText()));
         slip.stake = amount;
     }
 

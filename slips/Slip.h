@@ -15,9 +15,9 @@
 namespace ui {
 
 struct Slip {
-    int n = 6;             // events in the system, 3 to 24
-    int k = 3;             // events per bet, 1 to n
-    core::EditValue stake; // no value: the stake edit is empty
+    int n = 6;             // events in the system, FewestEvents to MostEvents
+    int k = 3;             // events per bet, FewestPerBet to n
+    core::EditValue stake; // no value: the stake edit is empty; else whole cents, as the edit holds them
     core::EventTable events{};
     core::Bankers bankers{}; // all 24 marks, those beyond n too
 };
@@ -33,10 +33,6 @@ inline constexpr int SlipFormatVersion = 2;
 
 // The largest file a slip may be; larger files are refused before they are read.
 inline constexpr qint64 SlipSizeLimit = 1024 * 1024;
-
-// The stakes a slip can hold: those the stake edit takes from typing.
-inline constexpr double SlipStakeMinimum = 0.01;
-inline constexpr double SlipStakeMaximum = 1000000000.0;
 
 // The odds a slip can hold, in hundredths: the range the event table stores (odds × 10000 in a
 // signed 64-bit integer).

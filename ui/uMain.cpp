@@ -3,6 +3,7 @@
 
 #include "AnalysisPane.h"
 #include "CombinationsGrid.h"
+#include "EditLimits.h"
 #include "ErrorReport.h"
 #include "EventsColumn.h"
 #include "EventsGrid.h"
@@ -31,9 +32,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
-#include <vector>
 
 #ifndef SORVANTA_WEB_ADDRESS
 #define SORVANTA_WEB_ADDRESS "https://sorvanta.example/"
@@ -76,14 +75,15 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
     return edit.fontMetrics().horizontalAdvance(text) + LineEditMargins + Cursor + option.rect.width() - field.width();
 }
 
-// The product or return text no smaller figure is wider than: in the scientific form every
-// mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than another figure.
-QString widestFigureText(long double bound, char separator)
+// The product or return text no figure of a smaller magnitude is wider than: in the scientific
+// form every mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than
+// another figure; with a sign when a figure may be negative.
+QString widestFigureText(long double magnitude, bool negative, char separator)
 {
-    std::string text = core::productText(bound, separator);
+    std::string text = core::productText(magnitude, separator);
     if (const auto exponent = text.find('E'); exponent != std::string::npos)
         text = std::string("0") + separator + "00000" + text.substr(exponent);
-    return toQString(text);
+    return toQString(negative ? "-" + text : text);
 }
 
 } // namespace
@@ -180,11 +180,12 @@ void TForm1::buildLayout()
     const int rowHeight = fontMetrics().height() + layout::RowPadding;
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    vrnt = numberEdit("vrnt", layout::Vrnt, {0, 1, 23, 3}, QStringLiteral("Events per combination"));
+    // Its maximum follows the number of events, from strokChange on.
+    vrnt = numberEdit("vrnt", layout::Vrnt, {0, FewestPerBet, MostPerBet, 3}, QStringLiteral("Events per combination"));
 
     Label2 = label("Label2", QStringLiteral("X"), layout::Label2);
 
-    strok = numberEdit("strok", layout::Strok, {0, 3, 24, 6}, QStringLiteral("Number of events"));
+    strok = numberEdit("strok", layout::Strok, {0, FewestEvents, MostEvents, 6}, QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
     // Decision: the layout's places assume 6-pixel digits; the desktop's sans-serif is wider, so
@@ -213,7 +214,7 @@ void TForm1::buildLayout()
 
     Label5 = label("Label5", QStringLiteral("$ bet"), layout::Label5);
 
-    Summ = numberEdit("Summ", layout::Summ, {2, 0.01, 1000000000, 20}, QStringLiteral("Stake"));
+    Summ = numberEdit("Summ", layout::Summ, {StakeDecimals, StakeMinimum, StakeMaximum, 20}, QStringLiteral("Stake"));
     // Decision: the stake edit keeps its right edge and grows to the left until its widest
     // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
     // gives up the width the stake needs.
@@ -312,24 +313,17 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
         return {};
     // The last combination holds the largest event number of any combination.
     const int n = combinations_.entry(k, count - 1);
-    // No product is larger than that of the k largest effective odds; the bound only sizes the
-    // columns and is never shown.
-    std::vector<long double> odds;
-    for (int event = 0; event < n; ++event)
-        odds.push_back(core::effectiveOddsValue(events_[static_cast<std::size_t>(event)]));
-    std::partial_sort(odds.begin(), odds.begin() + k, odds.end(), std::greater<>());
-    long double product = 1.0L;
-    for (int position = 0; position < k; ++position)
-        product *= odds[static_cast<std::size_t>(position)];
+    // Decision: the product and return columns fit the largest magnitude a product can have,
+    // with room for a sign when an event's odds are negative; the bound is never shown.
+    const core::ProductBound product = core::productBound(events_, n, k);
     CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)),
                                          toQString(core::integerText(n)),
-                                         widestFigureText(product, separator_),
+                                         widestFigureText(product.magnitude, product.negative, separator_),
                                          {}};
     if (const core::EditValue stake = Summ->value()) {
-        const long double betReturn = product * core::stakePerBet(combinations_, stake);
-        widest.betReturn = betReturn > std::numeric_limits<double>::max()
-            ? widestFigureText(std::numeric_limits<double>::max(), separator_)
-            : widestFigureText(betReturn, separator_);
+        const long double betReturn = product.magnitude * core::stakePerBet(combinations_, stake);
+        widest.betReturn = widestFigureText(std::min<long double>(betReturn, std::numeric_limits<double>::max()),
+                                            product.negative, separator_);
     }
     return widest;
 }
@@ -478,7 +472,7 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
     core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
     if (Cell.column == OddsColumn)
-        core::setOdds(event, core::numberEntry(Value.toStdString(), 0.0L, separator_));
+        core::setOdds(event, core::oddsEntry(Value.toStdString(), separator_));
     else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();

@@ -68,6 +68,17 @@ SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
     }
 }
 
+// Decision: a slip always holds n and k, so saving with either edit empty is refused; Save as
+// refuses before it asks for a file, since no name could make the slip whole. `path` is the file
+// the slip was to be saved to, or empty when none was asked for yet.
+void refuseIncompleteSlip(const QString &path)
+{
+    const QString reason = QStringLiteral("the number of events and the events per combination must both be filled in");
+    showMessage(MessageKind::Error,
+                path.isEmpty() ? QStringLiteral("The slip cannot be saved: %1.").arg(reason)
+                               : fileMessage(QStringLiteral("slip"), path, QStringLiteral("saved"), reason));
+}
+
 } // namespace
 
 SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
@@ -307,12 +318,8 @@ bool SlipActions::saveSlip(const QString &path)
 {
     form_.commitOpenEditor();
     const std::optional<Slip> slip = shownSlip();
-    // Decision: a slip always holds n and k, so saving with either edit empty is refused.
     if (!slip) {
-        showMessage(MessageKind::Error,
-                    fileMessage(QStringLiteral("slip"), path, QStringLiteral("saved"),
-                                QStringLiteral("the number of events and the events per combination must both be "
-                                               "filled in")));
+        refuseIncompleteSlip(path);
         return false;
     }
     try {
@@ -345,6 +352,10 @@ void SlipActions::save()
 
 void SlipActions::saveAs()
 {
+    if (!shownSlip()) {
+        refuseIncompleteSlip({});
+        return;
+    }
     const QString suggestion = slipPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("slip.sorvanta")) : slipPath_;
     const QString path = chooser_(FileQuestion::SaveSlip, suggestion);
     if (!path.isEmpty())

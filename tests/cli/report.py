@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from fractions import Fraction
 
 PROGRAM = sys.argv.pop(1)
 
@@ -131,12 +132,33 @@ class GoodInput(unittest.TestCase):
         self.assertEqual((figures["bankers"], figures["bets"], figures["totalReturn"], figures["whatIf"]),
                          ([1, 3, 5], 0, None, []))
 
+    def test_stakes_in_whole_cents_from_the_least_to_the_greatest(self):
+        for text, stake in (("0.01", 0.01), (".01", 0.01), ("0.010", 0.01), ("1e-2", 0.01), ("0.29", 0.29),
+                            ("999999999.99", 999999999.99), ("1000000000", 1000000000)):
+            with self.subTest(stake=text):
+                self.assertEqual(report("--stake", text)["stake"], stake)
+
+    def test_every_event_in_one_bet(self):
+        # 24 of 24, as the window allows: one bet of 1.25^24 (exact in extended precision, then
+        # rounded to double) at the whole stake of 20.
+        figures = report("--events", "24", "--per-bet", "24")
+        self.assertEqual((figures["events"], figures["perBet"], figures["bets"], figures["stakePerBet"]),
+                         (24, 24, 1, 20))
+        product = float(Fraction(5, 4) ** 24)
+        self.assertEqual(figures["totalReturn"], product * 20)
+        self.assertEqual(figures["totalText"], "4235.16")
+        self.assertEqual(figures["maxReturn"], product * 20)
+        self.assertEqual(figures["breakEven"], {"possible": 24, "certain": 24})
+
     def test_help_and_version(self):
         for option in ("--help", "-h"):
             result = run(option)
             self.assertEqual(result.returncode, 0)
             self.assertIn("--report", result.stdout)
             self.assertIn("--per-bet", result.stdout)
+            help_text = " ".join(result.stdout.split())
+            self.assertIn("Number of events, 3 to 24 (start value 6).", help_text)
+            self.assertIn("Events in each bet, 1 to N (start value 3).", help_text)
         result = run("--version")
         self.assertEqual((result.returncode, result.stdout.split()[0]), (0, "sorvanta"))
 
@@ -150,10 +172,15 @@ class BadInput(unittest.TestCase):
         (["--events"], "--events"),
         (["--per-bet", "0"], "--per-bet"),
         (["--events", "4", "--per-bet", "5"], "--per-bet"),
-        (["--events", "24", "--per-bet", "24"], "--per-bet"),
+        (["--events", "23", "--per-bet", "24"], "--per-bet"),
+        (["--events", "24", "--per-bet", "25"], "--per-bet"),
         (["--events", "2", "--per-bet", "1"], "--events"),
         (["--stake", "0"], "--stake"),
         (["--stake", "10.005"], "--stake"),
+        (["--stake", "0.005"], "--stake"),
+        (["--stake", "0.001"], "--stake"),
+        (["--stake", "-0.01"], "--stake"),
+        (["--stake", "1000000000.01"], "--stake"),
         (["--stake", "2000000000"], "--stake"),
         (["--stake", "lots"], "--stake"),
         (["--odds", "1,2,3,4,5,6,7"], "--odds"),

@@ -1,6 +1,7 @@
 """Slips and the bet list on the command line: `sorvanta --export OUT.csv [SLIP] [options]` writes
 the bet list as CSV, `sorvanta --report [SLIP] [options]` reads a slip too, options override what
 the slip holds, and a slip that cannot be read exits 2 naming the file. No display is needed."""
+import fractions
 import json
 import os
 import signal
@@ -88,6 +89,20 @@ class Slips(unittest.TestCase):
         self.assertEqual(figures["totalReturn"], 14.524999999999999)
         overridden = json.loads(run("--report", self.slip, "--stake", "20", "--events", "5").stdout)
         self.assertEqual((overridden["events"], overridden["bets"], overridden["stake"]), (5, 10, 20))
+
+    def test_the_exported_returns_added_in_extended_give_the_total(self):
+        # 12,870 bets of varied odds: each addition done in extended and rounded to double gives
+        # the report's total to the bit, while plain double additions drift a unit in the last place.
+        system = ["--events", "16", "--per-bet", "8", "--stake", "37.13", "--odds",
+                  "1.05,1.42,1.79,2.16,2.53,2.90,3.27,1.05,1.42,1.79,2.16,2.53,2.90,3.27,1.11,1.37"]
+        returns = [float(row.rsplit(",", 1)[1]) for row in self.export(*system).split("\r\n")[1:-1]]
+        total = json.loads(run("--report", *system).stdout)["totalReturn"]
+        self.assertEqual(len(returns), 12870)
+        self.assertEqual(sum_in_extended(returns), total)
+        plain = 0.0
+        for bet in returns:
+            plain += bet
+        self.assertNotEqual(plain, total)
 
     def test_a_slip_that_cannot_be_read_exits_2_naming_it(self):
         newer = self.path("newer.sorvanta")
@@ -187,6 +202,28 @@ class Slips(unittest.TestCase):
                     self.assertEqual(error, f'sorvanta: The bet list "{target}" was not written: it was interrupted.\n')
                     self.assertEqual(sorted(os.listdir(self.folder.name)), before)
                     self.assertEqual(self.read(old), "an earlier list\n")
+
+
+def rounded(value, bits):
+    """A whole number rounded to `bits` significant bits, ties to even."""
+    shift = abs(value).bit_length() - bits
+    if shift <= 0:
+        return value
+    kept, rest = divmod(abs(value), 1 << shift)
+    half = 1 << (shift - 1)
+    kept += rest > half or (rest == half and kept & 1)
+    return (kept << shift) * (1 if value >= 0 else -1)
+
+
+def sum_in_extended(doubles):
+    """The doubles added in order, each sum rounded to 64 bits (extended), then to 53 (double).
+    Whole numbers in units of 2^-1074 hold every double and every sum exactly."""
+    units = 1 << 1074
+    total = 0
+    for value in doubles:
+        exact = fractions.Fraction(value) * units
+        total = rounded(rounded(total + exact.numerator, 64), 53)
+    return float(fractions.Fraction(total, units))
 
 
 def catches(program, stop):

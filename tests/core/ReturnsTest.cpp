@@ -159,6 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .total = 514.8}),
     [](const ::testing::TestParamInfo<WorkedTotal> &row) { return std::string(row.param.name); });
 
+TEST(ProductBound, TakesTheLargestMagnitudesAndNotesASign)
+{
+    // Effective odds 2, -900000, 1.5, 0 (lost at 50) and 1 (returned at -7); the sixth is beyond n.
+    const core::EventTable events = eventsOf({{"2", Won}, {"-900000", Won}, {"1.5", Won}, {"50", Lost},
+                                              {"-7", Returned}, {"-1000000", Won}});
+    const core::ProductBound two = core::productBound(events, 5, 2);
+    EXPECT_EQ(two.magnitude, 1800000.0L); // 900000 × 2, though the product of the two is negative
+    EXPECT_TRUE(two.negative);
+    const core::ProductBound positive = core::productBound(eventsOf({{"2", Won}, {"3", Won}, {"-5", Lost}}), 3, 3);
+    EXPECT_EQ(positive.magnitude, 0.0L); // 3 × 2 × 0: a lost event's odds are 0 whatever was typed
+    EXPECT_FALSE(positive.negative);
+}
+
 TEST(TotalReturn, AllReturnedGivesTheStakeBack)
 {
     auto events = eventsOf({});

@@ -23,7 +23,7 @@ ui::Slip variedSlip()
     ui::Slip slip;
     slip.n = 24;
     slip.k = 12;
-    slip.stake = 0.1 + 0.2; // 0.30000000000000004: a double that only a whole round trip keeps
+    slip.stake = 987654321.09; // every digit a stake can have: only a whole round trip keeps its double
     for (std::size_t e = 0; e < slip.events.size(); ++e) {
         slip.events[e].Odds = static_cast<std::int64_t>(e * 3791 + 101) * 100;
         slip.events[e].Outcome = static_cast<core::OutcomeCode>(static_cast<int>(e % 3) - 1);
@@ -98,6 +98,8 @@ private slots:
     void roundTripKeepsEveryBit();
     void formatIsNamedAndVersioned();
     void versionOneIsReadWithoutBankers();
+    void stakesInWholeCentsAreRead_data();
+    void stakesInWholeCentsAreRead();
     void badFilesAreRefusedWithTheirReason_data();
     void badFilesAreRefusedWithTheirReason();
     void hugeFileIsRefusedUnread();
@@ -178,6 +180,27 @@ void tst_SlipFile::versionOneIsReadWithoutBankers()
     QVERIFY(ui::sameSlip(ui::parseSlip(ui::slipJson(read)), unmarked));
 }
 
+void tst_SlipFile::stakesInWholeCentsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<double>("stake");
+    QTest::newRow("the least") << QByteArray("0.01") << 0.01;
+    QTest::newRow("the least with a zero after") << QByteArray("0.010") << 0.01;
+    QTest::newRow("the least as an exponent") << QByteArray("1e-2") << 0.01;
+    QTest::newRow("the greatest") << QByteArray("1000000000") << 1000000000.0;
+    QTest::newRow("a cent below the greatest") << QByteArray("999999999.99") << 999999999.99;
+    QTest::newRow("cents no double holds exactly") << QByteArray("0.29") << 0.29;
+}
+
+void tst_SlipFile::stakesInWholeCentsAreRead()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(double, stake);
+    const ui::Slip slip = ui::parseSlip(withField(QStringLiteral("stake"), written));
+    QVERIFY(slip.stake.has_value());
+    QCOMPARE(std::bit_cast<std::uint64_t>(*slip.stake), std::bit_cast<std::uint64_t>(stake));
+}
+
 void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -210,6 +233,10 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("stake beyond the double range") << withField(QStringLiteral("stake"), "1e999") << notJson;
     QTest::newRow("stake below the minimum") << withField(QStringLiteral("stake"), "0.001") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
     QTest::newRow("stake above the maximum") << withField(QStringLiteral("stake"), "1000000000.01") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
+    const QString wholeCents = QStringLiteral("\"stake\" must be from 0.01 to 1000000000 in whole cents");
+    QTest::newRow("stake below a cent") << withField(QStringLiteral("stake"), "1.005") << wholeCents;
+    QTest::newRow("stake a hair off its cents") << withField(QStringLiteral("stake"), "0.30000000000000004") << wholeCents;
+    QTest::newRow("stake negative") << withField(QStringLiteral("stake"), "-20") << wholeCents;
     QTest::newRow("no stake field") << QByteArray(ui::slipJson(ui::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
     QTest::newRow("an unknown field") << withField(QStringLiteral("k"), "3, \"bankers\": [1]") << QStringLiteral("the slip has an unknown field \"bankers\"");
     const QString eventList = QStringLiteral("\"events\" must be a list of 24 events");
@@ -232,7 +259,12 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("banker missing in version 2") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\"}") << QStringLiteral("event 1 has no field \"banker\"");
     QTest::newRow("banker missing in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false,"), 16, "") << QStringLiteral("event 24 has no field \"banker\"");
     QTest::newRow("banker in a version 1 slip") << QByteArray(versionOneJson(ui::Slip{})).replace("\"odds\": 125,", "\"odds\": 125, \"banker\": false,") << QStringLiteral("event 1 has an unknown field \"banker\"");
-QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+    QTest::newRow("a field twice") << withField(QStringLiteral("n"), "6, \"n\": 7") << QStringLiteral("the slip has the field \"n\" twice");
+    QTest::newRow("a field twice, the same value") << withField(QStringLiteral("stake"), "null, \"stake\": null") << QStringLiteral("the slip has the field \"stake\" twice");
+    QTest::newRow("a field twice, one written with escapes") << withField(QStringLiteral("k"), "3, \"\\u006b\": 2") << QStringLiteral("the slip has the field \"k\" twice");
+    QTest::newRow("a field twice in an event") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"odds\": 150, \"banker\": false}") << QStringLiteral("event 1 has the field \"odds\" twice");
+    QTest::newRow("a field twice in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false"), 15, "\"banker\": false, \"banker\": true") << QStringLiteral("event 24 has the field \"banker\" twice");
+    QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
     QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
                                        << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
 }

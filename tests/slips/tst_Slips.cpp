@@ -142,6 +142,8 @@ private slots:
     void badFilesChangeNothing();
     void failedSaveIsReportedAndKeepsTheTitle();
     void aSaveThatFailsOnTheDiskKeepsTheChanges();
+    void anEmptySystemEditIsRefusedBeforeAnyFileIsAsked_data();
+    void anEmptySystemEditIsRefusedBeforeAnyFileIsAsked();
     void closingAsksOnlyAfterChangesToASlip();
     void openingAnotherSlipAsksFirst();
     void markingABankerIsAChange();
@@ -391,6 +393,32 @@ void tst_Slips::aSaveThatFailsOnTheDiskKeepsTheChanges()
     answers.choice = ui::SlipActions::SaveChoice::Cancel;
     QVERIFY(!window.form.close()); // still changed: closing asks
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("weekend.sorvanta")});
+}
+
+void tst_Slips::anEmptySystemEditIsRefusedBeforeAnyFileIsAsked_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("events per combination empty") << "vrnt";
+    QTest::newRow("number of events empty") << "strok";
+}
+
+void tst_Slips::anEmptySystemEditIsRefusedBeforeAnyFileIsAsked()
+{
+    QFETCH(QString, edit);
+    test::MessageRecorder recorder;
+    test::Window window;
+    Answers answers(window.form);
+    answers.file = QDir::temp().filePath(QStringLiteral("never.sorvanta"));
+    window.retype(window.form.findChild<ui::NumberEdit *>(edit), QString());
+    recorder.messages.clear(); // an empty events-per-combination edit brings the window's own report
+    // Save with no slip yet asks for a name as Save as does; neither may ask before refusing.
+    actionsOf(window.form).saveAction->trigger();
+    actionsOf(window.form).saveAsAction->trigger();
+    QVERIFY(answers.questions.isEmpty());
+    const QString refusal = QStringLiteral("The slip cannot be saved: the number of events and the events per "
+                                           "combination must both be filled in.");
+    QCOMPARE(recorder.texts(), QStringList({refusal, refusal}));
+    QVERIFY(actionsOf(window.form).slipPath().isEmpty());
 }
 
 void tst_Slips::closingAsksOnlyAfterChangesToASlip()

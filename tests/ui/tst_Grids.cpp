@@ -173,7 +173,8 @@ void tst_Grids::separators_data()
     QTest::newRow("point under a point locale") << english << "2.5" << "2.50";
     QTest::newRow("comma under a point locale") << english << "2,5" << "0.00";
     QTest::newRow("comma under a comma locale") << german << "2,5" << "2,50";
-    QTest::newRow("point under a comma locale") << german << "2.5" << "0,00";
+    QTest::newRow("point under a comma locale") << german << "2.5" << "2,50";
+    QTest::newRow("point as a group separator under a comma locale") << german << "1.234,5" << "0,00";
 }
 
 void tst_Grids::separators()
@@ -686,7 +687,7 @@ void tst_Grids::extremeFiguresShowWhole_data()
 {
     QTest::addColumn<QString>("n");
     QTest::addColumn<QString>("k");
-    QTest::addColumn<QString>("odds");
+    QTest::addColumn<QString>("odds"); // the odds of the first events; the last for the others
     QTest::addColumn<QString>("stake");
     QTest::newRow("products of a thousand") << "6" << "3" << "10" << "20";
     QTest::newRow("six-digit products") << "6" << "2" << "999.99" << "1000000000";
@@ -694,6 +695,8 @@ void tst_Grids::extremeFiguresShowWhole_data()
     QTest::newRow("largest odds, largest stake") << "3" << "1" << "922337203685477" << "1000000000";
     QTest::newRow("returns beyond the double range") << "24" << "24" << "900000000000000" << "20";
     QTest::newRow("full scale, largest stake") << "24" << "12" << "99" << "1000000000";
+    QTest::newRow("negative products") << "6" << "3" << "-9999.99" << "20";
+    QTest::newRow("one large negative among small odds") << "6" << "3" << "-900000 2" << "20";
 }
 
 void tst_Grids::extremeFiguresShowWhole()
@@ -705,7 +708,9 @@ void tst_Grids::extremeFiguresShowWhole()
     test::Window window(false);
     ui::TForm1 &form = window.form;
     window.retype(form.strok, n);
-    enterOdds(window, n.toInt(), odds);
+    const QStringList eventOdds = odds.split(u' ');
+    for (int row = 0; row < n.toInt(); ++row)
+        window.typeInCell(row, 1, eventOdds[std::min<qsizetype>(row, eventOdds.size() - 1)]);
     window.retype(form.vrnt, k);
     window.retype(form.Summ, stake);
     window.leave();
