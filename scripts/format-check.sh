@@ -4,5 +4,5 @@
 # row per case, which the formatter would pack into paragraphs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files 'core/*.h' 'core/*.cpp' 'ui/*.h' 'ui/*.cpp' 'analysis/*.h' 'analysis/*.cpp' 'slips/*.h' 'slips/*.cpp' 'cli/*.h' 'cli/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
+mapfile -t files < <(git ls-files 'core/*.h' 'core/*.cpp' 'ui/*.h' 'ui/*.cpp' 'errors/*.h' 'errors/*.cpp' 'analysis/*.h' 'analysis/*.cpp' 'slips/*.h' 'slips/*.cpp' 'cli/*.h' 'cli/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
 clang-format --dry-run -Werror "${files[@]}"
