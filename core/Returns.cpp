@@ -45,9 +45,13 @@ long double CombinationProduct(const CombinationTable &table, const EventTable &
                                EditValue kValue)
 {
     const int k = checkedWidth(table, kValue);
-    const std::uint8_t *members = table.row(r);
+    return productOfEvents(events, table.row(r), k);
+}
+
+long double productOfEvents(const EventTable &events, const std::uint8_t *members, int count)
+{
     long double product = 1.0L;
-    for (int j = 0; j < k; ++j)
+    for (int j = 0; j < count; ++j)
         product = (product * EffectiveOdds(events[members[j] - 1u])) / Scale;
     return product;
 }
@@ -239,10 +243,22 @@ WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t b
 
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop)
 {
-    ReturnSum sum{&odds, static_cast<long double>(perBet), &stop};
+    return sumOfReturnsAfter(0.0, shape, odds, perBet, std::move(stop));
+}
+
+std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const ScaledOdds &odds, double perBet,
+                                        std::stop_token stop)
+{
+    ReturnSum sum{&odds, static_cast<long double>(perBet), &stop, before};
     if (!walkCombinations(shape, 1.0L, sum))
         return std::nullopt;
     return sum.total;
+}
+
+void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet)
+{
+    CheckedReturns check{&odds, perBet};
+    walkCombinations(shape, 1.0L, check);
 }
 
 std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
@@ -288,8 +304,7 @@ double TotalReturn(const EventTable &events, const SystemSize &system, EditValue
     // one check at the end finds it; the bet-by-bet walk then names the failure exactly. A bet
     // with a lost event returns zero and never fails, so the walk leaves those out too.
     if (!std::isfinite(total)) {
-        CheckedReturns check{&odds, perBet};
-        walkCombinations(shape, 1.0L, check);
+        checkReturns(shape, odds, perBet);
         throw FloatingPointError::overflow();
     }
     return total;

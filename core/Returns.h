@@ -19,6 +19,9 @@ namespace core {
 long double CombinationProduct(const CombinationTable &table, const EventTable &events, std::int32_t r,
                                EditValue kValue);
 
+// The same product of any list of events (event numbers, 1 to 24), in the order given.
+long double productOfEvents(const EventTable &events, const std::uint8_t *members, int count);
+
 // The stake each bet carries: stake / CombinationCount, rounded to double.
 double stakePerBet(const CombinationTable &table, EditValue stakeValue);
 
@@ -71,6 +74,16 @@ WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t b
 // when `stop` is requested before the walk ends.
 std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet,
                                    std::stop_token stop = {});
+
+// The same sum added on to a running total, one return after another: the walks of consecutive
+// runs of bets, each carrying on from the last, make the one sum of all of them in their order.
+// From +0 it is sumOfReturns.
+std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const ScaledOdds &odds, double perBet,
+                                        std::stop_token stop = {});
+
+// Makes the return of every combination the shape holds, in its order, as betReturnOf makes it,
+// so that the first one to leave the double range throws what betReturnOf throws for it.
+void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet);
 
 // Three such sums in one walk: over every combination of the shape, over those without event
 // `first` and over those without event `second`. Each is to the bit the sum over its own
