@@ -16,6 +16,7 @@ bool sameIgnoringCase(std::string_view typed, std::string_view name)
 
 } // namespace
 
+// Decision: a name is found in any case, as command-line words usually are.
 const NamedCover *findCover(std::string_view name)
 {
     for (const NamedCover &cover : NamedCovers)

@@ -21,8 +21,8 @@ double Stake::total(std::int32_t bets) const
 {
     if (basis == StakeBasis::Total)
         return toDouble(amount);
-    // Per bet: one multiplication in double, so the total is the exact product amount × bets
-    // rounded once, to the nearest double (in extended first, it would be rounded twice).
+    // Decision: per bet, one multiplication in double, so the total is the exact product
+    // amount × bets rounded once, to the nearest double (in extended it would be rounded twice).
     const double total = toDouble(amount) * static_cast<double>(bets);
     if (std::isinf(total))
         throw FloatingPointError::overflow();
