@@ -109,6 +109,16 @@ void AnalysisPane::buildLayout()
     note_->setAlignment(Qt::AlignCenter);
     note_->hide();
 
+    // Decision: with more bankers than events per bet the pane says why there is no bet, as the
+    // window's note beside the count does, in the place of the empty what-if table.
+    bankersNote_ = new QLabel(QStringLiteral("Too many bankers: no bet holds them all, as there are more bankers "
+                                             "than events per bet."),
+                              this);
+    bankersNote_->setObjectName(QStringLiteral("tooManyBankersNote"));
+    bankersNote_->setWordWrap(true);
+    bankersNote_->setAlignment(Qt::AlignCenter);
+    bankersNote_->hide();
+
     table_ = new WhatIfTable(this);
 
     status_ = new QLabel(this);
@@ -121,6 +131,7 @@ void AnalysisPane::buildLayout()
     layout->addWidget(figures_);
     layout->addWidget(chart_, 3);
     layout->addWidget(note_);
+    layout->addWidget(bankersNote_);
     layout->addWidget(table_, 4);
     layout->addWidget(status_);
     // Fixed limits, set before the window exists: the table and the note take turns, and the
@@ -191,6 +202,7 @@ void AnalysisPane::setStale(bool stale)
     figures_->setEnabled(!stale);
     table_->setEnabled(!stale);
     note_->setEnabled(!stale);
+    bankersNote_->setEnabled(!stale);
     chart_->setStale(stale);
     status_->setText(stale ? QStringLiteral("Updating\u2026") : QString());
 }
@@ -211,8 +223,10 @@ void AnalysisPane::showAnalysis()
     possible_->setText(analysis.breakEven ? winnersText(analysis.breakEven->possible) : QString());
     certain_->setText(analysis.breakEven ? winnersText(analysis.breakEven->certain) : QString());
 
+    const bool tooManyBankers = core::tooManyBankers(analysis);
     note_->setVisible(analysis.negativeOdds);
-    table_->setVisible(!analysis.negativeOdds);
+    bankersNote_->setVisible(tooManyBankers);
+    table_->setVisible(!analysis.negativeOdds && !tooManyBankers);
     table_->setRows(analysis.whatIf, separator);
     chart_->setAnalysis(analysis, separator);
     setStale(false);

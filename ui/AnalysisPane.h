@@ -71,6 +71,7 @@ private:
     QLabel *certain_ = nullptr;
     AnalysisChart *chart_ = nullptr;
     QLabel *note_ = nullptr;
+    QLabel *bankersNote_ = nullptr;
     WhatIfTable *table_ = nullptr;
     QLabel *status_ = nullptr;
 };

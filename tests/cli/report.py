@@ -130,6 +130,10 @@ class GoodInput(unittest.TestCase):
         figures = report("--per-bet", "2", "--bankers", "1,3,5")
         self.assertEqual((figures["bankers"], figures["bets"], figures["totalReturn"], figures["whatIf"]),
                          ([1, 3, 5], 0, None, []))
+        # The stake given is still the stake; only the figures of bets are null.
+        self.assertEqual(figures["stake"], 20)
+        for key in ("stakePerBet", "totalText", "profit", "returnOnStake", "maxReturn", "breakEven"):
+            self.assertIsNone(figures[key], key)
 
     def test_help_and_version(self):
         for option in ("--help", "-h"):

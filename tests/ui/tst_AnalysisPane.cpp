@@ -6,7 +6,12 @@
 #include "WhatIfTable.h"
 #include "WindowDriver.h"
 
+#include <QAbstractAxis>
 #include <QAccessible>
+#include <QChart>
+#include <QLegend>
+#include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -107,7 +112,10 @@ private slots:
     void newerInputSupersedesARunningComputation();
     void runnerDeliversOnlyTheNewestResult();
     void emptyEditsShowWhatCanBeShown();
+    void anEmptyNumberOfEventsShowsTheWindowsSystem();
     void negativeOddsShowTheNote();
+    void anEmptyChartShowsOnlyItsTitle_data();
+    void anEmptyChartShowsOnlyItsTitle();
     void separatorFollowsTheLocale();
     void screenReadersHearWhatEachFigureIs();
 };
@@ -426,6 +434,37 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
 }
 
+void tst_AnalysisPane::anEmptyNumberOfEventsShowsTheWindowsSystem()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    const auto expectTheWindowsFigures = [&](const char *what, const QString &bets) {
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+        QVERIFY2(form.Label3->text() == bets, what);
+        QVERIFY2(figure(*pane, "bets") == bets, what);
+        if (form.Label3->text() != QStringLiteral("0"))
+            QVERIFY2(figure(*pane, "totalReturn") == form.Label7->text(), what);
+    };
+
+    // Emptied, the number of events leaves the window its last system, and the pane shows it too.
+    window.retype(form.strok, QStringLiteral("5"));
+    expectTheWindowsFigures("five events", QStringLiteral("10"));
+    window.retype(form.strok, QString());
+    expectTheWindowsFigures("the number of events emptied", QStringLiteral("10"));
+    window.typeInCell(0, 1, QStringLiteral("2"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton); // the window's total waits for Calc, which ends its system
+    expectTheWindowsFigures("Calc without a number of events", QStringLiteral("0"));
+    window.retype(form.strok, QStringLiteral("6"));
+    expectTheWindowsFigures("six events", QStringLiteral("20"));
+    window.retype(form.strok, QString());
+    window.retype(form.Summ, QStringLiteral("30")); // a stake recalculates, without a number of events
+    expectTheWindowsFigures("a stake without a number of events", QStringLiteral("0"));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_AnalysisPane::negativeOddsShowTheNote()
 {
     test::MessageRecorder recorder;
@@ -448,6 +487,37 @@ void tst_AnalysisPane::negativeOddsShowTheNote()
     QVERIFY(!note->isVisible());
     QVERIFY(pane->whatIfTable()->isVisible());
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("figures to draw") << QString() << true;
+    QTest::newRow("an empty stake") << "stake" << false;
+    QTest::newRow("negative odds") << "odds" << false;
+}
+
+void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, drawn);
+    test::Window window;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    if (change == u"stake")
+        window.retype(window.form.Summ, QString());
+    else if (change == u"odds")
+        window.typeInCell(2, 1, QStringLiteral("-2"));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    // Without categories the losing-events axis would draw its title outside the plot, top left.
+    const QChart *chart = pane->chart()->chart();
+    QCOMPARE(chart->axes().size(), 2);
+    for (const QAbstractAxis *axis : chart->axes())
+        QCOMPARE(axis->isVisible(), drawn);
+    QCOMPARE(chart->legend()->isVisible(), drawn);
+    QCOMPARE(pane->chart()->leastReturns().isEmpty(), !drawn);
+    QVERIFY(!chart->title().isEmpty());
 }
 
 void tst_AnalysisPane::separatorFollowsTheLocale()
