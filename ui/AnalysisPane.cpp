@@ -6,14 +6,15 @@
 #include "AnalysisRunner.h"
 #include "ErrorReport.h"
 #include "NumberText.h"
+#include "PanePlacement.h"
 #include "WhatIfTable.h"
 #include "uMain.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -60,6 +61,13 @@ AnalysisPane::AnalysisPane(TForm1 &form) : QWidget(&form, Qt::Tool), form_(form)
     connect(runner_, &AnalysisRunner::failed, this,
             [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
     connect(&form, &TForm1::analysisInputChanged, this, [this] { guarded([this] { recompute(); }); });
+
+    // Decision: Escape closes the pane from either window. A control of the main window with a use
+    // for it takes the first Escape: an events grid's editor with typed text, a number edit with
+    // text to undo. The key belongs to the main window, whose shortcuts are live in the pane too.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { close(); }); });
+    connect(this, &QObject::destroyed, escape, &QObject::deleteLater);
 }
 
 QLabel *AnalysisPane::figure(const QString &caption, const char *name, int row, int column)
@@ -143,9 +151,8 @@ void AnalysisPane::buildLayout()
 
 void AnalysisPane::placeBesideForm()
 {
-    // Decision: the pane is a window of its own at the main window's right edge, top edges level;
-    // when the screen has no room there but has room at the left edge, it goes to the left. It
-    // never covers the main window: with no room at either side it reaches past the screen's edge.
+    // Decision: the pane is a window of its own beside the main window, where it covers nothing of
+    // it and every figure is on screen; placePane says where, and when the main window moves.
     const QRect frame = form_.frameGeometry();
     // A window's frame is known only once it is shown; until then the main window's frame, drawn
     // by the same desktop, stands in for it.
@@ -155,13 +162,13 @@ void AnalysisPane::placeBesideForm()
                               framed.frameGeometry().right() - framed.geometry().right(),
                               framed.frameGeometry().bottom() - framed.geometry().bottom());
     const int height = std::max(PaneHeight, frame.height() - decoration.top() - decoration.bottom());
-    resize(width(), height);
-    const int outerWidth = width() + decoration.left() + decoration.right();
-    const QRect screen = form_.screen()->availableGeometry();
-    int left = frame.right() + 1 + Gap;
-    if (left + outerWidth - 1 > screen.right() && frame.left() - Gap - outerWidth >= screen.left())
-        left = frame.left() - Gap - outerWidth;
-    move(left, frame.top());
+    const QSize outer(width() + decoration.left() + decoration.right(),
+                      height + decoration.top() + decoration.bottom());
+    const PanePlace place = placePane(frame, outer, form_.screen()->availableGeometry(), Gap);
+    if (place.window != frame.topLeft())
+        form_.move(place.window);
+    resize(width(), place.pane.height() - decoration.top() - decoration.bottom());
+    move(place.pane.topLeft());
 }
 
 void AnalysisPane::showEvent(QShowEvent *event)
@@ -175,15 +182,6 @@ void AnalysisPane::hideEvent(QHideEvent *event)
     // Decision: the analysis is computed only while the pane is shown.
     runner_->cancel();
     QWidget::hideEvent(event);
-}
-
-void AnalysisPane::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AnalysisPane::recompute()

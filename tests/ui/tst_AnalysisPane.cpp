@@ -105,8 +105,11 @@ private slots:
     void opens_data();
     void opens();
     void keyMovesTheKeyboardBetweenTheWindows();
+    void escapeInTheWindowClosesThePane_data();
+    void escapeInTheWindowClosesThePane();
     void staysOutOfTheWay_data();
     void staysOutOfTheWay();
+    void everyFigureIsOnTheScreen();
     void showsTheFiguresOfAWorkedCase();
     void followsTypingAndEvents();
     void newerInputSupersedesARunningComputation();
@@ -205,19 +208,70 @@ void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
     QCOMPARE(form.analysisPane(), pane);
 }
 
+void tst_AnalysisPane::escapeInTheWindowClosesThePane_data()
+{
+    QTest::addColumn<QString>("control"); // an object name, or the events grid's column: "odds", "outcome"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("firstEscapeCloses");
+    QTest::newRow("the combinations grid") << "GridV" << QString() << true;
+    QTest::newRow("the Calc button") << "Button1" << QString() << true;
+    QTest::newRow("a number edit as it was") << "Summ" << QString() << true;
+    QTest::newRow("a number edit with typed text: undone first") << "Summ" << "35" << false;
+    QTest::newRow("an events grid's editor as it was") << "odds" << QString() << true;
+    QTest::newRow("an events grid's editor with typed text: cancelled first") << "odds" << "4" << false;
+    QTest::newRow("the pick list's editor with typed text: cancelled first") << "outcome" << "-" << false;
+}
+
+void tst_AnalysisPane::escapeInTheWindowClosesThePane()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(bool, firstEscapeCloses);
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QTest::keyClick(&form, ui::AnalysisKey);
+    const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+    QVERIFY(pane);
+    activate(form); // where the key leaves the keyboard on a desktop
+    const bool inTheGrid = control == u"odds" || control == u"outcome";
+    if (inTheGrid) {
+        window.clickCell(1, control == u"odds" ? 1 : 2);
+    } else {
+        QWidget *widget = form.findChild<QWidget *>(control);
+        QVERIFY(widget);
+        widget->setFocus(Qt::TabFocusReason);
+    }
+    const QString stake = form.Summ->text();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (!firstEscapeCloses) {
+        // The control had a use for Escape: what was typed is gone, and the pane stays.
+        QVERIFY(pane && pane->isVisible());
+        if (inTheGrid)
+            QCOMPARE(window.editorText(), window.grid(1, control == u"odds" ? 1 : 2));
+        else
+            QCOMPARE(form.Summ->text(), stake);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!pane);
+    QCOMPARE(QApplication::activeWindow(), &form);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_AnalysisPane::staysOutOfTheWay_data()
 {
     // The offscreen screen is 800 pixels wide: too narrow for both windows side by side.
     QTest::addColumn<QPoint>("windowAt");
-    QTest::addColumn<bool>("atTheRight");
-    QTest::newRow("no room at either side: at the right, past the screen") << QPoint(241, 232) << true;
-    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << false;
+    QTest::addColumn<QString>("side");
+    QTest::newRow("too narrow for both: inside the screen, at the side with more room") << QPoint(241, 232) << "inside";
+    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << "left";
 }
 
 void tst_AnalysisPane::staysOutOfTheWay()
 {
     QFETCH(QPoint, windowAt);
-    QFETCH(bool, atTheRight);
+    QFETCH(QString, side);
     test::Window window;
     ui::TForm1 &form = window.form;
     form.move(windowAt);
@@ -225,17 +279,65 @@ void tst_AnalysisPane::staysOutOfTheWay()
     const ui::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     const QRect paneFrame = pane->frameGeometry();
+    QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(form.pos(), windowAt); // on a screen too narrow for both, or with room, the window stays
+    QVERIFY(form.screen()->availableGeometry().contains(paneFrame));
+    if (side == u"inside") {
+        QCOMPARE(paneFrame.left(), form.screen()->availableGeometry().left());
+        return;
+    }
     QVERIFY(!paneFrame.intersects(form.frameGeometry()));
     for (const QWidget *grid : {static_cast<const QWidget *>(form.Grid), static_cast<const QWidget *>(form.GridV)})
         QVERIFY(!paneFrame.intersects(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size())));
     // Beside the window, top edges level.
     QCOMPARE(paneFrame.top(), form.frameGeometry().top());
-    if (atTheRight)
+    if (side == u"right")
         QCOMPARE(paneFrame.left(), form.frameGeometry().right() + 1 + 8);
     else
         QCOMPARE(paneFrame.right(), form.frameGeometry().left() - 1 - 8);
-    QCOMPARE(form.size(), QSize(512, 445));
-    QCOMPARE(form.pos(), windowAt); // the window is never moved to make room
+}
+
+// Run on the offscreen platform's screen, and by CTest again on screens of 1280 x 1024 and
+// 1366 x 768: wherever the window stands, the whole pane is on the screen, and where the screen
+// holds both side by side the pane covers nothing of the window, which moves (sideways only)
+// when neither of its sides has room.
+void tst_AnalysisPane::everyFigureIsOnTheScreen()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    const QRect screen = form.screen()->availableGeometry();
+    const QSize windowSize = form.frameGeometry().size();
+    constexpr int Gap = 8;
+    for (int y = screen.top(); y <= screen.bottom() - windowSize.height() / 2; y += screen.height() / 7) {
+        for (int x = screen.left() - windowSize.width() / 3; x <= screen.right() - windowSize.width() * 2 / 3;
+             x += screen.width() / 11) {
+            const QByteArray where = QStringLiteral("window at %1, %2").arg(x).arg(y).toLatin1();
+            form.move(x, y);
+            const QRect before = form.frameGeometry();
+            form.openAnalysis(false);
+            const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+            QVERIFY2(pane, where.constData());
+            const QRect paneFrame = pane->frameGeometry();
+            QVERIFY2(screen.contains(paneFrame), where.constData());
+            const QRect after = form.frameGeometry();
+            QVERIFY2(after.top() == before.top(), where.constData());
+            const auto fits = [&](int left) { return left >= screen.left() && left + paneFrame.width() - 1 <= screen.right(); };
+            const bool room = fits(before.right() + 1 + Gap) || fits(before.left() - Gap - paneFrame.width());
+            if (before.width() + Gap + paneFrame.width() <= screen.width()) {
+                QVERIFY2(!paneFrame.intersects(after), where.constData());
+                QVERIFY2((after == before) == room, where.constData());
+                QVERIFY2(room || (after.left() >= screen.left() && after.right() <= screen.right()), where.constData());
+                QVERIFY2(paneFrame.left() == after.right() + 1 + Gap || paneFrame.right() == after.left() - 1 - Gap,
+                         where.constData());
+            } else {
+                QVERIFY2(after == before, where.constData());
+            }
+            if (before.top() + paneFrame.height() - 1 <= screen.bottom())
+                QVERIFY2(paneFrame.top() == before.top(), where.constData()); // top edges level where they fit
+            pane->close();
+            QTRY_VERIFY(!pane);
+        }
+    }
 }
 
 void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
