@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "EventsGrid.h"
 #include "NumberEdit.h"
+#include "WindowKeys.h"
 #include "WindowLayout.h"
 #include "uMain.h"
 
@@ -97,6 +98,9 @@ SlipActions::SlipActions(TForm1 &form)
         = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), form_.GridV, &SlipActions::copyBet);
     copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
     connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
+    // Decision: the window's keys work from every control of it, an editor or a number edit too,
+    // where the desktop may bind Ctrl+E to "end of line" (End still moves there).
+    new WindowKeys(form_, {openAction, saveAction, saveAsAction, exportAction}, this);
 
     for (QWidget *widget :
          {static_cast<QWidget *>(&form_), static_cast<QWidget *>(form_.Grid), static_cast<QWidget *>(form_.GridV)}) {
@@ -133,6 +137,12 @@ SlipActions::SlipActions(TForm1 &form)
     button->show();
 
     form_.installEventFilter(this);
+
+    // The title's mark of unsaved changes follows every change of the figures a slip holds.
+    for (NumberEdit *edit : {form_.vrnt, form_.strok, form_.Summ})
+        connect(edit, &NumberEdit::changed, this, [this] { guarded([this] { showModified(); }); });
+    connect(form_.Grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this] { guarded([this] { showModified(); }); });
 }
 
 SlipActions::~SlipActions()
@@ -296,10 +306,15 @@ void SlipActions::setSlipPath(const QString &path, const Slip &saved)
 
 void SlipActions::showTitle()
 {
+    // Decision: while the slip has changes, the title carries the desktop's mark of them where Qt
+    // puts "[*]" ("Sorvanta — weekend.sorvanta*"); with no slip it is "Sorvanta", as ever.
     form_.setWindowTitle(slipPath_.isEmpty()
                              ? QStringLiteral("Sorvanta")
-                             : QStringLiteral("Sorvanta \u2014 %1").arg(QFileInfo(slipPath_).fileName()));
+                             : QStringLiteral("Sorvanta \u2014 %1[*]").arg(QFileInfo(slipPath_).fileName()));
+    showModified();
 }
+
+void SlipActions::showModified() { form_.setWindowModified(hasChanges()); }
 
 bool SlipActions::openSlip(const QString &path)
 {

@@ -96,6 +96,8 @@ private:
     void apply(const Slip &slip);
     void setSlipPath(const QString &path, const Slip &saved);
     void showTitle();
+    // Marks the title while the slip has changes.
+    void showModified();
     void exportDone();
 
     TForm1 &form_;

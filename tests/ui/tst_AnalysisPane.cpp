@@ -235,13 +235,7 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane()
     QVERIFY(pane);
     activate(form); // where the key leaves the keyboard on a desktop
     const bool inTheGrid = control == u"odds" || control == u"outcome";
-    if (inTheGrid) {
-        window.clickCell(1, control == u"odds" ? 1 : 2);
-    } else {
-        QWidget *widget = form.findChild<QWidget *>(control);
-        QVERIFY(widget);
-        widget->setFocus(Qt::TabFocusReason);
-    }
+    QVERIFY(window.focusOn(control));
     const QString stake = form.Summ->text();
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

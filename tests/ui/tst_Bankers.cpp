@@ -57,6 +57,18 @@ void toggle(test::Window &window, int row, Gesture gesture = Gesture::ClickOnThe
     }
 }
 
+// Opens the analysis from its key, the keyboard staying in the window.
+const ui::AnalysisPane *openAnalysis(ui::TForm1 &form)
+{
+    QTest::keyClick(&form, ui::AnalysisKey);
+    return form.analysisPane();
+}
+
+QString figureOf(const ui::AnalysisPane &pane, const char *name)
+{
+    return pane.findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
 // Every cell of the events grid as the view and a screen reader get it: text, colour, description.
 QStringList eventsGridCells(const ui::TForm1 &form)
 {
@@ -296,10 +308,9 @@ void tst_Bankers::theAnalysisFollowsTheBankers()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    QTest::keyClick(&form, ui::AnalysisKey);
-    const ui::AnalysisPane *pane = form.analysisPane();
+    const ui::AnalysisPane *pane = openAnalysis(form);
     QVERIFY(pane);
-    const auto figure = [pane](const char *name) { return pane->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     QTRY_COMPARE(figure("bets"), QStringLiteral("20"));
 
     // 2 bankers with 1 of 4: four bets of 1.25³ at 5 each; the greatest with one event lost keeps
@@ -322,10 +333,9 @@ void tst_Bankers::theAnalysisSaysWhyTooManyBankersLeaveNoBet()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    QTest::keyClick(&form, ui::AnalysisKey);
-    const ui::AnalysisPane *pane = form.analysisPane();
+    const ui::AnalysisPane *pane = openAnalysis(form);
     QVERIFY(pane);
-    const auto figure = [pane](const char *name) { return pane->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("tooManyBankersNote"));
     QVERIFY(note);
     window.retype(form.vrnt, QStringLiteral("2"));
