@@ -353,6 +353,11 @@ void TForm1::vrntChange(QObject *)
     // The total is made alongside the table; its failures wait for the point below where it is shown.
     const core::RecalculatedTotal total
         = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
+    recalculated_ = systemOfEdits();
+    // The edits told the analysis of their change before this recalculation; without a number of
+    // events it leaves no bets, which the analysis learns only now.
+    if (!strok->value())
+        emit analysisInputChanged();
     const int count = combinations_.CombinationCount;
     Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
@@ -604,13 +609,25 @@ void TForm1::openAnalysis(bool moveKeyboard)
 
 AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
 
+TForm1::ShownSystem TForm1::systemOfEdits() const
+{
+    ShownSystem system;
+    system.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
+    system.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    return system;
+}
+
 core::AnalysisInput TForm1::analysisInput() const
 {
+    // Decision: the analysis is of the system the window shows. While the number of events is empty
+    // the window keeps the system it last recalculated, its count, total and rows, until a
+    // recalculation without a number of events leaves it no bets; an empty events per combination
+    // leaves no bets at once.
+    const ShownSystem system = strok->value() ? systemOfEdits() : recalculated_;
     core::AnalysisInput input;
     input.events = events_;
-    input.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
-    // Decision: while either system edit is empty the window has no bets, and the analysis has none.
-    input.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    input.eventCount = system.eventCount;
+    input.perBet = system.perBet;
     input.stake = Summ->value();
     input.bankers = bankers_;
     return input;
