@@ -75,17 +75,6 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
     return edit.fontMetrics().horizontalAdvance(text) + LineEditMargins + Cursor + option.rect.width() - field.width();
 }
 
-// The product or return text no figure of a smaller magnitude is wider than: in the scientific
-// form every mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than
-// another figure; with a sign when a figure may be negative.
-QString widestFigureText(long double magnitude, bool negative, char separator)
-{
-    std::string text = core::productText(magnitude, separator);
-    if (const auto exponent = text.find('E'); exponent != std::string::npos)
-        text = std::string("0") + separator + "00000" + text.substr(exponent);
-    return toQString(negative ? "-" + text : text);
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -316,14 +305,15 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
     // Decision: the product and return columns fit the largest magnitude a product can have,
     // with room for a sign when an event's odds are negative; the bound is never shown.
     const core::ProductBound product = core::productBound(events_, n, k);
-    CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)),
-                                         toQString(core::integerText(n)),
-                                         widestFigureText(product.magnitude, product.negative, separator_),
-                                         {}};
+    CombinationsGrid::WidestTexts widest{
+        toQString(core::integerText(count)),
+        toQString(core::integerText(n)),
+        toQString(core::widestFigureText(product.magnitude, product.negative, separator_)),
+        {}};
     if (const core::EditValue stake = Summ->value()) {
         const long double betReturn = product.magnitude * core::stakePerBet(combinations_, stake);
-        widest.betReturn = widestFigureText(std::min<long double>(betReturn, std::numeric_limits<double>::max()),
-                                            product.negative, separator_);
+        widest.betReturn = toQString(core::widestFigureText(
+            std::min<long double>(betReturn, std::numeric_limits<double>::max()), product.negative, separator_));
     }
     return widest;
 }
