@@ -152,6 +152,15 @@ void AnalysisChart::draw(const QStringList &categories, const QList<qreal> &leas
     }
     if (chart()->title() != title)
         chart()->setTitle(title);
+    // Decision: an empty chart shows only its title. Without categories the losing-events axis
+    // would draw its title outside the plot, at the top left, and a scale or a legend of nothing
+    // says nothing.
+    const bool drawn = !categories.isEmpty();
+    if (losing_->isVisible() != drawn) {
+        losing_->setVisible(drawn);
+        returns_->setVisible(drawn);
+        chart()->legend()->setVisible(drawn);
+    }
 }
 
 void AnalysisChart::setStale(bool stale) { chart()->setOpacity(stale ? 0.35 : 1.0); }

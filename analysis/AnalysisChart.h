@@ -19,7 +19,7 @@ public:
     explicit AnalysisChart(QWidget *parent = nullptr);
 
     // Draws the what-if rows of the analysis against the stake; without them, or without a
-    // stake, the chart is empty and its title says why.
+    // stake, the chart is empty, without axes or legend, and its title says why.
     void setAnalysis(const core::Analysis &analysis, char separator);
     // Empties the chart.
     void clear(const QString &why);

@@ -6,13 +6,14 @@
 #include "AnalysisRunner.h"
 #include "ErrorReport.h"
 #include "NumberText.h"
+#include "PanePlacement.h"
 #include "WhatIfTable.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -59,6 +60,12 @@ AnalysisPane::AnalysisPane(QWidget &form, const AnalysisSource &source)
     });
     connect(runner_, &AnalysisRunner::failed, this,
             [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
+    // Decision: Escape closes the pane from either window. A control of the main window with a use
+    // for it takes the first Escape: an events grid's editor with typed text, a number edit with
+    // text to undo. The key belongs to the main window, whose shortcuts are live in the pane too.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { close(); }); });
+    connect(this, &QObject::destroyed, escape, &QObject::deleteLater);
 }
 
 QLabel *AnalysisPane::figure(const QString &caption, const char *name, int row, int column)
@@ -108,6 +115,16 @@ void AnalysisPane::buildLayout()
     note_->setAlignment(Qt::AlignCenter);
     note_->hide();
 
+    // Decision: with more bankers than events per bet the pane says why there is no bet, as the
+    // window's note beside the count does, in the place of the empty what-if table.
+    bankersNote_ = new QLabel(QStringLiteral("Too many bankers: no bet holds them all, as there are more bankers "
+                                             "than events per bet."),
+                              this);
+    bankersNote_->setObjectName(QStringLiteral("tooManyBankersNote"));
+    bankersNote_->setWordWrap(true);
+    bankersNote_->setAlignment(Qt::AlignCenter);
+    bankersNote_->hide();
+
     table_ = new WhatIfTable(this);
 
     status_ = new QLabel(this);
@@ -120,6 +137,7 @@ void AnalysisPane::buildLayout()
     layout->addWidget(figures_);
     layout->addWidget(chart_, 3);
     layout->addWidget(note_);
+    layout->addWidget(bankersNote_);
     layout->addWidget(table_, 4);
     layout->addWidget(status_);
     // Fixed limits, set before the window exists: the table and the note take turns, and the
@@ -136,9 +154,8 @@ void AnalysisPane::inputChanged()
 
 void AnalysisPane::placeBesideForm()
 {
-    // Decision: the pane is a window of its own at the main window's right edge, top edges level;
-    // when the screen has no room there but has room at the left edge, it goes to the left. It
-    // never covers the main window: with no room at either side it reaches past the screen's edge.
+    // Decision: the pane is a window of its own beside the main window, where it covers nothing of
+    // it and every figure is on screen; placePane says where, and when the main window moves.
     const QRect frame = form_.frameGeometry();
     // A window's frame is known only once it is shown; until then the main window's frame, drawn
     // by the same desktop, stands in for it.
@@ -148,13 +165,13 @@ void AnalysisPane::placeBesideForm()
                               framed.frameGeometry().right() - framed.geometry().right(),
                               framed.frameGeometry().bottom() - framed.geometry().bottom());
     const int height = std::max(PaneHeight, frame.height() - decoration.top() - decoration.bottom());
-    resize(width(), height);
-    const int outerWidth = width() + decoration.left() + decoration.right();
-    const QRect screen = form_.screen()->availableGeometry();
-    int left = frame.right() + 1 + Gap;
-    if (left + outerWidth - 1 > screen.right() && frame.left() - Gap - outerWidth >= screen.left())
-        left = frame.left() - Gap - outerWidth;
-    move(left, frame.top());
+    const QSize outer(width() + decoration.left() + decoration.right(),
+                      height + decoration.top() + decoration.bottom());
+    const PanePlace place = placePane(frame, outer, form_.screen()->availableGeometry(), Gap);
+    if (place.window != frame.topLeft())
+        form_.move(place.window);
+    resize(width(), place.pane.height() - decoration.top() - decoration.bottom());
+    move(place.pane.topLeft());
 }
 
 void AnalysisPane::showEvent(QShowEvent *event)
@@ -168,15 +185,6 @@ void AnalysisPane::hideEvent(QHideEvent *event)
     // Decision: the analysis is computed only while the pane is shown.
     runner_->cancel();
     QWidget::hideEvent(event);
-}
-
-void AnalysisPane::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AnalysisPane::recompute()
@@ -195,6 +203,7 @@ void AnalysisPane::setStale(bool stale)
     figures_->setEnabled(!stale);
     table_->setEnabled(!stale);
     note_->setEnabled(!stale);
+    bankersNote_->setEnabled(!stale);
     chart_->setStale(stale);
     status_->setText(stale ? QStringLiteral("Updating\u2026") : QString());
 }
@@ -215,8 +224,10 @@ void AnalysisPane::showAnalysis()
     possible_->setText(analysis.breakEven ? winnersText(analysis.breakEven->possible) : QString());
     certain_->setText(analysis.breakEven ? winnersText(analysis.breakEven->certain) : QString());
 
+    const bool tooManyBankers = core::tooManyBankers(analysis);
     note_->setVisible(analysis.negativeOdds);
-    table_->setVisible(!analysis.negativeOdds);
+    bankersNote_->setVisible(tooManyBankers);
+    table_->setVisible(!analysis.negativeOdds && !tooManyBankers);
     table_->setRows(analysis.whatIf, separator);
     chart_->setAnalysis(analysis, separator);
     setStale(false);

@@ -47,7 +47,6 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *figure(const QString &caption, const char *name, int row, int column);
@@ -75,6 +74,7 @@ private:
     QLabel *certain_ = nullptr;
     AnalysisChart *chart_ = nullptr;
     QLabel *note_ = nullptr;
+    QLabel *bankersNote_ = nullptr;
     WhatIfTable *table_ = nullptr;
     QLabel *status_ = nullptr;
 };

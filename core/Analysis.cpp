@@ -124,6 +124,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.bankers = input.bankers.eventsAmong(n);
     const std::uint32_t bankers = input.bankers.among(n);
     const int b = input.bankers.countAmong(n);
+    // Decision: a system without bets still has the stake typed; only the figures of its bets are absent.
+    result.stake = input.stake;
     if (n < 1 || k < 1 || k > n || b > k)
         return result;
     result.bets = static_cast<std::int32_t>(binomial(n - b, k - b));
@@ -171,7 +173,6 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     if (!input.stake)
         return stop.stop_requested() ? std::nullopt : std::optional<Analysis>(std::move(result));
 
-    result.stake = input.stake;
     const double perBet = stakePerBet(result.bets, input.stake);
     result.stakePerBet = perBet;
     const Walks walks{k, bankers, perBet, stop};
@@ -234,6 +235,12 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.breakEven = BreakEven{fewestWinners(result.whatIf, &WhatIfRow::maxProfit),
                                  fewestWinners(result.whatIf, &WhatIfRow::minProfit)};
     return result;
+}
+
+bool tooManyBankers(const Analysis &analysis)
+{
+    return analysis.perBet >= 1 && analysis.perBet <= analysis.eventCount
+        && static_cast<int>(analysis.bankers.size()) > analysis.perBet;
 }
 
 std::string moneyText(Money value, char separator) { return value ? totalText(*value, separator) : std::string(); }

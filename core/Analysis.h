@@ -49,7 +49,7 @@ struct BreakEven {
 };
 
 // Every figure of the analysis. A system without bets (k above n or below 1, or more bankers than
-// k) has only the counts.
+// k) has only the counts and the stake as entered.
 struct Analysis {
     int eventCount = 0;                 // n, as given
     int perBet = 0;                     // k, as given
@@ -65,6 +65,9 @@ struct Analysis {
     std::vector<WhatIfRow> whatIf;      // rows for j = 0 … n lost events; empty with negative odds or no bets
     std::optional<BreakEven> breakEven; // absent with an empty stake, negative odds or no bets
 };
+
+// Whether the system has no bet because more of its events are bankers than there are events per bet.
+bool tooManyBankers(const Analysis &analysis);
 
 // What the window and the report say instead of the what-if table when an event has negative odds.
 inline constexpr std::string_view NegativeOddsNote

@@ -193,6 +193,14 @@ std::string productText(long double product, char separator) { return fixedText(
 
 std::string returnText(double betReturn, char separator) { return fixedText(betReturn, 6, 4, separator); }
 
+std::string widestFigureText(long double magnitude, bool negative, char separator)
+{
+    std::string text = productText(magnitude, separator);
+    if (const auto exponent = text.find('E'); exponent != std::string::npos)
+        text = std::string("0") + separator + "00000" + text.substr(exponent);
+    return negative ? "-" + text : text;
+}
+
 std::string totalText(double total, char separator)
 {
     if (!std::isfinite(total))

@@ -35,6 +35,11 @@ std::string productText(long double product, char separator);
 // A bet's return as its cell shows it: the fixed form, 6 significant digits, 4 decimals.
 std::string returnText(double betReturn, char separator);
 
+// The product or return text that no figure of a smaller magnitude is wider than, for sizing a
+// column: in the scientific form every mantissa digit is spelled out, since a round bound such as
+// 1E0048 has fewer than another figure; with a sign when a figure may be negative.
+std::string widestFigureText(long double magnitude, bool negative, char separator);
+
 // The total return as the window shows it: the general form, 6 significant digits, a 4-digit
 // exponent; OverflowText when the total is beyond the double range (infinite or not a number).
 std::string totalText(double total, char separator);

@@ -241,6 +241,11 @@ bool EventsGrid::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return editorKeyPress(editor, static_cast<QKeyEvent *>(event));
+    case QEvent::ShortcutOverride:
+        // Decision: Escape is the editor's (it cancels the typed text) only while the editor holds
+        // text other than the cell's; otherwise a shortcut of the window may take it, ahead of the
+        // delegate, which claims it always. With no such shortcut it still reaches the editor.
+        return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel) && !holdsTypedText(editor);
     case QEvent::FocusIn:
         keptSelection_ = {};
         return false;
@@ -309,6 +314,12 @@ bool EventsGrid::editorKeyPress(QWidget *editor, QKeyEvent *key)
     default:
         return false;
     }
+}
+
+bool EventsGrid::holdsTypedText(QWidget *editor) const
+{
+    const QLineEdit *edit = lineEditOf(editor);
+    return edit && edit->text() != currentIndex().data(Qt::EditRole).toString();
 }
 
 void EventsGrid::leaveGrid(bool forward)

@@ -49,6 +49,8 @@ private:
     EventsDelegate *delegate_ = nullptr;
     void watchEditor(QWidget &editor);
     bool editorKeyPress(QWidget *editor, QKeyEvent *key);
+    // Whether the editor holds text other than its cell's, which Escape would cancel.
+    bool holdsTypedText(QWidget *editor) const;
     void leaveGrid(bool forward);
     void openEditorIfFocused();
     // The open editor's selection as it lost the focus to the grid, for the click that took it.

@@ -153,6 +153,20 @@ void NumberEdit::fixup(QString &) const
     // Nothing to fix: only acceptable text reaches the edit.
 }
 
+bool NumberEdit::event(QEvent *event)
+{
+    // Escape is the edit's own only while it has something to bring back; otherwise a shortcut of
+    // the window may take it. With no such shortcut it still reaches keyPressEvent.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && escapeRestores()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractSpinBox::event(event);
+}
+
 void NumberEdit::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -284,6 +298,8 @@ void NumberEdit::announceChange()
         QAccessible::updateAccessibility(&event);
     }
 }
+
+bool NumberEdit::escapeRestores() const { return lineEdit()->text() != rememberedText_ || value_ != rememberedValue_; }
 
 void NumberEdit::remember()
 {

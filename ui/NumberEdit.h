@@ -14,7 +14,8 @@ namespace ui {
 // [minValue(), maxValue()] when minValue() < maxValue(); setValue() from code stores its number
 // as given. Typed text stays as typed until the user leaves the edit, then shows the value if it
 // reads otherwise. Escape brings back the value and text of the latest focus in, setValue(),
-// setMinValue() or setMaxValue(); Enter does nothing.
+// setMinValue() or setMaxValue(), and is left to the window's shortcuts when that is what the edit
+// shows already; Enter does nothing.
 class NumberEdit : public QAbstractSpinBox {
     Q_OBJECT
     // Read by the accessible spin box interface (value, range and step of the edit).
@@ -53,6 +54,7 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent *event) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
@@ -70,6 +72,8 @@ private:
     void showText(const QString &text, std::optional<double> number);
     void announceChange();
     void remember();
+    // Whether Escape would bring back another text or value than the edit shows.
+    bool escapeRestores() const;
     QVariant accessibleValue() const;
     static double stepSize() { return 1.0; }
 

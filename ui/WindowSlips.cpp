@@ -49,6 +49,14 @@ void WindowSlips::showSlip(const Slip &slip)
     form_.Button1Click(form_.Button1);
 }
 
+void WindowSlips::whenSlipFiguresChange(std::function<void()> changed)
+{
+    for (NumberEdit *edit : {form_.vrnt, form_.strok, form_.Summ})
+        QObject::connect(edit, &NumberEdit::changed, edit, changed);
+    // The events grid repaints for every stored event and banker mark.
+    QObject::connect(form_.Grid->model(), &QAbstractItemModel::dataChanged, form_.Grid, changed);
+}
+
 void WindowSlips::placeSlipButton(QToolButton &button)
 {
     // Decision: on the line of "Full enumeration", just left of the "Analysis" link, where the

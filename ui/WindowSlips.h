@@ -25,6 +25,7 @@ public:
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
     void showSlip(const Slip &slip) override;
+    void whenSlipFiguresChange(std::function<void()> changed) override;
     void placeSlipButton(QToolButton &button) override;
 
 private:

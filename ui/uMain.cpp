@@ -75,17 +75,6 @@ int numberEditWidthFor(const NumberEdit &edit, const QString &text)
     return edit.fontMetrics().horizontalAdvance(text) + LineEditMargins + Cursor + option.rect.width() - field.width();
 }
 
-// The product or return text no figure of a smaller magnitude is wider than: in the scientific
-// form every mantissa digit is spelled out, since a round bound such as 1E0048 has fewer than
-// another figure; with a sign when a figure may be negative.
-QString widestFigureText(long double magnitude, bool negative, char separator)
-{
-    std::string text = core::productText(magnitude, separator);
-    if (const auto exponent = text.find('E'); exponent != std::string::npos)
-        text = std::string("0") + separator + "00000" + text.substr(exponent);
-    return toQString(negative ? "-" + text : text);
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -316,14 +305,15 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
     // Decision: the product and return columns fit the largest magnitude a product can have,
     // with room for a sign when an event's odds are negative; the bound is never shown.
     const core::ProductBound product = core::productBound(events_, n, k);
-    CombinationsGrid::WidestTexts widest{toQString(core::integerText(count)),
-                                         toQString(core::integerText(n)),
-                                         widestFigureText(product.magnitude, product.negative, separator_),
-                                         {}};
+    CombinationsGrid::WidestTexts widest{
+        toQString(core::integerText(count)),
+        toQString(core::integerText(n)),
+        toQString(core::widestFigureText(product.magnitude, product.negative, separator_)),
+        {}};
     if (const core::EditValue stake = Summ->value()) {
         const long double betReturn = product.magnitude * core::stakePerBet(combinations_, stake);
-        widest.betReturn = widestFigureText(std::min<long double>(betReturn, std::numeric_limits<double>::max()),
-                                            product.negative, separator_);
+        widest.betReturn = toQString(core::widestFigureText(
+            std::min<long double>(betReturn, std::numeric_limits<double>::max()), product.negative, separator_));
     }
     return widest;
 }
@@ -353,6 +343,11 @@ void TForm1::vrntChange(QObject *)
     // The total is made alongside the table; its failures wait for the point below where it is shown.
     const core::RecalculatedTotal total
         = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
+    recalculated_ = systemOfEdits();
+    // The edits told the analysis of their change before this recalculation; without a number of
+    // events it leaves no bets, which the analysis learns only now.
+    if (!strok->value())
+        emit analysisInputChanged();
     const int count = combinations_.CombinationCount;
     Label3->setText(toQString(core::integerText(count)));
     Label3->adjustSize();
@@ -604,13 +599,25 @@ void TForm1::openAnalysis(bool moveKeyboard)
 
 AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
 
+TForm1::ShownSystem TForm1::systemOfEdits() const
+{
+    ShownSystem system;
+    system.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
+    system.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    return system;
+}
+
 core::AnalysisInput TForm1::analysisInput() const
 {
+    // Decision: the analysis is of the system the window shows. While the number of events is empty
+    // the window keeps the system it last recalculated, its count, total and rows, until a
+    // recalculation without a number of events leaves it no bets; an empty events per combination
+    // leaves no bets at once.
+    const ShownSystem system = strok->value() ? systemOfEdits() : recalculated_;
     core::AnalysisInput input;
     input.events = events_;
-    input.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
-    // Decision: while either system edit is empty the window has no bets, and the analysis has none.
-    input.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
+    input.eventCount = system.eventCount;
+    input.perBet = system.perBet;
     input.stake = Summ->value();
     input.bankers = bankers_;
     return input;

@@ -89,7 +89,8 @@ public:
     // already open takes the keyboard, or gives it back to the window when it has it.
     void openAnalysis(bool moveKeyboard);
     AnalysisPane *analysisPane() const;
-    // The system as the edits and the events grid hold it; no bets while a system edit is empty.
+    // The system the window shows: as the edits and the events grid hold it, no bets while the
+    // events per combination is empty, and the last system recalculated while the number of events is.
     core::AnalysisInput analysisInput() const override;
 
 signals:
@@ -99,6 +100,15 @@ signals:
 private:
     void buildAnalysisLink();
     QPointer<AnalysisPane> analysisPane_;
+    // A system by its size: n and k, k 0 when it has no bets.
+    struct ShownSystem {
+        int eventCount = 0;
+        int perBet = 0;
+    };
+    // The system the edits give: no bets while either is empty.
+    ShownSystem systemOfEdits() const;
+    // The system of the last recalculation, which the window shows while the number of events is empty.
+    ShownSystem recalculated_;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -5,6 +5,7 @@
 #include "BetListExport.h"
 #include "ErrorReport.h"
 #include "NativePath.h"
+#include "WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -109,6 +110,9 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
                            &SlipActions::copyBet);
     copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
     connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
+    // Decision: the window's keys work from every control of it, an editor or a number edit too,
+    // where the desktop may bind Ctrl+E to "end of line" (End still moves there).
+    new WindowKeys(form_.widget(), {openAction, saveAction, saveAsAction, exportAction}, this);
 
     for (QWidget *widget : {&form_.widget(), &form_.eventsGrid(), static_cast<QWidget *>(&form_.betList())}) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -139,6 +143,9 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
     button->show();
 
     form_.widget().installEventFilter(this);
+
+    // The title's mark of unsaved changes follows every change of the figures a slip holds.
+    form_.whenSlipFiguresChange([this] { guarded([this] { showModified(); }); });
 }
 
 SlipActions::~SlipActions()
@@ -295,10 +302,15 @@ void SlipActions::setSlipPath(const QString &path, const Slip &saved)
 
 void SlipActions::showTitle()
 {
+    // Decision: while the slip has changes, the title carries the desktop's mark of them where Qt
+    // puts "[*]" ("Sorvanta — weekend.sorvanta*"); with no slip it is "Sorvanta", as ever.
     form_.widget().setWindowTitle(
         slipPath_.isEmpty() ? QStringLiteral("Sorvanta")
-                            : QStringLiteral("Sorvanta \u2014 %1").arg(shownPath(QFileInfo(slipPath_).fileName())));
+                            : QStringLiteral("Sorvanta \u2014 %1[*]").arg(shownPath(QFileInfo(slipPath_).fileName())));
+    showModified();
 }
+
+void SlipActions::showModified() { form_.widget().setWindowModified(hasChanges()); }
 
 bool SlipActions::openSlip(const QString &path)
 {

@@ -97,6 +97,8 @@ private:
     void apply(const Slip &slip);
     void setSlipPath(const QString &path, const Slip &saved);
     void showTitle();
+    // Marks the title while the slip has changes.
+    void showModified();
     void exportDone();
 
     std::unique_ptr<SlipWindow> window_;

@@ -7,6 +7,8 @@
 #include "EventTable.h"
 #include "Slip.h"
 
+#include <functional>
+
 class QAbstractItemView;
 class QToolButton;
 class QWidget;
@@ -36,6 +38,8 @@ public:
     virtual void commitOpenEditor() = 0;
     // Shows the slip's system as if it had been typed, with every figure recalculated.
     virtual void showSlip(const Slip &slip) = 0;
+    // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker.
+    virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;
     // Puts the Slip button in its place on the window.
     virtual void placeSlipButton(QToolButton &button) = 0;
 };

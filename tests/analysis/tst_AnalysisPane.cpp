@@ -6,7 +6,12 @@
 #include "WhatIfTable.h"
 #include "WindowDriver.h"
 
+#include <QAbstractAxis>
 #include <QAccessible>
+#include <QChart>
+#include <QLegend>
+#include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -100,14 +105,20 @@ private slots:
     void opens_data();
     void opens();
     void keyMovesTheKeyboardBetweenTheWindows();
+    void escapeInTheWindowClosesThePane_data();
+    void escapeInTheWindowClosesThePane();
     void staysOutOfTheWay_data();
     void staysOutOfTheWay();
+    void everyFigureIsOnTheScreen();
     void showsTheFiguresOfAWorkedCase();
     void followsTypingAndEvents();
     void newerInputSupersedesARunningComputation();
     void runnerDeliversOnlyTheNewestResult();
     void emptyEditsShowWhatCanBeShown();
+    void anEmptyNumberOfEventsShowsTheWindowsSystem();
     void negativeOddsShowTheNote();
+    void anEmptyChartShowsOnlyItsTitle_data();
+    void anEmptyChartShowsOnlyItsTitle();
     void separatorFollowsTheLocale();
     void screenReadersHearWhatEachFigureIs();
 };
@@ -197,19 +208,64 @@ void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
     QCOMPARE(form.analysisPane(), pane);
 }
 
+void tst_AnalysisPane::escapeInTheWindowClosesThePane_data()
+{
+    QTest::addColumn<QString>("control"); // an object name, or the events grid's column: "odds", "outcome"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("firstEscapeCloses");
+    QTest::newRow("the combinations grid") << "GridV" << QString() << true;
+    QTest::newRow("the Calc button") << "Button1" << QString() << true;
+    QTest::newRow("a number edit as it was") << "Summ" << QString() << true;
+    QTest::newRow("a number edit with typed text: undone first") << "Summ" << "35" << false;
+    QTest::newRow("an events grid's editor as it was") << "odds" << QString() << true;
+    QTest::newRow("an events grid's editor with typed text: cancelled first") << "odds" << "4" << false;
+    QTest::newRow("the pick list's editor with typed text: cancelled first") << "outcome" << "-" << false;
+}
+
+void tst_AnalysisPane::escapeInTheWindowClosesThePane()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(bool, firstEscapeCloses);
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    QTest::keyClick(&form, ui::AnalysisKey);
+    const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+    QVERIFY(pane);
+    activate(form); // where the key leaves the keyboard on a desktop
+    const bool inTheGrid = control == u"odds" || control == u"outcome";
+    QVERIFY(window.focusOn(control));
+    const QString stake = form.Summ->text();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (!firstEscapeCloses) {
+        // The control had a use for Escape: what was typed is gone, and the pane stays.
+        QVERIFY(pane && pane->isVisible());
+        if (inTheGrid)
+            QCOMPARE(window.editorText(), window.grid(1, control == u"odds" ? 1 : 2));
+        else
+            QCOMPARE(form.Summ->text(), stake);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!pane);
+    QCOMPARE(QApplication::activeWindow(), &form);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_AnalysisPane::staysOutOfTheWay_data()
 {
     // The offscreen screen is 800 pixels wide: too narrow for both windows side by side.
     QTest::addColumn<QPoint>("windowAt");
-    QTest::addColumn<bool>("atTheRight");
-    QTest::newRow("no room at either side: at the right, past the screen") << QPoint(241, 232) << true;
-    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << false;
+    QTest::addColumn<QString>("side");
+    QTest::newRow("too narrow for both: inside the screen, at the side with more room") << QPoint(241, 232) << "inside";
+    QTest::newRow("room at the left only: at the left") << QPoint(720, 10) << "left";
 }
 
 void tst_AnalysisPane::staysOutOfTheWay()
 {
     QFETCH(QPoint, windowAt);
-    QFETCH(bool, atTheRight);
+    QFETCH(QString, side);
     test::Window window;
     ui::TForm1 &form = window.form;
     form.move(windowAt);
@@ -217,17 +273,65 @@ void tst_AnalysisPane::staysOutOfTheWay()
     const ui::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     const QRect paneFrame = pane->frameGeometry();
+    QCOMPARE(form.size(), QSize(512, 445));
+    QCOMPARE(form.pos(), windowAt); // on a screen too narrow for both, or with room, the window stays
+    QVERIFY(form.screen()->availableGeometry().contains(paneFrame));
+    if (side == u"inside") {
+        QCOMPARE(paneFrame.left(), form.screen()->availableGeometry().left());
+        return;
+    }
     QVERIFY(!paneFrame.intersects(form.frameGeometry()));
     for (const QWidget *grid : {static_cast<const QWidget *>(form.Grid), static_cast<const QWidget *>(form.GridV)})
         QVERIFY(!paneFrame.intersects(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size())));
     // Beside the window, top edges level.
     QCOMPARE(paneFrame.top(), form.frameGeometry().top());
-    if (atTheRight)
+    if (side == u"right")
         QCOMPARE(paneFrame.left(), form.frameGeometry().right() + 1 + 8);
     else
         QCOMPARE(paneFrame.right(), form.frameGeometry().left() - 1 - 8);
-    QCOMPARE(form.size(), QSize(512, 445));
-    QCOMPARE(form.pos(), windowAt); // the window is never moved to make room
+}
+
+// Run on the offscreen platform's screen, and by CTest again on screens of 1280 x 1024 and
+// 1366 x 768: wherever the window stands, the whole pane is on the screen, and where the screen
+// holds both side by side the pane covers nothing of the window, which moves (sideways only)
+// when neither of its sides has room.
+void tst_AnalysisPane::everyFigureIsOnTheScreen()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    const QRect screen = form.screen()->availableGeometry();
+    const QSize windowSize = form.frameGeometry().size();
+    constexpr int Gap = 8;
+    for (int y = screen.top(); y <= screen.bottom() - windowSize.height() / 2; y += screen.height() / 7) {
+        for (int x = screen.left() - windowSize.width() / 3; x <= screen.right() - windowSize.width() * 2 / 3;
+             x += screen.width() / 11) {
+            const QByteArray where = QStringLiteral("window at %1, %2").arg(x).arg(y).toLatin1();
+            form.move(x, y);
+            const QRect before = form.frameGeometry();
+            form.openAnalysis(false);
+            const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+            QVERIFY2(pane, where.constData());
+            const QRect paneFrame = pane->frameGeometry();
+            QVERIFY2(screen.contains(paneFrame), where.constData());
+            const QRect after = form.frameGeometry();
+            QVERIFY2(after.top() == before.top(), where.constData());
+            const auto fits = [&](int left) { return left >= screen.left() && left + paneFrame.width() - 1 <= screen.right(); };
+            const bool room = fits(before.right() + 1 + Gap) || fits(before.left() - Gap - paneFrame.width());
+            if (before.width() + Gap + paneFrame.width() <= screen.width()) {
+                QVERIFY2(!paneFrame.intersects(after), where.constData());
+                QVERIFY2((after == before) == room, where.constData());
+                QVERIFY2(room || (after.left() >= screen.left() && after.right() <= screen.right()), where.constData());
+                QVERIFY2(paneFrame.left() == after.right() + 1 + Gap || paneFrame.right() == after.left() - 1 - Gap,
+                         where.constData());
+            } else {
+                QVERIFY2(after == before, where.constData());
+            }
+            if (before.top() + paneFrame.height() - 1 <= screen.bottom())
+                QVERIFY2(paneFrame.top() == before.top(), where.constData()); // top edges level where they fit
+            pane->close();
+            QTRY_VERIFY(!pane);
+        }
+    }
 }
 
 void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
@@ -426,6 +530,37 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
 }
 
+void tst_AnalysisPane::anEmptyNumberOfEventsShowsTheWindowsSystem()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    const auto expectTheWindowsFigures = [&](const char *what, const QString &bets) {
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+        QVERIFY2(form.Label3->text() == bets, what);
+        QVERIFY2(figure(*pane, "bets") == bets, what);
+        if (form.Label3->text() != QStringLiteral("0"))
+            QVERIFY2(figure(*pane, "totalReturn") == form.Label7->text(), what);
+    };
+
+    // Emptied, the number of events leaves the window its last system, and the pane shows it too.
+    window.retype(form.strok, QStringLiteral("5"));
+    expectTheWindowsFigures("five events", QStringLiteral("10"));
+    window.retype(form.strok, QString());
+    expectTheWindowsFigures("the number of events emptied", QStringLiteral("10"));
+    window.typeInCell(0, 1, QStringLiteral("2"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton); // the window's total waits for Calc, which ends its system
+    expectTheWindowsFigures("Calc without a number of events", QStringLiteral("0"));
+    window.retype(form.strok, QStringLiteral("6"));
+    expectTheWindowsFigures("six events", QStringLiteral("20"));
+    window.retype(form.strok, QString());
+    window.retype(form.Summ, QStringLiteral("30")); // a stake recalculates, without a number of events
+    expectTheWindowsFigures("a stake without a number of events", QStringLiteral("0"));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
 void tst_AnalysisPane::negativeOddsShowTheNote()
 {
     test::MessageRecorder recorder;
@@ -448,6 +583,37 @@ void tst_AnalysisPane::negativeOddsShowTheNote()
     QVERIFY(!note->isVisible());
     QVERIFY(pane->whatIfTable()->isVisible());
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("figures to draw") << QString() << true;
+    QTest::newRow("an empty stake") << "stake" << false;
+    QTest::newRow("negative odds") << "odds" << false;
+}
+
+void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, drawn);
+    test::Window window;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    if (change == u"stake")
+        window.retype(window.form.Summ, QString());
+    else if (change == u"odds")
+        window.typeInCell(2, 1, QStringLiteral("-2"));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+    // Without categories the losing-events axis would draw its title outside the plot, top left.
+    const QChart *chart = pane->chart()->chart();
+    QCOMPARE(chart->axes().size(), 2);
+    for (const QAbstractAxis *axis : chart->axes())
+        QCOMPARE(axis->isVisible(), drawn);
+    QCOMPARE(chart->legend()->isVisible(), drawn);
+    QCOMPARE(pane->chart()->leastReturns().isEmpty(), !drawn);
+    QVERIFY(!chart->title().isEmpty());
 }
 
 void tst_AnalysisPane::separatorFollowsTheLocale()

@@ -131,6 +131,10 @@ class GoodInput(unittest.TestCase):
         figures = report("--per-bet", "2", "--bankers", "1,3,5")
         self.assertEqual((figures["bankers"], figures["bets"], figures["totalReturn"], figures["whatIf"]),
                          ([1, 3, 5], 0, None, []))
+        # The stake given is still the stake; only the figures of bets are null.
+        self.assertEqual(figures["stake"], 20)
+        for key in ("stakePerBet", "totalText", "profit", "returnOnStake", "maxReturn", "breakEven"):
+            self.assertIsNone(figures[key], key)
 
     def test_stakes_in_whole_cents_from_the_least_to_the_greatest(self):
         for text, stake in (("0.01", 0.01), (".01", 0.01), ("0.010", 0.01), ("1e-2", 0.01), ("0.29", 0.29),

@@ -166,15 +166,30 @@ TEST(Analysis, AnEmptyStakeLeavesOnlyTheLosersAndCounts)
     EXPECT_EQ(text(result.whatIf[1].maxProfit), "");
 }
 
-TEST(Analysis, ASystemWithoutBetsHasOnlyItsCounts)
+TEST(Analysis, ASystemWithoutBetsHasOnlyItsCountsAndStake)
 {
-    for (const auto &[n, k] : {std::pair{3, 4}, {3, 0}, {0, 1}}) {
-        core::AnalysisInput input = inputOf({}, k, 20.0);
-        input.eventCount = n;
+    struct NoBets {
+        int n;
+        int k;
+        std::vector<int> bankers;
+        bool tooManyBankers;
+    };
+    for (const NoBets &system : {NoBets{3, 4, {}, false}, NoBets{3, 0, {}, false}, NoBets{0, 1, {}, false},
+                                 NoBets{6, 2, {1, 3, 5}, true}, NoBets{6, 0, {1}, false}}) {
+        SCOPED_TRACE(testing::Message() << system.n << " events, " << system.k << " per bet");
+        core::AnalysisInput input = inputOf({}, system.k, 20.0);
+        input.eventCount = system.n;
+        for (const int event : system.bankers)
+            input.bankers.mark(event, true);
         const core::Analysis result = analysed(input);
         EXPECT_EQ(result.bets, 0);
-        EXPECT_FALSE(result.totalReturn);
+        EXPECT_EQ(result.stake, core::Money(20.0)); // the stake typed is still the stake
+        for (const core::Money money : {result.stakePerBet, result.totalReturn, result.profit, result.returnOnStake,
+                                        result.maxReturn})
+            EXPECT_FALSE(money);
         EXPECT_TRUE(result.whatIf.empty());
+        EXPECT_FALSE(result.breakEven);
+        EXPECT_EQ(core::tooManyBankers(result), system.tooManyBankers);
     }
     core::AnalysisInput tooMany = inputOf({}, 3, 20.0);
     tooMany.eventCount = 25;

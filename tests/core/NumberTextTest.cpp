@@ -81,6 +81,22 @@ TEST(FigureForms, EachFigureShowsInItsForm)
         EXPECT_EQ(core::totalText(beyond, '.'), "Overflow");
 }
 
+// A column sized for the widest text of a magnitude holds every figure up to that magnitude, of
+// either sign when it may be negative.
+TEST(WidestFigure, NoFigureUpToTheMagnitudeIsWider)
+{
+    for (const long double magnitude : {1.25L, 15.625L, 99999.5L, 9.99997e11L, 1.5e48L, 7.0e300L}) {
+        for (const bool negative : {false, true}) {
+            const std::string widest = core::widestFigureText(magnitude, negative, '.');
+            EXPECT_EQ(widest.front() == '-', negative) << widest;
+            for (const long double fraction : {1.0L, 0.999L, 0.5L, 0.123L}) {
+                const long double figure = magnitude * fraction * (negative ? -1 : 1);
+                EXPECT_LE(core::productText(figure, '.').size(), widest.size()) << widest << " for " << figure;
+            }
+        }
+    }
+}
+
 TEST(IntegerForm, WritesDigitsAndSign)
 {
     EXPECT_EQ(core::integerText(0), "0");

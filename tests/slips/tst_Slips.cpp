@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 
 #include <bit>
 #include <sstream>
@@ -119,6 +121,29 @@ void writeFile(const QString &path, const QByteArray &contents)
         qFatal("Cannot write %s", qPrintable(path));
 }
 
+// The title as the desktop shows it: Qt puts the mark of changes in the place of "[*]".
+QString shownTitle(const QWidget &window)
+{
+    return window.windowHandle()->title();
+}
+
+// Claims Ctrl+E for the control it watches, as a line edit does with the X11 desktop's key
+// bindings ("end of line"), which the offscreen platform does not have.
+class EndOfLineKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_E || key->modifiers() != Qt::ControlModifier)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
@@ -149,6 +174,10 @@ private slots:
     void markingABankerIsAChange();
     void theCommandLineOpensASlip();
     void menusAndButtonOfferTheActions();
+    void windowKeysWorkFromEveryControl_data();
+    void windowKeysWorkFromEveryControl();
+    void theTitleMarksUnsavedChanges_data();
+    void theTitleMarksUnsavedChanges();
     void copyPutsTheCurrentBetAsShown();
     void copyingTheWholeList();
     void copyWorksAfterAMenuWithNoBet();
@@ -174,7 +203,7 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
         window.form.Grid->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); // no slip yet: Save asks where
         QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::SaveSlip});
-        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+        QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
         QTest::mouseClick(window.form.Button1, Qt::LeftButton);
         saved = shownBy(window);
     }
@@ -185,7 +214,7 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
         QTest::keyClick(window.form.vrnt, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::OpenSlip});
         QVERIFY(answers.askedAbout.isEmpty()); // no slip was open: nothing to ask
-        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+        QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
         QCOMPARE(shownBy(window), saved);
         QCOMPARE(window.grid(1, 1), QStringLiteral("123456.78"));
         QCOMPARE(window.grid(2, 1), QStringLiteral("2.34"));
@@ -353,7 +382,7 @@ void tst_Slips::badFilesChangeNothing()
     QVERIFY2(recorder.messages.front().text.contains(reason), qPrintable(recorder.messages.front().text));
     QCOMPARE(shownBy(window), before);
     QCOMPARE(actionsOf(window.form).slipPath(), good);
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 good.sorvanta"));
+    QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 good.sorvanta"));
 }
 
 void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
@@ -485,7 +514,7 @@ void tst_Slips::openingAnotherSlipAsksFirst()
     answers.choice = ui::SlipActions::SaveChoice::Discard;
     actionsOf(window.form).openAction->trigger();
     QCOMPARE(window.form.strok->text(), QStringLiteral("6"));
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
+    QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
     QCOMPARE(ui::readSlip(first).n, 6); // discarded, never saved
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -540,7 +569,7 @@ void tst_Slips::theCommandLineOpensASlip()
         test::Window window;
         ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), QStringLiteral("-style=fusion"), path});
         QCOMPARE(window.form.Label3->text(), QStringLiteral("126"));
-        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta \u2014 start.sorvanta"));
+        QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 start.sorvanta"));
     }
     {
         test::Window window;
@@ -595,6 +624,87 @@ void tst_Slips::menusAndButtonOfferTheActions()
     QVERIFY(!actions.button->geometry().intersects(window.form.GridV->geometry()));
     QVERIFY(!actions.button->geometry().intersects(window.form.Label8->geometry()));
     QCOMPARE(actions.button->menu()->actions().size(), 5); // the four actions and a separator
+}
+
+void tst_Slips::windowKeysWorkFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control"); // an object name, or the events grid's column: "odds", "outcome"
+    QTest::newRow("the events grid's number") << "number";
+    QTest::newRow("the events grid's odds editor") << "odds";
+    QTest::newRow("the events grid's pick list") << "outcome";
+    QTest::newRow("the events per combination") << "vrnt";
+    QTest::newRow("the number of events") << "strok";
+    QTest::newRow("the stake") << "Summ";
+    QTest::newRow("the Calc button") << "Button1";
+    QTest::newRow("the combinations grid") << "GridV";
+}
+
+void tst_Slips::windowKeysWorkFromEveryControl()
+{
+    QFETCH(QString, control);
+    test::MessageRecorder recorder;
+    test::Window window;
+    Answers answers(window.form); // every file question is cancelled
+    QWidget *focus = window.focusOn(control);
+    QVERIFY(focus && window.form.isAncestorOf(focus));
+    EndOfLineKey endOfLine;
+    focus->installEventFilter(&endOfLine);
+    QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::ExportList});
+    QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answers.questions.size(), 2);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_Slips::theTitleMarksUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a stake typed") << "stake";
+    QTest::newRow("odds stored") << "odds";
+    QTest::newRow("a banker marked") << "banker";
+    QTest::newRow("the number of events emptied") << "events";
+}
+
+void tst_Slips::theTitleMarksUnsavedChanges()
+{
+    QFETCH(QString, change);
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    const auto make = [&](bool back) {
+        if (change == u"stake")
+            window.retype(form.Summ, back ? QStringLiteral("20") : QStringLiteral("25"));
+        else if (change == u"odds")
+            window.typeInCell(2, 1, back ? QStringLiteral("1.25") : QStringLiteral("3"), Qt::Key_Down);
+        else if (change == u"banker")
+            toggleBanker(window, 2);
+        else
+            window.retype(form.strok, back ? QStringLiteral("6") : QString());
+    };
+
+    // Without a slip the title is the program's name, whatever changes.
+    make(false);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Sorvanta"));
+    QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta"));
+    QVERIFY(!form.isWindowModified());
+    make(true);
+
+    QVERIFY(actionsOf(form).saveSlip(folder.filePath(QStringLiteral("weekend.sorvanta"))));
+    QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+    make(false);
+    QVERIFY(form.isWindowModified());
+    QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta*"));
+    make(true); // undone by hand: the window is the slip as saved
+    QVERIFY(!form.isWindowModified());
+    QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+    if (change != u"events") { // a slip without a number of events cannot be saved
+        make(false);
+        QTest::keyClick(form.GridV, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!form.isWindowModified());
+        QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
+    }
+    QVERIFY(recorder.messages.isEmpty());
 }
 
 void tst_Slips::copyPutsTheCurrentBetAsShown()

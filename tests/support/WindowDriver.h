@@ -119,6 +119,21 @@ struct Window {
         QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, form.Grid->visualRect(index).center());
     }
 
+    // Gives the keyboard to a control by its object name, or to a cell of the events grid's `row` by
+    // its column ("number", "odds", "outcome"), which a click opens; the widget that has it then.
+    QWidget *focusOn(const QString &control, int row = 1)
+    {
+        const QStringList columns{QStringLiteral("number"), QStringLiteral("odds"), QStringLiteral("outcome")};
+        if (columns.contains(control)) {
+            clickCell(row, static_cast<int>(columns.indexOf(control)));
+        } else if (QWidget *widget = form.findChild<QWidget *>(control)) {
+            widget->setFocus(Qt::TabFocusReason);
+        } else {
+            qWarning("No control named %s", qPrintable(control));
+        }
+        return QApplication::focusWidget();
+    }
+
     // Types into the editor of a cell of the events grid and ends with a key (Enter commits).
     void typeInCell(int row, int column, const QString &text, Qt::Key finish = Qt::Key_Return)
     {

@@ -29,6 +29,7 @@ private slots:
     void moreBankersThanPerBetLeaveNoBetAndSayWhy();
     void markingWithAnEmptyKReportsAsCalcDoes();
     void theAnalysisFollowsTheBankers();
+    void theAnalysisSaysWhyTooManyBankersLeaveNoBet();
 };
 
 namespace {
@@ -54,6 +55,18 @@ void toggle(test::Window &window, int row, Gesture gesture = Gesture::ClickOnThe
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
         break;
     }
+}
+
+// Opens the analysis from its key, the keyboard staying in the window.
+const ui::AnalysisPane *openAnalysis(ui::TForm1 &form)
+{
+    QTest::keyClick(&form, ui::AnalysisKey);
+    return form.analysisPane();
+}
+
+QString figureOf(const ui::AnalysisPane &pane, const char *name)
+{
+    return pane.findChild<QLabel *>(QString::fromLatin1(name))->text();
 }
 
 // Every cell of the events grid as the view and a screen reader get it: text, colour, description.
@@ -295,10 +308,9 @@ void tst_Bankers::theAnalysisFollowsTheBankers()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    QTest::keyClick(&form, ui::AnalysisKey);
-    const ui::AnalysisPane *pane = form.analysisPane();
+    const ui::AnalysisPane *pane = openAnalysis(form);
     QVERIFY(pane);
-    const auto figure = [pane](const char *name) { return pane->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     QTRY_COMPARE(figure("bets"), QStringLiteral("20"));
 
     // 2 bankers with 1 of 4: four bets of 1.25³ at 5 each; the greatest with one event lost keeps
@@ -314,6 +326,40 @@ void tst_Bankers::theAnalysisFollowsTheBankers()
     for (int column = 0; column < whatIf->columnCount(); ++column)
         foundRowOne = foundRowOne || whatIf->index(1, column).data().toString() == QStringLiteral("29.2969");
     QVERIFY2(foundRowOne, "the greatest return with one event lost: three bets of 9.765625");
+}
+
+void tst_Bankers::theAnalysisSaysWhyTooManyBankersLeaveNoBet()
+{
+    test::MessageRecorder recorder;
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    const ui::AnalysisPane *pane = openAnalysis(form);
+    QVERIFY(pane);
+    const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
+    const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("tooManyBankersNote"));
+    QVERIFY(note);
+    window.retype(form.vrnt, QStringLiteral("2"));
+    toggle(window, 0);
+    toggle(window, 2);
+    toggle(window, 4);
+    QVERIFY(noteShown(form));
+    QTRY_VERIFY(!pane->isStale());
+
+    // No bet, but the stake typed is still the stake; the pane says why, as the window does.
+    QCOMPARE(figure("bets"), QStringLiteral("0"));
+    QCOMPARE(figure("totalStake"), QStringLiteral("20"));
+    for (const char *name : {"stakePerBet", "totalReturn", "profit", "returnOnStake", "maxReturn", "breakEvenPossible"})
+        QCOMPARE(figure(name), QString());
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().startsWith(QStringLiteral("Too many bankers")));
+    QVERIFY(!pane->whatIfTable()->isVisible());
+
+    toggle(window, 4);
+    QTRY_COMPARE(figure("bets"), QStringLiteral("1"));
+    QTRY_VERIFY(!pane->isStale());
+    QVERIFY(!note->isVisible());
+    QVERIFY(pane->whatIfTable()->isVisible());
+    QVERIFY(recorder.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_Bankers)
