@@ -4,6 +4,7 @@
 
 #include "EditValue.h"
 #include "EventTable.h"
+#include "Stake.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,10 @@ struct AnalysisInput {
     int perBet = 3;         // k, the events in each bet
     EditValue stake = 20.0; // the total stake as entered; empty like an empty stake edit
     Bankers bankers{};      // events every bet holds; only those among events 1 to eventCount count
+    // The sizes of the bets, bit k - 1 for k events per bet; none: the one size perBet.
+    std::uint32_t sizes = 0;
+    // What the stake is typed as: the total of every bet (as ever), or each bet's own.
+    StakeBasis stakeBasis = StakeBasis::Total;
 };
 
 // One row of the what-if table: `losing` events lost and every other event won, whatever the

@@ -3,6 +3,7 @@
 
 #include "EditValue.h"
 #include "EventTable.h"
+#include "Stake.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,10 @@ struct BetListSystem {
     int k = 0;         // events per bet, 0 to 24
     EditValue stake;   // no value: no bet has a return
     Bankers bankers{}; // the bets hold every banker among events 1 to n; none when they are more than k
+    // The sizes of the bets, bit k - 1 for k events per bet; none: the one size k.
+    std::uint32_t sizes = 0;
+    // What the stake is typed as: the total of every bet (as ever), or each bet's own.
+    StakeBasis stakeBasis = StakeBasis::Total;
 };
 
 // Receives the text in blocks, in order.
