@@ -2,7 +2,9 @@
 // the window's total is made, so a what-if total is the total the window shows for that case.
 #include "Analysis.h"
 
+#include "BetSystem.h"
 #include "CombinationWalk.h"
+#include "Covers.h"
 #include "Combinations.h"
 #include "NumberText.h"
 #include "Returns.h"
@@ -110,25 +112,154 @@ std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatI
     return std::nullopt;
 }
 
+// The sizes of the one size k (bit k - 1), none when k is no size.
+std::uint32_t oneSize(int k) { return k >= 1 && k <= MaxEvents ? std::uint32_t{1} << (k - 1) : 0u; }
+
+// The sum of the returns over the bets of every size in turn, sizes ascending, each walk carrying
+// on from the last, so the sum is made in the system's row order; `shapeOf(k)` gives the bets of
+// size k that the walk visits. Nothing when a stop was requested.
+template <class ShapeOfSize>
+std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &shapeOf, const ScaledOdds &odds,
+                                   double perBet, const std::stop_token &stop)
+{
+    double total = 0.0;
+    for (int k = 1; k <= system.n; ++k) {
+        if (system.betsOfSize(k) == 0)
+            continue;
+        const std::optional<double> sum = sumOfReturnsAfter(total, shapeOf(k), odds, perBet, stop);
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    return finiteOrOverflow(total);
+}
+
+// The totals of one analysis: the total as entered, the greatest return and the returns of the
+// what-if rows whose losers are already chosen.
+struct Totals {
+    const BetSystem &system;
+    double perBet;
+    const ScaledOdds &won; // every event's odds as if won
+    bool everyEventWon;
+    const std::stop_token &stop;
+
+    // One size, as the analysis has always walked it. False when a stop was requested.
+    bool ofOneSize(Analysis &result, const EventTable &events, int firstLost, int lastLost) const
+    {
+        const int n = system.n;
+        const int k = std::countr_zero(system.sizes) + 1;
+        const Walks walks{k, system.bankers, perBet, stop};
+        // One walk over every combination gives the total with every event won (row 0 of the
+        // table) and both sides of row 1: without the first event of the order of losses (the
+        // lowest odds), and without the last (the highest odds, or a banker when there is one: no
+        // bet is left). The total as entered is that walk's when every event is won; otherwise it
+        // walks only the combinations without a lost event, as the window's total does.
+        const std::optional<std::array<double, 3>> firstRows = sumsOfReturnsWithout(
+            WalkShape(k, winnersWithout(n, {}).data(), n, system.bankers), won, perBet, firstLost, lastLost, stop);
+        if (!firstRows)
+            return false;
+        result.maxReturn = finiteOrOverflow((*firstRows)[0]);
+        if (everyEventWon) {
+            result.totalReturn = result.maxReturn;
+        } else {
+            const std::optional<double> asEntered
+                = sumOfReturns(returningShape(events, k, n, system.bankers), effectiveOddsOf(events), perBet, stop);
+            if (!asEntered)
+                return false;
+            result.totalReturn = finiteOrOverflow(*asEntered);
+        }
+        for (WhatIfRow &row : result.whatIf) {
+            if (row.losing == 0) {
+                row.maxReturn = result.maxReturn;
+                row.minReturn = result.maxReturn;
+            } else if (row.losing == 1) {
+                row.maxReturn = finiteOrOverflow((*firstRows)[1]);
+                row.minReturn = finiteOrOverflow((*firstRows)[2]);
+            } else if (row.minLosers == row.maxLosers) {
+                const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
+                if (!total)
+                    return false;
+                row.maxReturn = *total;
+                row.minReturn = *total;
+            } else {
+                const std::optional<std::pair<double, double>> totals
+                    = walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
+                if (!totals)
+                    return false;
+                row.maxReturn = totals->first;
+                row.minReturn = totals->second;
+            }
+        }
+        return true;
+    }
+
+    // Several sizes: every total walks the sizes in turn with one running sum, and each what-if
+    // total loses the same events in every size. False when a stop was requested.
+    bool ofSeveralSizes(Analysis &result, const EventTable &events) const
+    {
+        const int n = system.n;
+        const auto totalWith = [&](const std::vector<int> &losers) {
+            const std::vector<std::uint8_t> winners = winnersWithout(n, losers);
+            return sumOverSizes(
+                system,
+                [&](int k) { return WalkShape(k, winners.data(), static_cast<int>(winners.size()), system.bankers); },
+                won, perBet, stop);
+        };
+        const std::optional<double> everyWon = totalWith({});
+        if (!everyWon)
+            return false;
+        result.maxReturn = everyWon;
+        if (everyEventWon) {
+            result.totalReturn = result.maxReturn;
+        } else {
+            const std::optional<double> asEntered = sumOverSizes(
+                system, [&](int k) { return returningShape(events, k, n, system.bankers); }, effectiveOddsOf(events),
+                perBet, stop);
+            if (!asEntered)
+                return false;
+            result.totalReturn = asEntered;
+        }
+        for (WhatIfRow &row : result.whatIf) {
+            const Money greatest = row.losing == 0 ? everyWon : totalWith(row.maxLosers);
+            const Money least = row.minLosers == row.maxLosers ? greatest : totalWith(row.minLosers);
+            if (!greatest || !least)
+                return false;
+            row.maxReturn = greatest;
+            row.minReturn = least;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop)
 {
     const int n = input.eventCount;
-    const int k = input.perBet;
     if (n > MaxEvents)
         throw std::out_of_range("A system has at most 24 events");
+    const std::uint32_t sizes = input.sizes != 0 ? input.sizes & sizesFrom(1, MaxEvents) : oneSize(input.perBet);
     Analysis result;
     result.eventCount = n;
-    result.perBet = k;
+    result.perBet = input.sizes == 0 ? input.perBet : std::popcount(sizes) == 1 ? std::countr_zero(sizes) + 1 : 0;
+    for (int k = 1; k <= MaxEvents; ++k)
+        if ((sizes >> (k - 1) & 1u) != 0)
+            result.sizes.push_back(k);
     result.bankers = input.bankers.eventsAmong(n);
     const std::uint32_t bankers = input.bankers.among(n);
     const int b = input.bankers.countAmong(n);
     // Decision: a system without bets still has the stake typed; only the figures of its bets are absent.
     result.stake = input.stake;
-    if (n < 1 || k < 1 || k > n || b > k)
+    result.stakeBasis = input.stakeBasis;
+    if (n < 1)
         return result;
-    result.bets = static_cast<std::int32_t>(binomial(n - b, k - b));
+    const BetSystem system{n, sizes, bankers};
+    result.bets = system.betCount();
+    const Stake stake{input.stakeBasis, input.stake};
+    if (input.stake)
+        result.totalStake = stake.total(result.bets);
+    if (result.bets == 0)
+        return result;
 
     const EventTable &events = input.events;
     const auto eventAt
@@ -141,18 +272,23 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     // The events in the order they are lost: the other events from the lowest odds to the
     // highest, then the bankers the same way. A lost banker loses every bet, so the greatest
     // return loses the first j of this order (bankers only when j is above the other events) and
-    // the least the last j (bankers first). Decision: among equal odds the lower event number
-    // counts as the lower odds.
+    // the least the last j (bankers first). Every bet's return only falls as one more of its
+    // events is lost, so the order holds for the bets of every size at once. Decision: among
+    // equal odds the lower event number counts as the lower odds.
     std::vector<int> byOdds(static_cast<std::size_t>(n));
     std::iota(byOdds.begin(), byOdds.end(), 1);
     std::stable_sort(byOdds.begin(), byOdds.end(), [&](int x, int y) { return eventAt(x).Odds < eventAt(y).Odds; });
     std::stable_partition(byOdds.begin(), byOdds.end(), [&](int event) { return !input.bankers.holds(event); });
-    // The bets whose every event is won when `losers` are lost.
+    // The bets whose every event is won when `losers` are lost, over every size.
     const auto winningBets = [&](const std::vector<int> &losers) {
         const bool bankerLost
             = std::any_of(losers.begin(), losers.end(), [&](int event) { return input.bankers.holds(event); });
         const int others = n - b - static_cast<int>(losers.size());
-        return bankerLost ? std::int32_t{0} : static_cast<std::int32_t>(binomial(others, k - b));
+        std::int32_t winning = 0;
+        for (int k = 1; k <= n && !bankerLost; ++k)
+            if (system.betsOfSize(k) != 0)
+                winning += static_cast<std::int32_t>(binomial(others, k - b));
+        return winning;
     };
 
     // Which events lose in each row, and how many bets are left with every event won.
@@ -173,64 +309,28 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     if (!input.stake)
         return stop.stop_requested() ? std::nullopt : std::optional<Analysis>(std::move(result));
 
-    const double perBet = stakePerBet(result.bets, input.stake);
+    const double perBet = stake.perBet(result.bets);
     result.stakePerBet = perBet;
-    const Walks walks{k, bankers, perBet, stop};
-
-    // One walk over every combination gives the total with every event won (row 0 of the table)
-    // and both sides of row 1: without the first event of the order of losses (the lowest odds),
-    // and without the last (the highest odds, or a banker when there is one: no bet is left). The
-    // total as entered is that walk's when every event is won; otherwise it walks only the
-    // combinations without a lost event, as the window's total does.
     ScaledOdds won{};
     bool everyEventWon = true;
     for (int event = 1; event <= n; ++event) {
         won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
         everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
     }
-    const std::optional<std::array<double, 3>> firstRows = sumsOfReturnsWithout(
-        WalkShape(k, winnersWithout(n, {}).data(), n, bankers), won, perBet, byOdds.front(), byOdds.back(), stop);
-    if (!firstRows)
+    const Totals totals{system, perBet, won, everyEventWon, stop};
+    // A system of one size keeps the walks it has always had, which share work between the rows.
+    const bool walked = std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
+                                                  : totals.ofSeveralSizes(result, events);
+    if (!walked)
         return std::nullopt;
-    result.maxReturn = finiteOrOverflow((*firstRows)[0]);
-    if (everyEventWon) {
-        result.totalReturn = result.maxReturn;
-    } else {
-        const std::optional<double> asEntered
-            = sumOfReturns(returningShape(events, k, n, bankers), effectiveOddsOf(events), perBet, stop);
-        if (!asEntered)
-            return std::nullopt;
-        result.totalReturn = finiteOrOverflow(*asEntered);
-    }
-    result.profit = difference(result.totalReturn, result.stake);
-    // Decision: the return on stake is the profit over the stake, in percent, in double.
-    result.returnOnStake = *result.profit / *result.stake * 100.0;
+    result.profit = difference(result.totalReturn, result.totalStake);
+    // Decision: the return on stake is the profit over the total stake, in percent, in double.
+    result.returnOnStake = *result.profit / *result.totalStake * 100.0;
     if (result.negativeOdds)
         return result;
-
     for (WhatIfRow &row : result.whatIf) {
-        if (row.losing == 0) {
-            row.maxReturn = result.maxReturn;
-            row.minReturn = result.maxReturn;
-        } else if (row.losing == 1) {
-            row.maxReturn = finiteOrOverflow((*firstRows)[1]);
-            row.minReturn = finiteOrOverflow((*firstRows)[2]);
-        } else if (row.minLosers == row.maxLosers) {
-            const std::optional<double> total = walks.totalWith(winnersWithout(n, row.maxLosers), won);
-            if (!total)
-                return std::nullopt;
-            row.maxReturn = *total;
-            row.minReturn = *total;
-        } else {
-            const std::optional<std::pair<double, double>> totals
-                = walks.totalsWith(winnersWithout(n, row.maxLosers), winnersWithout(n, row.minLosers), won);
-            if (!totals)
-                return std::nullopt;
-            row.maxReturn = totals->first;
-            row.minReturn = totals->second;
-        }
-        row.minProfit = difference(row.minReturn, result.stake);
-        row.maxProfit = difference(row.maxReturn, result.stake);
+        row.minProfit = difference(row.minReturn, result.totalStake);
+        row.maxProfit = difference(row.maxReturn, result.totalStake);
     }
     result.breakEven = BreakEven{fewestWinners(result.whatIf, &WhatIfRow::maxProfit),
                                  fewestWinners(result.whatIf, &WhatIfRow::minProfit)};
@@ -239,8 +339,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
 
 bool tooManyBankers(const Analysis &analysis)
 {
-    return analysis.perBet >= 1 && analysis.perBet <= analysis.eventCount
-        && static_cast<int>(analysis.bankers.size()) > analysis.perBet;
+    const int largest = analysis.sizes.empty() ? 0 : analysis.sizes.back();
+    return largest >= 1 && largest <= analysis.eventCount && static_cast<int>(analysis.bankers.size()) > largest;
 }
 
 std::string moneyText(Money value, char separator) { return value ? totalText(*value, separator) : std::string(); }

@@ -23,8 +23,8 @@ using Money = std::optional<double>;
 struct AnalysisInput {
     EventTable events{};    // odds and outcomes; only events 1 to eventCount are read
     int eventCount = 6;     // n, the number of events (1 to 24)
-    int perBet = 3;         // k, the events in each bet
-    EditValue stake = 20.0; // the total stake as entered; empty like an empty stake edit
+    int perBet = 3;         // k, the events in each bet when `sizes` names none
+    EditValue stake = 20.0; // the stake as entered, of the basis below; empty like an empty stake edit
     Bankers bankers{};      // events every bet holds; only those among events 1 to eventCount count
     // The sizes of the bets, bit k - 1 for k events per bet; none: the one size perBet.
     std::uint32_t sizes = 0;
@@ -43,8 +43,8 @@ struct WhatIfRow {
     Money maxReturn;                 // the greatest total return over every choice of j lost events
     std::vector<int> maxLosers;      // the lost events that give it: the j lowest odds (bankers last)
     std::int32_t maxWinningBets = 0; // bets whose every event is won in that case
-    Money minProfit;                 // minReturn − stake
-    Money maxProfit;                 // maxReturn − stake
+    Money minProfit;                 // minReturn − the total stake
+    Money maxProfit;                 // maxReturn − the total stake
 };
 
 // The fewest winning events (the rest lost) for a profit; absent when no number of winners gives one.
@@ -56,15 +56,18 @@ struct BreakEven {
 // Every figure of the analysis. A system without bets (k above n or below 1, or more bankers than
 // k) has only the counts and the stake as entered.
 struct Analysis {
-    int eventCount = 0;                 // n, as given
-    int perBet = 0;                     // k, as given
-    std::int32_t bets = 0;              // the number of bets: C(n - b, k - b) for b bankers among events 1 to n
-    std::vector<int> bankers;           // those bankers, ascending
-    Money stake;                        // the total stake, shared evenly by the bets
-    Money stakePerBet;                  // as the window divides it: stake / bets, rounded to double
+    int eventCount = 0;     // n, as given
+    int perBet = 0;         // k, as given for one size; 0 for several
+    std::vector<int> sizes; // the events per bet of each size, ascending (bankers included)
+    std::int32_t bets = 0;  // the number of bets: Σ C(n - b, k - b) over the sizes, for b bankers among events 1 to n
+    std::vector<int> bankers;                  // those bankers, ascending
+    Money stake;                               // the stake as entered: the total, or each bet's own
+    StakeBasis stakeBasis = StakeBasis::Total; // what the stake is typed as
+    Money stakePerBet;                  // by the stake's basis: as the window divides a total, or the stake itself
+    Money totalStake;                   // every bet's stake together: the stake, or the stake × bets
     Money totalReturn;                  // for the outcomes as entered: bit for bit the window's total
-    Money profit;                       // totalReturn − stake
-    Money returnOnStake;                // profit / stake × 100, in percent
+    Money profit;                       // totalReturn − totalStake
+    Money returnOnStake;                // profit / totalStake × 100, in percent
     Money maxReturn;                    // every event won at its odds
     bool negativeOdds = false;          // an event has odds below zero: whatIf and breakEven are not given
     std::vector<WhatIfRow> whatIf;      // rows for j = 0 … n lost events; empty with negative odds or no bets

@@ -1,10 +1,13 @@
 // Writing the bet list as CSV, a block of rows at a time.
 #include "BetListCsv.h"
 
+#include "BetSystem.h"
 #include "Combinations.h"
+#include "Covers.h"
 #include "Failure.h"
 #include "Returns.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -53,18 +56,22 @@ std::string listFigure(double value)
 ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const CancelCheck &cancelled,
                         const RowProgress &progress)
 {
-    sink(betListHeader(system.k));
-    CombinationTable table;
-    const EditValue kValue = static_cast<double>(system.k);
-    if (system.k > 0 && system.n > 0)
-        BuildCombinations(table, kValue, static_cast<double>(system.n), system.bankers);
-    const std::int32_t rows = table.CombinationCount;
+    // Without sizes the system has the one size k, and its list is the list as it has always been.
+    const std::uint32_t sizes = system.sizes != 0 ? system.sizes & sizesFrom(1, MaxEvents)
+        : system.k >= 1 && system.k <= MaxEvents  ? std::uint32_t{1} << (system.k - 1)
+                                                  : 0u;
+    // Decision: with several sizes the columns are those of the largest size; a smaller bet leaves
+    // the events it does not have as empty fields.
+    const int width = system.sizes != 0 ? std::bit_width(sizes) : system.k;
+    sink(betListHeader(width));
+    const BetSystem bets{system.n >= 1 ? system.n : 0, system.n >= 1 ? sizes : 0u, system.bankers.among(system.n)};
+    const std::int32_t rows = bets.betCount();
     // The stake per bet is the same for every row; without a stake, or when it cannot be made,
     // every return is an empty field.
     std::optional<double> perBet;
     if (system.stake && rows > 0) {
         try {
-            perBet = stakePerBet(table, system.stake);
+            perBet = Stake{system.stakeBasis, system.stake}.perBet(rows);
         } catch (const FloatingPointError &) { }
     }
 
@@ -77,37 +84,48 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
             sink(std::string_view(start, static_cast<std::size_t>(at - start)));
         at = start;
     };
-    for (std::int32_t r = 0; r < rows; ++r) {
-        if (r % RowsPerBlock == 0) {
-            // Whole blocks reach the sink before a cancel, so a stop leaves whole rows only.
-            flush();
-            if (progress)
-                progress(r, rows);
-            if (cancelled && cancelled())
-                return ListEnd::Cancelled;
-        }
-        at = writeInteger(at, r + 1);
-        const std::uint8_t *members = table.row(r);
-        for (int j = 0; j < system.k; ++j) {
-            *at++ = ',';
-            at = writeInteger(at, members[j]);
-        }
-        *at++ = ',';
-        const long double product = CombinationProduct(table, system.events, r, kValue);
-        // Decision: a product beyond the double range is an empty field, as its return is.
-        at = writeFigure(at, static_cast<double>(product));
-        *at++ = ',';
-        if (perBet) {
-            try {
-                at = writeFigure(at, betReturnOf(product, *perBet));
-            } catch (const FloatingPointError &) {
-                // Decision: a return beyond the double range is an empty field, like no stake.
+    std::int32_t r = 0; // the rows written, over every size
+    CombinationTable table;
+    for (int k = 1; k <= bets.n; ++k) {
+        if (bets.betsOfSize(k) == 0)
+            continue;
+        // One size's table at a time, each made as the window makes its table for that size.
+        const EditValue kValue = static_cast<double>(k);
+        BuildCombinations(table, kValue, static_cast<double>(system.n), system.bankers);
+        for (std::int32_t inSize = 0; inSize < table.CombinationCount; ++inSize, ++r) {
+            if (r % RowsPerBlock == 0) {
+                // Whole blocks reach the sink before a cancel, so a stop leaves whole rows only.
+                flush();
+                if (progress)
+                    progress(r, rows);
+                if (cancelled && cancelled())
+                    return ListEnd::Cancelled;
             }
+            at = writeInteger(at, r + 1);
+            const std::uint8_t *members = table.row(inSize);
+            for (int j = 0; j < k; ++j) {
+                *at++ = ',';
+                at = writeInteger(at, members[j]);
+            }
+            for (int j = k; j < width; ++j)
+                *at++ = ',';
+            *at++ = ',';
+            const long double product = CombinationProduct(table, system.events, inSize, kValue);
+            // Decision: a product beyond the double range is an empty field, as its return is.
+            at = writeFigure(at, static_cast<double>(product));
+            *at++ = ',';
+            if (perBet) {
+                try {
+                    at = writeFigure(at, betReturnOf(product, *perBet));
+                } catch (const FloatingPointError &) {
+                    // Decision: a return beyond the double range is an empty field, like no stake.
+                }
+            }
+            *at++ = '\r';
+            *at++ = '\n';
+            if (static_cast<std::size_t>(at - start) >= BlockBytes)
+                flush();
         }
-        *at++ = '\r';
-        *at++ = '\n';
-        if (static_cast<std::size_t>(at - start) >= BlockBytes)
-            flush();
     }
     flush();
     if (progress)
