@@ -5,6 +5,7 @@
 #include "Analysis.h"
 #include "BetListCsv.h"
 #include "BetListExport.h"
+#include "Covers.h"
 #include "EditLimits.h"
 #include "EventTable.h"
 #include "Failure.h"
@@ -105,6 +106,51 @@ core::Bankers bankersOf(const QStringList &events, int eventCount)
     return bankers;
 }
 
+// Decision: --sizes lists sizes and ranges of sizes ("2-4", "1,3,4", "1,3-5"), each from 1 to the
+// number of events and each named once.
+std::uint32_t sizesOf(const QString &text, int eventCount)
+{
+    const QString option = QStringLiteral("sizes");
+    if (text.trimmed().isEmpty())
+        throw BadInput(QStringLiteral("--sizes: no size given"));
+    const int most = std::min(MostPerBet, eventCount);
+    std::uint32_t sizes = 0;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        // From the second character on, so that "-1" is read as a number, and refused as one.
+        const qsizetype dash = item.indexOf(QLatin1Char('-'), 1);
+        const int smallest = wholeNumber(option, dash < 0 ? item : item.left(dash), FewestPerBet, most);
+        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), smallest, most);
+        for (int k = smallest; k <= largest; ++k) {
+            const std::uint32_t size = std::uint32_t{1} << (k - 1);
+            if ((sizes & size) != 0)
+                throw BadInput(QStringLiteral("--sizes: %1 events per bet is named twice").arg(k));
+            sizes |= size;
+        }
+    }
+    return sizes;
+}
+
+core::StakeBasis stakeBasisOf(const QString &text)
+{
+    if (text == QLatin1StringView("total"))
+        return core::StakeBasis::Total;
+    if (text == QLatin1StringView("per-bet"))
+        return core::StakeBasis::PerBet;
+    throw BadInput(QStringLiteral("--stake-mode: %1 is neither \"total\" nor \"per-bet\"").arg(quoted(text)));
+}
+
+// The names --cover knows, as --help and a name it does not know list them.
+QString coverNames()
+{
+    QStringList names;
+    for (const core::NamedCover &cover : core::NamedCovers) {
+        names << QString::fromUtf8(cover.commandName.data(), static_cast<qsizetype>(cover.commandName.size()));
+        if (!cover.alias.empty())
+            names << QString::fromUtf8(cover.alias.data(), static_cast<qsizetype>(cover.alias.size()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 // JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
 // double range has no JSON number and is null.
 // Written as the bet list writes its figures, whatever the locale's decimal point.
@@ -122,12 +168,22 @@ std::string json(const core::Analysis &analysis)
     const auto field = [&out](const char *key, const std::string &value, bool last = false) {
         out += std::string("  \"") + key + "\": " + value + (last ? "\n" : ",\n");
     };
+    // Decision: the report names its format and version first; version 1 was the report before
+    // them, which had neither, nor the sizes, the stake mode or the total stake.
+    field("format", "\"sorvanta-report\"");
+    field("version", "2");
     field("events", std::to_string(analysis.eventCount));
-    field("perBet", std::to_string(analysis.perBet));
+    field("perBet", analysis.sizes.size() > 1 ? "null" : std::to_string(analysis.perBet));
+    std::string sizes = "[";
+    for (const int k : analysis.sizes)
+        sizes += (sizes.size() > 1 ? ", " : "") + std::to_string(k);
+    field("sizes", sizes + "]");
     field("bankers", eventList(analysis.bankers));
     field("bets", std::to_string(analysis.bets));
     field("stake", money(analysis.stake));
+    field("stakeMode", analysis.stakeBasis == core::StakeBasis::PerBet ? "\"perBet\"" : "\"total\"");
     field("stakePerBet", money(analysis.stakePerBet));
+    field("totalStake", money(analysis.totalStake));
     field("totalReturn", money(analysis.totalReturn));
     field("totalText", analysis.totalReturn ? "\"" + core::moneyText(analysis.totalReturn, Separator) + "\"" : "null");
     field("profit", money(analysis.profit));
@@ -182,13 +238,41 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     if (parser.isSet(QStringLiteral("events")))
         input.eventCount
             = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, MostEvents);
-    if (parser.isSet(QStringLiteral("per-bet")))
+    const bool sizesGiven = parser.isSet(QStringLiteral("sizes"));
+    const bool perBetGiven = parser.isSet(QStringLiteral("per-bet"));
+    if (sizesGiven && perBetGiven)
+        throw BadInput(QStringLiteral("--sizes and --per-bet: one at a time"));
+    // Decision: a cover sets the events and the sizes; an --events that agrees with it may stand
+    // beside it, sizes of its own may not.
+    if (parser.isSet(QStringLiteral("cover"))) {
+        const QString name = parser.value(QStringLiteral("cover"));
+        if (sizesGiven || perBetGiven)
+            throw BadInput(QStringLiteral("--cover: it sets the sizes, so --%1 cannot stand beside it")
+                               .arg(sizesGiven ? QStringLiteral("sizes") : QStringLiteral("per-bet")));
+        const core::NamedCover *cover = core::findCover(name.toStdString());
+        if (cover == nullptr)
+            throw BadInput(QStringLiteral("--cover: %1 is no cover known (%2)").arg(quoted(name), coverNames()));
+        if (parser.isSet(QStringLiteral("events")) && input.eventCount != cover->n)
+            throw BadInput(QStringLiteral("--events: %1 events, but the cover %2 has %3")
+                               .arg(input.eventCount)
+                               .arg(quoted(name))
+                               .arg(cover->n));
+        input.eventCount = cover->n;
+        input.sizes = cover->sizes;
+    } else if (sizesGiven) {
+        input.sizes = sizesOf(parser.value(QStringLiteral("sizes")), input.eventCount);
+    } else if (perBetGiven) {
+        // Decision: --per-bet names the one size, so it sets aside sizes a slip may carry.
+        input.sizes = 0;
         input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
                                    std::min(MostPerBet, input.eventCount));
-    else if (input.perBet > input.eventCount)
+    } else if (input.sizes == 0 && input.perBet > input.eventCount) {
         throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events")
                            .arg(input.perBet)
                            .arg(input.eventCount));
+    }
+    if (parser.isSet(QStringLiteral("stake-mode")))
+        input.stakeBasis = stakeBasisOf(parser.value(QStringLiteral("stake-mode")));
     if (parser.isSet(QStringLiteral("stake")))
         input.stake = stakeOf(parser.value(QStringLiteral("stake")));
     // Decision: --bankers replaces the slip's marks whole, and an empty --bankers "" clears them,
@@ -257,9 +341,11 @@ int exportList(const QString &path, const core::AnalysisInput &input)
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end = exportBetList(
-            path, core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake, input.bankers},
-            [] { return stopSignal != 0; });
+        const core::ListEnd end
+            = exportBetList(path,
+                            core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake,
+                                                input.bankers, input.sizes, input.stakeBasis},
+                            [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
@@ -328,10 +414,25 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         {QStringLiteral("events"),
          QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
          QStringLiteral("N")},
-        {QStringLiteral("per-bet"), QStringLiteral("Events in each bet, %1 to N (start value 3).").arg(FewestPerBet),
+        {QStringLiteral("per-bet"),
+         QStringLiteral("Events in each bet, %1 to N (start value 3): the one size of the bets.").arg(FewestPerBet),
          QStringLiteral("K")},
-        {QStringLiteral("stake"), QStringLiteral("Total stake, %1, or empty (start value 20).").arg(stakeRangeText()),
+        {QStringLiteral("sizes"),
+         QStringLiteral("Several sizes of bets at once: events per bet, bankers included, as a list and ranges, "
+                        "such as 2-4 or 1,3,4; each from 1 to N. Not with --per-bet."),
+         QStringLiteral("LIST")},
+        {QStringLiteral("cover"),
+         QStringLiteral("A named cover, which sets the events and the sizes: %1. Not with --sizes or --per-bet.")
+             .arg(coverNames()),
+         QStringLiteral("NAME")},
+        {QStringLiteral("stake"),
+         QStringLiteral("The stake, %1, or empty (start value 20): the total, or each bet's with --stake-mode per-bet.")
+             .arg(stakeRangeText()),
          QStringLiteral("S")},
+        {QStringLiteral("stake-mode"),
+         QStringLiteral("What the stake is: \"total\", shared evenly by the bets (the start value), or \"per-bet\", "
+                        "each bet's own."),
+         QStringLiteral("MODE")},
         {QStringLiteral("odds"),
          QStringLiteral(
              "Odds of events 1, 2, ..., separated by commas, with \".\" as the decimal separator (start value 1.25)."),
