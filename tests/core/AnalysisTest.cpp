@@ -1,19 +1,24 @@
 // The analysis: worked cases by hand, and for random systems every what-if total against the
 // window's total for the same outcomes, to the bit.
 #include "Analysis.h"
+#include "BetSystem.h"
 #include "Combinations.h"
+#include "Covers.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "SystemReturns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -311,6 +316,117 @@ TEST(Analysis, NoChoiceOfLosersGoesBeyondTheLeastAndGreatest)
         EXPECT_LE(total, *row.maxReturn + slack) << "mask " << mask;
         EXPECT_GE(total, *row.minReturn - slack) << "mask " << mask;
     }
+}
+
+// A random system of several sizes, with bankers now and then, as the analysis reads it.
+core::AnalysisInput randomSystem(std::mt19937 &random)
+{
+    core::AnalysisInput input;
+    input.eventCount = std::uniform_int_distribution(3, 10)(random);
+    const int n = input.eventCount;
+    while (std::popcount(input.sizes) < 2)
+        input.sizes = std::uniform_int_distribution<std::uint32_t>(1, (1u << n) - 1)(random);
+    for (int banker = std::uniform_int_distribution(0, 2)(random); banker > 0; --banker)
+        input.bankers.mark(std::uniform_int_distribution(1, n)(random), true);
+    const int spread = std::uniform_int_distribution(1, 6)(random);
+    for (core::EventRecord &event : input.events) {
+        event.Odds = 10000 + 3700 * std::uniform_int_distribution(0, spread)(random);
+        if (std::uniform_int_distribution(0, 15)(random) == 0)
+            event.Odds = 0;
+        event.Outcome = std::array{Won, Lost, Returned}[std::uniform_int_distribution(0, 2)(random)];
+    }
+    input.stake = std::uniform_int_distribution(1, 100000000)(random) / 100.0;
+    input.stakeBasis = std::uniform_int_distribution(0, 1)(random) == 0 ? core::StakeBasis::Total
+                                                                        : core::StakeBasis::PerBet;
+    return input;
+}
+
+// Every total of a system of several sizes is the system's total for that case, to the bit: the
+// sizes walked in turn with one running sum, each what-if row losing the same events in all of them.
+TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
+{
+    std::mt19937 random(31);
+    for (int trial = 0; trial < 200; ++trial) {
+        const core::AnalysisInput input = randomSystem(random);
+        const int n = input.eventCount;
+        const core::BetSystem system{n, input.sizes, input.bankers.among(n)};
+        const core::Stake stake{input.stakeBasis, input.stake};
+        const core::Analysis result = analysed(input);
+        const std::string about = "n " + std::to_string(n) + ", sizes " + std::to_string(input.sizes) + ", bankers "
+            + std::to_string(system.bankers) + ", trial " + std::to_string(trial);
+
+        ASSERT_EQ(result.bets, system.betCount()) << about;
+        ASSERT_EQ(result.perBet, 0) << about;
+        ASSERT_TRUE(sameBits(*result.totalReturn, *core::systemTotalReturn(system, input.events, stake))) << about;
+        ASSERT_TRUE(sameBits(*result.maxReturn, *core::systemTotalReturn(system, withLosers(input.events, n, {}), stake)))
+            << about;
+        ASSERT_EQ(result.whatIf.size(), static_cast<std::size_t>(n + 1)) << about;
+        for (const core::WhatIfRow &row : result.whatIf) {
+            const std::string at = about + ", losing " + std::to_string(row.losing);
+            for (const auto &[total, losers, winning] : {std::tuple{*row.minReturn, row.minLosers, row.minWinningBets},
+                                                          {*row.maxReturn, row.maxLosers, row.maxWinningBets}}) {
+                const core::EventTable events = withLosers(input.events, n, losers);
+                ASSERT_TRUE(sameBits(total, *core::systemTotalReturn(system, events, stake))) << at;
+                std::int32_t allWon = 0;
+                for (std::int32_t r = 0; r < system.betCount(); ++r) {
+                    const core::Bet bet = system.unrank(r);
+                    allWon += std::none_of(bet.events.begin(), bet.events.begin() + bet.size, [&](int e) {
+                        return std::find(losers.begin(), losers.end(), e) != losers.end();
+                    });
+                }
+                ASSERT_EQ(winning, allWon) << at;
+            }
+            ASSERT_LE(*row.minReturn, *row.maxReturn) << at;
+        }
+    }
+}
+
+// A stake typed per bet gives every return a total stake gives when it divides to the same stake
+// per bet; only the total stake, and the profits from it, may differ.
+TEST(Analysis, PerBetAndTotalStakesAgreeAtTheSameStakePerBet)
+{
+    std::mt19937 random(15);
+    for (int trial = 0; trial < 60; ++trial) {
+        core::AnalysisInput total = randomSystem(random);
+        if (trial % 3 == 0)
+            total.sizes = 1u << (std::countr_zero(total.sizes)); // one size too
+        total.stakeBasis = core::StakeBasis::Total;
+        const core::Analysis byTotal = analysed(total);
+        core::AnalysisInput perBet = total;
+        perBet.stakeBasis = core::StakeBasis::PerBet;
+        perBet.stake = *byTotal.stakePerBet;
+        const core::Analysis byBet = analysed(perBet);
+        const std::string about = "sizes " + std::to_string(total.sizes) + ", trial " + std::to_string(trial);
+
+        ASSERT_TRUE(sameBits(*byBet.stakePerBet, *byTotal.stakePerBet)) << about;
+        EXPECT_EQ(*byTotal.totalStake, *total.stake) << about;
+        EXPECT_EQ(*byBet.totalStake, *byBet.stakePerBet * byBet.bets) << about;
+        ASSERT_TRUE(sameBits(*byBet.totalReturn, *byTotal.totalReturn)) << about;
+        ASSERT_TRUE(sameBits(*byBet.maxReturn, *byTotal.maxReturn)) << about;
+        for (std::size_t j = 0; j < byTotal.whatIf.size(); ++j) {
+            ASSERT_TRUE(sameBits(*byBet.whatIf[j].minReturn, *byTotal.whatIf[j].minReturn)) << about;
+            ASSERT_TRUE(sameBits(*byBet.whatIf[j].maxReturn, *byTotal.whatIf[j].maxReturn)) << about;
+        }
+    }
+}
+
+// The figures a bookmaker gives for a Yankee at 1 a bet: 2.00, 3.50, 4.00 and 1.50, all won and
+// with the 1.50 lost.
+TEST(Analysis, AYankeeAtOneABet)
+{
+    core::AnalysisInput input = inputOf({"2.00", "3.50", "4.00", "1.50"}, 0, 1.0);
+    input.sizes = core::findCover("yankee")->sizes;
+    input.stakeBasis = core::StakeBasis::PerBet;
+    const core::Analysis allWon = analysed(input);
+    EXPECT_EQ((std::vector{allWon.bets, allWon.whatIf[1].maxWinningBets}), (std::vector<std::int32_t>{11, 4}));
+    EXPECT_EQ(*allWon.totalStake, 11.0);
+    EXPECT_EQ(*allWon.totalReturn, 156.75);
+    EXPECT_EQ(*allWon.profit, 145.75);
+    // Lose the 1.50 and the doubles 7 + 8 + 14 and the treble 28 are left.
+    EXPECT_EQ(*allWon.whatIf[1].maxReturn, 57.0);
+    EXPECT_EQ(allWon.whatIf[1].maxLosers, std::vector{4});
+    input.events[3].Outcome = Lost;
+    EXPECT_EQ(*analysed(input).totalReturn, 57.0);
 }
 
 } // namespace

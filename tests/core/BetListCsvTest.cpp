@@ -2,6 +2,7 @@
 #include "BetListCsv.h"
 
 #include "Combinations.h"
+#include "Covers.h"
 #include "NumberText.h"
 #include "Returns.h"
 
@@ -60,6 +61,36 @@ TEST(BetListCsv, SmallSystemMatchesTheFiguresWorkedByHand)
                              "4,2,3,0,0\r\n"
                              "5,2,4,2.3500000000000001,3.916666666666667\r\n"
                              "6,3,4,0,0\r\n");
+}
+
+TEST(BetListCsv, SeveralSizesFillTheColumnsOfTheLargest)
+{
+    // A Lucky 15 at 0.50 a bet on 2.00, 3.50, 4.00 and 1.50: the singles, doubles, trebles and the
+    // fourfold in turn, each product exact, each return half of it.
+    core::BetListSystem system{eventsOf({{"2.00", Won}, {"3.50", Won}, {"4.00", Won}, {"1.50", Won}}), 4, 0, 0.5};
+    system.sizes = core::findCover("lucky15")->sizes;
+    system.stakeBasis = core::StakeBasis::PerBet;
+    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Event 3,Event 4,Product,Return\r\n"
+                             "1,1,,,,2,1\r\n"
+                             "2,2,,,,3.5,1.75\r\n"
+                             "3,3,,,,4,2\r\n"
+                             "4,4,,,,1.5,0.75\r\n"
+                             "5,1,2,,,7,3.5\r\n"
+                             "6,1,3,,,8,4\r\n"
+                             "7,1,4,,,3,1.5\r\n"
+                             "8,2,3,,,14,7\r\n"
+                             "9,2,4,,,5.25,2.625\r\n"
+                             "10,3,4,,,6,3\r\n"
+                             "11,1,2,3,,28,14\r\n"
+                             "12,1,2,4,,10.5,5.25\r\n"
+                             "13,1,3,4,,12,6\r\n"
+                             "14,2,3,4,,21,10.5\r\n"
+                             "15,1,2,3,4,42,21\r\n");
+    // The same stake as a total of 7.50 shares out to the same 0.50 a bet.
+    core::BetListSystem byTotal = system;
+    byTotal.stake = 7.5;
+    byTotal.stakeBasis = core::StakeBasis::Total;
+    EXPECT_EQ(csvOf(byTotal), csvOf(system));
 }
 
 TEST(BetListCsv, BankersKeepOnlyTheBetsThatHoldThem)
