@@ -415,7 +415,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
          QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
          QStringLiteral("N")},
         {QStringLiteral("per-bet"),
-         QStringLiteral("Events in each bet, %1 to N (start value 3): the one size of the bets.").arg(FewestPerBet),
+         QStringLiteral("Events in each bet, %1 to N (start value 3). The one size of the bets; not with --sizes.")
+             .arg(FewestPerBet),
          QStringLiteral("K")},
         {QStringLiteral("sizes"),
          QStringLiteral("Several sizes of bets at once: events per bet, bankers included, as a list and ranges, "

@@ -27,8 +27,12 @@ def report(*arguments):
     return json.loads(result.stdout)
 
 
-KEYS = ["events", "perBet", "bankers", "bets", "stake", "stakePerBet", "totalReturn", "totalText", "profit",
-        "returnOnStake", "maxReturn", "negativeOdds", "whatIf", "breakEven"]
+KEYS = ["format", "version", "events", "perBet", "sizes", "bankers", "bets", "stake", "stakeMode", "stakePerBet",
+        "totalStake", "totalReturn", "totalText", "profit", "returnOnStake", "maxReturn", "negativeOdds", "whatIf",
+        "breakEven"]
+# The keys of the report before it named its format and version.
+FIRST_VERSION_KEYS = ["events", "perBet", "bankers", "bets", "stake", "stakePerBet", "totalReturn", "totalText",
+                      "profit", "returnOnStake", "maxReturn", "negativeOdds", "whatIf", "breakEven"]
 ROW_KEYS = ["losing", "minReturn", "minLosers", "minWinningBets", "maxReturn", "maxLosers",
             "maxWinningBets", "minProfit", "maxProfit"]
 
@@ -79,6 +83,74 @@ class GoodInput(unittest.TestCase):
         # Twenty bets of 1.25³ at 1 each.
         self.assertEqual(figures["totalReturn"], 39.0625)
         self.assertEqual(figures["totalText"], "39.0625")
+
+    def test_the_start_values_give_the_first_versions_keys_and_figures(self):
+        figures = report()
+        self.assertEqual(list(figures)[:2], ["format", "version"])
+        self.assertEqual((figures["format"], figures["version"]), ("sorvanta-report", 2))
+        self.assertEqual((figures["sizes"], figures["stakeMode"], figures["totalStake"]), ([3], "total", 20))
+        self.assertEqual([key for key in figures if key in FIRST_VERSION_KEYS], FIRST_VERSION_KEYS)
+        # Six events at 1.25, three a bet, 20 bets at 1 each: every winning bet returns 1.25³.
+        bet = 1.953125
+        rows = [{"losing": j, "minReturn": winning * bet, "minLosers": list(range(7 - j, 7)) if j else [],
+                 "minWinningBets": winning, "maxReturn": winning * bet, "maxLosers": list(range(1, j + 1)),
+                 "maxWinningBets": winning, "minProfit": winning * bet - 20, "maxProfit": winning * bet - 20}
+                for j, winning in enumerate([20, 10, 4, 1, 0, 0, 0])]
+        expected = {"events": 6, "perBet": 3, "bankers": [], "bets": 20, "stake": 20, "stakePerBet": 1,
+                    "totalReturn": 39.0625, "totalText": "39.0625", "profit": 19.0625, "returnOnStake": 95.3125,
+                    "maxReturn": 39.0625, "negativeOdds": False, "whatIf": rows,
+                    "breakEven": {"possible": 6, "certain": 6}}
+        self.assertEqual({key: figures[key] for key in FIRST_VERSION_KEYS}, expected)
+
+    def test_covers_by_name(self):
+        # Each cover's events and bets; a Canadian is also called a Super Yankee.
+        for name, events, sizes, bets in [("trixie", 3, [2, 3], 4), ("patent", 3, [1, 2, 3], 7),
+                                          ("yankee", 4, [2, 3, 4], 11), ("lucky15", 4, [1, 2, 3, 4], 15),
+                                          ("canadian", 5, [2, 3, 4, 5], 26), ("superyankee", 5, [2, 3, 4, 5], 26),
+                                          ("lucky31", 5, [1, 2, 3, 4, 5], 31), ("heinz", 6, [2, 3, 4, 5, 6], 57),
+                                          ("lucky63", 6, [1, 2, 3, 4, 5, 6], 63),
+                                          ("superheinz", 7, list(range(2, 8)), 120),
+                                          ("goliath", 8, list(range(2, 9)), 247)]:
+            with self.subTest(name=name):
+                figures = report("--cover", name)
+                self.assertEqual((figures["events"], figures["perBet"], figures["sizes"], figures["bets"]),
+                                 (events, None, sizes, bets))
+
+    def test_a_yankee_at_one_a_bet(self):
+        arguments = ["--cover", "yankee", "--events", "4", "--stake", "1", "--stake-mode", "per-bet",
+                     "--odds", "2.00,3.50,4.00,1.50"]
+        figures = report(*arguments)
+        self.assertEqual((figures["stake"], figures["stakeMode"], figures["stakePerBet"], figures["totalStake"]),
+                         (1, "perBet", 1, 11))
+        self.assertEqual((figures["totalReturn"], figures["profit"]), (156.75, 145.75))
+        # Lose the 1.50: the doubles 7 + 8 + 14 and the treble 28 are left.
+        self.assertEqual(report(*arguments, "--results", "+,+,+,-")["totalReturn"], 57)
+
+    def test_a_lucky_15_at_fifty_pence_a_bet(self):
+        arguments = ["--cover", "lucky15", "--stake", "0.50", "--stake-mode", "per-bet", "--odds", "2,3.5,4,1.5"]
+        figures = report(*arguments)
+        self.assertEqual((figures["bets"], figures["stakePerBet"], figures["totalStake"]), (15, 0.5, 7.5))
+        # The same list by sizes, and as a total stake of 7.50 shared out.
+        self.assertEqual(report(*arguments[2:], "--events", "4", "--sizes", "1-4")["totalReturn"],
+                         figures["totalReturn"])
+        self.assertEqual(report("--cover", "lucky15", "--stake", "7.50", "--odds", "2,3.5,4,1.5")["totalReturn"],
+                         figures["totalReturn"])
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "bets.csv")
+            result = run("--export", path, *arguments)
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            with open(path, "rb") as exported:
+                lines = exported.read().split(b"\r\n")
+        self.assertEqual(lines[0], b"Bet,Event 1,Event 2,Event 3,Event 4,Product,Return")
+        self.assertEqual((lines[1], lines[5], lines[11], lines[15], lines[16]),
+                         (b"1,1,,,,2,1", b"5,1,2,,,7,3.5", b"11,1,2,3,,28,14", b"15,1,2,3,4,42,21", b""))
+
+    def test_several_sizes_by_list(self):
+        figures = report("--events", "5", "--sizes", "1,3-4", "--stake", "26")
+        # 5 singles, 10 trebles and 5 fourfolds: 20 bets at 1.30 each.
+        self.assertEqual((figures["perBet"], figures["sizes"], figures["bets"]), (None, [1, 3, 4], 20))
+        self.assertEqual((figures["stakePerBet"], figures["totalStake"]), (1.3, 26))
+        self.assertEqual([row["maxWinningBets"] for row in figures["whatIf"]], [20, 9, 4, 2, 1, 0])
 
     def test_numbers_read_back_as_the_same_doubles(self):
         figures = report("--stake", "10", "--odds", "1.37,2.91,1.05,3.33,1.75,7.77")
@@ -159,7 +231,8 @@ class GoodInput(unittest.TestCase):
             result = run(option)
             self.assertEqual(result.returncode, 0)
             self.assertIn("--report", result.stdout)
-            self.assertIn("--per-bet", result.stdout)
+            for option in ("--per-bet", "--sizes", "--cover", "--stake-mode", "superheinz"):
+                self.assertIn(option, result.stdout)
             help_text = " ".join(result.stdout.split())
             self.assertIn("Number of events, 3 to 24 (start value 6).", help_text)
             self.assertIn("Events in each bet, 1 to N (start value 3).", help_text)
@@ -193,6 +266,20 @@ class BadInput(unittest.TestCase):
         (["--bankers", "0"], "--bankers"),
         (["--bankers", "2,x"], "--bankers"),
         (["--bankers", "2,2"], "--bankers"),
+        (["--sizes", ""], "--sizes"),
+        (["--sizes", "0"], "--sizes"),
+        (["--events", "4", "--sizes", "2-5"], "--sizes"),
+        (["--sizes", "4-2"], "--sizes"),
+        (["--sizes", "2,2-3"], "--sizes"),
+        (["--sizes", "2,"], "--sizes"),
+        (["--sizes", "2", "--per-bet", "3"], "--sizes"),
+        (["--cover", "yankees"], "--cover"),
+        (["--cover", ""], "--cover"),
+        (["--cover", "yankee", "--events", "5"], "--events"),
+        (["--cover", "yankee", "--sizes", "2"], "--cover"),
+        (["--cover", "yankee", "--per-bet", "2"], "--cover"),
+        (["--stake-mode", "each"], "--stake-mode"),
+        (["--stake-mode", "Total"], "--stake-mode"),
         (["--colour"], "colour"),
         (["extra"], "extra"),
     ]
