@@ -2,6 +2,7 @@
 // the maximum return and both sides of the what-if table.
 #include "Analysis.h"
 #include "BenchEvents.h"
+#include "Covers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,5 +21,21 @@ void BM_WhatIf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WhatIf)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchmark::kMillisecond);
+
+// The same for every size of 24 events at once, 16,777,215 bets: each what-if total walks all 24
+// sizes; to set beside BM_SystemTotal/1/24 and BM_Recalculate/24/12.
+void BM_WhatIfEverySize(benchmark::State &state)
+{
+    core::AnalysisInput input;
+    input.events = bench::variedEvents();
+    input.eventCount = 24;
+    input.sizes = core::sizesFrom(1, 24);
+    input.stake = 20.0;
+    for (auto _ : state) {
+        std::optional<core::Analysis> analysis = core::analyse(input);
+        benchmark::DoNotOptimize(analysis);
+    }
+}
+BENCHMARK(BM_WhatIfEverySize)->Unit(benchmark::kMillisecond);
 
 } // namespace
