@@ -74,7 +74,7 @@ struct Analysis {
     std::optional<BreakEven> breakEven; // absent with an empty stake, negative odds or no bets
 };
 
-// Whether the system has no bet because more of its events are bankers than there are events per bet.
+// Whether the system has no bet because more of its events are bankers than its largest size has events.
 bool tooManyBankers(const Analysis &analysis);
 
 // What the window and the report say instead of the what-if table when an event has negative odds.

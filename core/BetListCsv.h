@@ -47,9 +47,12 @@ std::string betListHeader(int k);
 std::string listFigure(double value);
 
 // Writes the header and then every bet of the system in row order (the order the combinations
-// grid lists them, only those that hold every banker): the bet number, its k events, its product and its return. A return that
-// cannot be computed (no stake, a result beyond the double range) is an empty field, as is a
-// product beyond the double range. Rows end with CR LF. Exceptions from the sink pass through.
+// grid lists them, only those that hold every banker; with several sizes, size after size,
+// smallest first): the bet number, its events, its product and its return at the stake per bet of
+// the stake's basis. The columns are those of the largest size; a smaller bet's missing events are
+// empty fields. A return that cannot be computed (no stake, a result beyond the double range) is
+// an empty field, as is a product beyond the double range. Rows end with CR LF. Exceptions from
+// the sink pass through.
 ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const CancelCheck &cancelled = {},
                         const RowProgress &progress = {});
 
