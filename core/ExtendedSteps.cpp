@@ -26,7 +26,9 @@ bool outsideFastRange(double hi) { return fieldOf(hi) - LowestFastField >= 0x7ff
 
 double settled(double hi, double error)
 {
-    return extended::roundsTwiceAway(hi, error) ? extended::towardError(hi, error) : hi;
+    if (extended::nearHalfUnit(hi, error) && extended::roundsTwiceAway(hi, error)) [[unlikely]]
+        return extended::towardError(hi, error);
+    return hi;
 }
 
 // The significand of a finite nonzero double as a whole number with its top bit at bit 52, and the

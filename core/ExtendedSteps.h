@@ -35,11 +35,20 @@ inline bool roundsTwiceAway(double t, double error)
     const std::uint64_t field = (bits & ExponentBits) >> 52;
     // 2^E times 2^-53 - 2^-64, exact from an exponent field of 13 on.
     const double threshold = std::bit_cast<double>(bits & ExponentBits) * 0x1.ffcp-54;
-    const double size = std::bit_cast<double>(std::bit_cast<std::uint64_t>(error) & ~SignBit);
-    // Bitwise and, not &&: one branch on the rare outcome, none on the halves of it.
-    return static_cast<bool>((bits & 1u) & static_cast<std::uint64_t>(size >= threshold)
-                             & static_cast<std::uint64_t>(field >= 13));
+    const std::uint64_t size = std::bit_cast<std::uint64_t>(error) & ~SignBit;
+    // Each part is a 1 in the top bit when it rules the step out: the error below the threshold
+    // (as magnitudes, the bits order as the values), an exponent field below 13, an infinite or
+    // NaN t. Worked out in integers, so the compiler makes no branch on t's last bit, which would
+    // be taken half the time; the one branch left is on the rare outcome.
+    const std::uint64_t ruledOut
+        = (size - std::bit_cast<std::uint64_t>(threshold)) | (field - 13u) | (std::uint64_t{2046} - field);
+    return ((bits & ~(ruledOut >> 63)) & 1u) != 0;
 }
+
+// A cheap first look: whether t's error, made 2^-9 larger, moves t when added to it. It does
+// whenever roundsTwiceAway holds (the error is then above half a unit, and t, not a power of two,
+// has the same unit on either side), and for only about one sum in a few hundred otherwise.
+inline bool nearHalfUnit(double t, double error) { return t + error * 0x1.008p0 != t; }
 
 // t moved one unit in the last place toward its error (t's last bit is set, so its magnitude stays
 // in its binade going down; going up from the largest double gives infinity, as the x87 unit does).
@@ -60,7 +69,7 @@ inline double x87ExactAdd(double a, double b)
     // The exact error of t (Knuth's two-sum), off the chain of a running total.
     const double bRounded = t - a;
     const double error = (a - (t - bRounded)) + (b - bRounded);
-    if (extended::roundsTwiceAway(t, error)) [[unlikely]]
+    if (extended::nearHalfUnit(t, error) && extended::roundsTwiceAway(t, error)) [[unlikely]]
         return extended::towardError(t, error);
     return t;
 }
