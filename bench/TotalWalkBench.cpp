@@ -1,7 +1,7 @@
 // The total's walk against its floor, with every event won so that every bet is visited: a plain
 // double sum of the same returns (BM_SumFloor), the walk with the extended steps made from double
 // operations (BM_TotalWalk), and the same walk with the x87 unit's steps (BM_TotalWalkX87), at 24/12
-// and at every size of 24 events. The counter ns_per_bet sets them side by side.
+// and at every size of 24 events. The counter per_bet, the time per bet, sets them side by side.
 #include "BenchEvents.h"
 #include "CombinationWalk.h"
 #include "Combinations.h"
@@ -50,8 +50,8 @@ struct Sizes {
 void perBetCounter(benchmark::State &state, std::int32_t bets)
 {
     state.counters["bets"] = static_cast<double>(bets);
-    state.counters["ns_per_bet"] = benchmark::Counter(
-        static_cast<double>(bets) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_bet"] = benchmark::Counter(
+        static_cast<double>(bets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Every bet's return, as the walk makes it, collected in its order.
