@@ -3,6 +3,7 @@
 #include "Returns.h"
 
 #include "CombinationWalk.h"
+#include "ExtendedSteps.h"
 #include "Failure.h"
 
 #include <algorithm>
@@ -70,7 +71,13 @@ double stakePerBet(std::int32_t bets, EditValue stakeValue)
 double betReturnOf(long double product, double perBet)
 {
     const double productAsDouble = toDoubleChecked(product);
-    return toDoubleChecked(static_cast<long double>(productAsDouble) * static_cast<long double>(perBet));
+    const double bet = x87ExactMultiply(productAsDouble, perBet);
+    if (std::isfinite(bet))
+        return bet;
+    // The product is finite, so only a finite stake per bet makes the extended result finite.
+    if (std::isinf(bet) && std::isfinite(perBet))
+        throw FloatingPointError::overflow();
+    throw FloatingPointError::invalidOperation();
 }
 
 double betReturn(const CombinationTable &table, const EventTable &events, std::int32_t r, EditValue kValue,
@@ -96,11 +103,8 @@ double betOf(long double product, long double perBet)
     return static_cast<double>(static_cast<long double>(productAsDouble) * perBet);
 }
 
-// The running total after one more bet, rounded to double.
-double plus(double total, double bet)
-{
-    return static_cast<double>(static_cast<long double>(total) + static_cast<long double>(bet));
-}
+// The running total after one more bet, in extended and rounded to double.
+double plus(double total, double bet) { return x87ExactAdd(total, bet); }
 
 double plusReturn(double total, long double product, long double perBet) { return plus(total, betOf(product, perBet)); }
 

@@ -1,0 +1,139 @@
+// The total's walk against its floor, with every event won so that every bet is visited: a plain
+// double sum of the same returns (BM_SumFloor), the walk with the extended steps made from double
+// operations (BM_TotalWalk), and the same walk with the x87 unit's steps (BM_TotalWalkX87), at 24/12
+// and at every size of 24 events. The counter per_bet, the time per bet, sets them side by side.
+#include "BenchEvents.h"
+#include "CombinationWalk.h"
+#include "Combinations.h"
+#include "ExtendedSteps.h"
+#include "Returns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int Events = 24;
+constexpr double Stake = 20.0;
+
+core::EventTable allWon()
+{
+    core::EventTable events = bench::variedEvents();
+    for (core::EventRecord &event : events)
+        if (event.Outcome == core::OutcomeCode::Lost)
+            event.Outcome = core::OutcomeCode::Won;
+    return events;
+}
+
+// The sizes from the benchmark's first argument to its second, of 24 events all won: their odds,
+// bets and stake per bet.
+struct Sizes {
+    int smallest;
+    int largest;
+    core::EventTable events;
+    core::ScaledOdds odds;
+    std::int32_t bets = 0;
+    double perBet;
+
+    explicit Sizes(const benchmark::State &state)
+        : smallest(static_cast<int>(state.range(0))), largest(static_cast<int>(state.range(1))), events(allWon()),
+          odds(core::effectiveOddsOf(events))
+    {
+        for (int k = smallest; k <= largest; ++k)
+            bets += static_cast<std::int32_t>(core::binomial(Events, k));
+        perBet = Stake / bets;
+    }
+};
+
+void perBetCounter(benchmark::State &state, std::int32_t bets)
+{
+    state.counters["bets"] = static_cast<double>(bets);
+    state.counters["per_bet"] = benchmark::Counter(
+        static_cast<double>(bets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Every bet's return, as the walk makes it, collected in its order.
+struct Collect {
+    using State = long double;
+    static constexpr bool ExtendsCheaply = false;
+    const core::ScaledOdds *odds;
+    double perBet;
+    std::vector<double> *returns;
+    long double extend(long double product, int, int event) const
+    {
+        return product * static_cast<long double>((*odds)[static_cast<std::size_t>(event)]) / 10000.0L;
+    }
+    void leaf(long double product) const { returns->push_back(core::betReturnOf(product, perBet)); }
+    static bool proceed() { return true; }
+};
+
+// The walk as it was made on the x87 unit: a product rounded to double, times the stake per bet,
+// and each addition, in extended and each stored as a double.
+struct X87Sum {
+    using State = long double;
+    static constexpr bool ExtendsCheaply = false;
+    const core::ScaledOdds *odds;
+    long double perBet;
+    double total = 0.0;
+    long double extend(long double product, int, int event) const
+    {
+        return product * static_cast<long double>((*odds)[static_cast<std::size_t>(event)]) / 10000.0L;
+    }
+    void leaf(long double product)
+    {
+        const double bet = static_cast<double>(static_cast<long double>(static_cast<double>(product)) * perBet);
+        total = core::x87Add(total, bet);
+    }
+    static bool proceed() { return true; }
+};
+
+void BM_SumFloor(benchmark::State &state)
+{
+    const Sizes sizes(state);
+    std::vector<double> returns;
+    returns.reserve(static_cast<std::size_t>(sizes.bets));
+    for (int k = sizes.smallest; k <= sizes.largest; ++k) {
+        Collect collect{&sizes.odds, sizes.perBet, &returns};
+        core::walkCombinations(core::WalkShape(k, Events), 1.0L, collect);
+    }
+    for (auto _ : state) {
+        double total = 0.0;
+        for (const double bet : returns)
+            total += bet;
+        benchmark::DoNotOptimize(total);
+    }
+    perBetCounter(state, sizes.bets);
+}
+
+void BM_TotalWalk(benchmark::State &state)
+{
+    const Sizes sizes(state);
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int k = sizes.smallest; k <= sizes.largest; ++k)
+            total = *core::sumOfReturnsAfter(total, core::returningShape(sizes.events, k, Events), sizes.odds,
+                                             sizes.perBet);
+        benchmark::DoNotOptimize(total);
+    }
+    perBetCounter(state, sizes.bets);
+}
+
+void BM_TotalWalkX87(benchmark::State &state)
+{
+    const Sizes sizes(state);
+    for (auto _ : state) {
+        X87Sum sum{&sizes.odds, sizes.perBet};
+        for (int k = sizes.smallest; k <= sizes.largest; ++k)
+            core::walkCombinations(core::WalkShape(k, Events), 1.0L, sum);
+        benchmark::DoNotOptimize(sum.total);
+    }
+    perBetCounter(state, sizes.bets);
+}
+
+BENCHMARK(BM_SumFloor)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalWalk)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalWalkX87)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
+
+} // namespace

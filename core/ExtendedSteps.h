@@ -1,0 +1,94 @@
+// The two steps of the returns arithmetic that work on doubles in extended precision, an addition
+// and a multiplication each rounded to extended and then to double, made from double operations to
+// the same bits. The x87 unit makes them with a store that rounds on the chain of the total; the
+// double unit makes one in well under a nanosecond, and the rare case where rounding twice differs
+// from rounding once is found from the exact error of the double result and settled apart.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace core {
+
+// The steps as the x87 unit makes them: the reference every other form must equal.
+inline double x87Add(double a, double b)
+{
+    return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
+}
+inline double x87Multiply(double a, double b)
+{
+    return static_cast<double>(static_cast<long double>(a) * static_cast<long double>(b));
+}
+
+namespace extended {
+
+constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t ExponentBits = std::uint64_t{0x7ff} << 52;
+
+// Whether t, a double result whose exact value is t + error, rounds to another double when the exact
+// value is first rounded to extended: t's last bit is set and the error reaches to within half an
+// extended unit of half a double unit, 2^E · (2^-53 - 2^-64) for t's exponent E. Below an exponent
+// field of 13 the exact value of a sum or a product of doubles fits in extended, so it rounds once.
+inline bool roundsTwiceAway(double t, double error)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t field = (bits & ExponentBits) >> 52;
+    // 2^E times 2^-53 - 2^-64, exact from an exponent field of 13 on.
+    const double threshold = std::bit_cast<double>(bits & ExponentBits) * 0x1.ffcp-54;
+    const std::uint64_t size = std::bit_cast<std::uint64_t>(error) & ~SignBit;
+    // Each part is a 1 in the top bit when it rules the step out: the error below the threshold
+    // (as magnitudes, the bits order as the values), an exponent field below 13, an infinite or
+    // NaN t. Worked out in integers, so the compiler makes no branch on t's last bit, which would
+    // be taken half the time; the one branch left is on the rare outcome.
+    const std::uint64_t ruledOut
+        = (size - std::bit_cast<std::uint64_t>(threshold)) | (field - 13u) | (std::uint64_t{2046} - field);
+    return ((bits & ~(ruledOut >> 63)) & 1u) != 0;
+}
+
+// A cheap first look: whether t's error, made 2^-9 larger, moves t when added to it. It does
+// whenever roundsTwiceAway holds (the error is then above half a unit, and t, not a power of two,
+// has the same unit on either side), and for only about one sum in a few hundred otherwise.
+inline bool nearHalfUnit(double t, double error) { return t + error * 0x1.008p0 != t; }
+
+// t moved one unit in the last place toward its error (t's last bit is set, so its magnitude stays
+// in its binade going down; going up from the largest double gives infinity, as the x87 unit does).
+inline double towardError(double t, double error)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(t);
+    const bool outward = ((bits ^ std::bit_cast<std::uint64_t>(error)) & SignBit) == 0;
+    return std::bit_cast<double>(outward ? bits + 1u : bits - 1u);
+}
+
+} // namespace extended
+
+// a + b rounded to extended, then to double, as x87Add gives it, bit for bit (NaN for NaN, its
+// payload aside).
+inline double x87ExactAdd(double a, double b)
+{
+    const double t = a + b;
+    // The exact error of t (Knuth's two-sum), off the chain of a running total.
+    const double bRounded = t - a;
+    const double error = (a - (t - bRounded)) + (b - bRounded);
+    if (extended::nearHalfUnit(t, error) && extended::roundsTwiceAway(t, error)) [[unlikely]]
+        return extended::towardError(t, error);
+    return t;
+}
+
+// a × b rounded to extended, then to double, as x87Multiply gives it, bit for bit (NaN for NaN, its
+// payload aside). Uses a fused multiply-add where the processor has one.
+double x87ExactMultiply(double a, double b);
+
+// The same without a fused multiply-add, whatever the processor: Dekker's exact product, with the
+// operands and results it cannot take settled by the exact model.
+double x87ExactMultiplyWithoutFma(double a, double b);
+
+// The exact model of the multiplication: the 106-bit product rounded to 64 bits, then to the
+// double grid, subnormals included. Slow; it settles the cases the fast forms flag.
+double x87MultiplyModel(double a, double b);
+
+// Whether x87ExactMultiply uses a fused multiply-add: the processor has one, unless turned off,
+// as the tests do to run the other form on any processor.
+bool multiplyUsesFma();
+void useFmaWhereAvailable(bool use);
+
+} // namespace core

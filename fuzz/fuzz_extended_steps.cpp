@@ -1,0 +1,54 @@
+// Fuzzes the extended steps made from double operations: for any two doubles, the sum and the
+// product rounded to extended then to double agree bit for bit with the x87 unit's, the product
+// with the fused multiply-add, without it and from the exact model.
+//
+// Input: two doubles, 8 bytes each, little-endian; the first byte after them, when odd, moves the
+// second's exponent next to the first's, where sums cancel and carry.
+#include "ExtendedSteps.h"
+#include "FuzzSupport.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+std::string about(double a, double b, double got, double expected)
+{
+    return fuzz::describe(a) + " and " + fuzz::describe(b) + ": " + fuzz::describe(got) + ", the x87 unit "
+        + fuzz::describe(expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::ByteReader input(data, size);
+    const auto first = input.integral<std::uint64_t>();
+    auto second = input.integral<std::uint64_t>();
+    const std::uint8_t near = input.byte();
+    if ((near & 1u) != 0) {
+        const std::uint64_t shifted = first + (static_cast<std::uint64_t>((near >> 1) % 70) << 52);
+        second = (second & ~core::extended::ExponentBits) | (shifted & core::extended::ExponentBits);
+    }
+    const double a = std::bit_cast<double>(first);
+    const double b = std::bit_cast<double>(second);
+
+    const double sum = core::x87Add(a, b);
+    FUZZ_CHECK(sameBits(core::x87ExactAdd(a, b), sum), "sum of " + about(a, b, core::x87ExactAdd(a, b), sum));
+    const double product = core::x87Multiply(a, b);
+    core::useFmaWhereAvailable(true);
+    const double fused = core::x87ExactMultiply(a, b);
+    FUZZ_CHECK(sameBits(fused, product), "product (fused where available) of " + about(a, b, fused, product));
+    const double unfused = core::x87ExactMultiplyWithoutFma(a, b);
+    FUZZ_CHECK(sameBits(unfused, product), "product without a fused multiply-add of " + about(a, b, unfused, product));
+    const double model = core::x87MultiplyModel(a, b);
+    FUZZ_CHECK(sameBits(model, product), "product from the exact model of " + about(a, b, model, product));
+    return 0;
+}
