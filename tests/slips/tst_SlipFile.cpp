@@ -212,8 +212,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
     QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
                                     << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
-    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "3")
-                                     << QStringLiteral("written by a newer Sorvanta (slip version 3; this one reads version 2)");
+    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "4")
+                                     << QStringLiteral("written by a newer Sorvanta (slip version 4; this one reads version 3)");
     QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");
