@@ -192,13 +192,12 @@ QByteArray slipJson(const Slip &slip)
     // Decision: a slip that version 2 can say is written as version 2, so that it opens in every
     // Sorvanta that reads slips with bankers.
     const bool oneSizeTotal = slip.sizes == 0 && slip.stakeBasis == core::StakeBasis::Total;
-    QJsonObject root{
-        {QStringLiteral("format"), QLatin1String(SlipFormatName)},
-        {QStringLiteral("version"), oneSizeTotal ? FirstVersionWithSizes - 1 : FirstVersionWithSizes},
-        {QStringLiteral("n"), slip.n},
-        {QStringLiteral("k"), slip.k},
-        {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("events"), events}};
+    QJsonObject root{{QStringLiteral("format"), QLatin1String(SlipFormatName)},
+                     {QStringLiteral("version"), oneSizeTotal ? FirstVersionWithSizes - 1 : FirstVersionWithSizes},
+                     {QStringLiteral("n"), slip.n},
+                     {QStringLiteral("k"), slip.k},
+                     {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
+                     {QStringLiteral("events"), events}};
     if (!oneSizeTotal) {
         QJsonArray sizes;
         const std::uint32_t mask = slip.sizes != 0 ? slip.sizes : std::uint32_t{1} << (slip.k - 1);
@@ -245,8 +244,8 @@ Slip parseSlip(const QByteArray &json)
         refuse(QStringLiteral("it was written by a newer Sorvanta (slip version %1; this one reads version %2)")
                    .arg(*version)
                    .arg(SlipFormatVersion));
-    QStringList keys{QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("n"), QStringLiteral("k"),
-                     QStringLiteral("stake"),  QStringLiteral("events")};
+    QStringList keys{QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("n"),
+                     QStringLiteral("k"),      QStringLiteral("stake"),   QStringLiteral("events")};
     const bool withSizes = *version >= FirstVersionWithSizes;
     if (withSizes)
         keys << QStringLiteral("sizes") << QStringLiteral("stakeMode");

@@ -5,14 +5,13 @@
 #include "SystemReturns.h"
 
 #include <QMetaObject>
-#include <QPointer>
 
 namespace ui {
 
 namespace {
 
-BackgroundTotal::Result totalOf(const core::BetSystem &system, const core::EventTable &events,
-                                const core::Stake &stake, std::stop_token stop, bool &stopped)
+BackgroundTotal::Result totalOf(const core::BetSystem &system, const core::EventTable &events, const core::Stake &stake,
+                                std::stop_token stop, bool &stopped)
 {
     BackgroundTotal::Result result;
     try {

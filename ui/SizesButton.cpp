@@ -124,8 +124,9 @@ void SizesButton::fillMenu()
     // of events too.
     menu_->addSection(QStringLiteral("Covers"));
     for (const core::NamedCover &cover : core::NamedCovers)
-        choice(QStringLiteral("%1 (%2 events, %3 bets)").arg(coverName(cover)).arg(cover.n).arg(cover.system().betCount()),
-               cover.n, cover.sizes);
+        choice(
+            QStringLiteral("%1 (%2 events, %3 bets)").arg(coverName(cover)).arg(cover.n).arg(cover.system().betCount()),
+            cover.n, cover.sizes);
     menu_->addSeparator();
     QAction *perBet = menu_->addAction(QStringLiteral("Stake per bet"));
     perBet->setCheckable(true);

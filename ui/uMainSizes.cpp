@@ -122,7 +122,8 @@ void TForm1::recalculateBySizes()
     Label3->adjustSize();
     // As with one size: bankers more than every size leave no bet, and the note says why.
     const int largestChosen = listed_.sizes == 0 ? 0 : 32 - std::countl_zero(listed_.sizes);
-    const bool tooManyBankers = listed_.sizes != 0 && std::popcount(listed_.bankers) > std::min(largestChosen, listed_.n);
+    const bool tooManyBankers
+        = listed_.sizes != 0 && std::popcount(listed_.bankers) > std::min(largestChosen, listed_.n);
     showBankersNote(tooManyBankers);
     const int width = listed_.largestSize();
     gridVModel_->setShape(count, combinationColumnCount(width));
@@ -167,8 +168,10 @@ CombinationsGrid::WidestTexts TForm1::widestTextsBySizes() const
         product.negative = product.negative || bound.negative;
     }
     CombinationsGrid::WidestTexts widest{
-        toQString(core::integerText(count)), toQString(core::integerText(listed_.n)),
-        toQString(core::widestFigureText(product.magnitude, product.negative, separator_)), {}};
+        toQString(core::integerText(count)),
+        toQString(core::integerText(listed_.n)),
+        toQString(core::widestFigureText(product.magnitude, product.negative, separator_)),
+        {}};
     if (Summ->value()) {
         const long double betReturn = product.magnitude * core::Stake{stakeBasis_, Summ->value()}.perBet(count);
         widest.betReturn = toQString(core::widestFigureText(
