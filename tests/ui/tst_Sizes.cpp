@@ -5,10 +5,13 @@
 
 #include "Covers.h"
 #include "NumberText.h"
+#include "Slip.h"
+#include "SlipActions.h"
 #include "SizesButton.h"
 #include "SystemReturns.h"
 
 #include <QMenu>
+#include <QTemporaryDir>
 
 class tst_Sizes : public QObject {
     Q_OBJECT
@@ -20,6 +23,7 @@ private slots:
     void aStakePerBetMultipliesTheTotalStake();
     void everySizeOfTwentyFourEventsNeedsNoTable();
     void changingTheEventsPerBetReturnsToOneSize();
+    void aSlipKeepsTheSizesAndTheStakesBasis();
 };
 
 namespace {
@@ -153,6 +157,29 @@ void tst_Sizes::changingTheEventsPerBetReturnsToOneSize()
     QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Yankee"));
     choose(window.form, QStringLiteral("One size"));
     QCOMPARE(window.form.Label3->text(), QStringLiteral("6"));
+}
+
+void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lucky.sorvanta"));
+    ui::Slip lucky{4, 1, 0.5, {}};
+    lucky.sizes = core::sizesFrom(1, 4);
+    lucky.stakeBasis = core::StakeBasis::PerBet;
+    ui::writeSlip(path, lucky);
+    test::Window window;
+    QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ each bet"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QVERIFY(!window.form.isWindowModified());
+    // A change of the basis alone is a change of the slip, and undoing it is none.
+    choose(window.form, QStringLiteral("Stake per bet"));
+    QVERIFY(window.form.isWindowModified());
+    choose(window.form, QStringLiteral("Stake per bet"));
+    QVERIFY(!window.form.isWindowModified());
+    choose(window.form, QStringLiteral("Yankee"));
+    QVERIFY(window.form.isWindowModified());
 }
 
 QTEST_MAIN(tst_Sizes)
