@@ -187,6 +187,21 @@ def take_analysis(display):
                 pane_picture, "-geometry", "+530+10", "-composite", picture("analysis.png"))
 
 
+def take_lucky15(display):
+    lucky = slip(4, 1, 10, [210, 185, 240, 165], "+-++")
+    lucky.update({"version": 3, "sizes": [1, 2, 3, 4], "stakeMode": "total"})
+    window = display.start(lucky)
+    display.click(window, ANALYSIS_LINK, settle=3)
+    pane = display.wait_for(lambda: display.window(lambda name: name.endswith("analysis")))
+    display.away()
+    main_picture = os.path.join(display.folder, "main.png")
+    pane_picture = os.path.join(display.folder, "pane.png")
+    display.capture(window, main_picture)
+    display.capture(pane, pane_picture)
+    display.run("convert", "-size", "1200x640", f"xc:{BACKDROP}", main_picture, "-geometry", "+10+10", "-composite",
+                pane_picture, "-geometry", "+530+10", "-composite", picture("lucky15.png"))
+
+
 def take_context_menu(display):
     window = display.start()
     display.run("xdotool", "mousemove", "--window", window, *map(str, SIXTH_BET_FIRST_EVENT))
@@ -226,8 +241,11 @@ def main():
         os.chmod(folder, 0o700)
         display = Display(folder)
         try:
-            for take in (take_start, take_four_events, take_full_scale, take_bankers, take_analysis,
-                         take_context_menu, take_export_progress):
+            takes = (take_start, take_four_events, take_full_scale, take_bankers, take_analysis, take_lucky15,
+                     take_context_menu, take_export_progress)
+            # SCREENSHOTS=lucky15,bankers retakes only those pictures.
+            only = [name for name in os.environ.get("SCREENSHOTS", "").split(",") if name]
+            for take in (take for take in takes if not only or take.__name__[len("take_"):] in only):
                 take(display)
                 display.stop()
                 print(f"screenshots: {take.__name__[len('take_'):].replace('_', '-')}.png")

@@ -91,8 +91,31 @@ void onlyKeys(const QJsonObject &object, const QStringList &keys, const QString 
             refuse(QStringLiteral("%1 has no field \"%2\"").arg(where, key));
 }
 
-// Version 1 events hold odds and an outcome; version 2 events add the banker mark.
+// Version 1 events hold odds and an outcome; version 2 events add the banker mark; version 3
+// slips add the sizes and the stake's basis.
 constexpr int FirstVersionWithBankers = 2;
+constexpr int FirstVersionWithSizes = 3;
+
+const QString PerBetName = QStringLiteral("perBet");
+const QString TotalName = QStringLiteral("total");
+
+// The "sizes" of a slip of n events: a list of sizes, strictly ascending, each 1 to n.
+std::uint32_t sizesOf(const QJsonValue &value, int n)
+{
+    const QString problem = QStringLiteral("\"sizes\" must be a list of sizes from 1 to %1, ascending").arg(n);
+    if (!value.isArray() || value.toArray().isEmpty())
+        refuse(problem);
+    std::uint32_t sizes = 0;
+    qint64 last = 0;
+    for (const QJsonValue &entry : value.toArray()) {
+        const std::optional<qint64> size = wholeNumber(entry);
+        if (!size || *size <= last || *size > n)
+            refuse(problem);
+        sizes |= std::uint32_t{1} << (*size - 1);
+        last = *size;
+    }
+    return sizes;
+}
 
 struct SlipEvent {
     core::EventRecord record;
@@ -152,7 +175,7 @@ bool sameSlip(const Slip &a, const Slip &b)
     return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake)
         && std::equal(a.events.begin(), a.events.end(), b.events.begin(),
                       [](const auto &x, const auto &y) { return x.Odds == y.Odds && x.Outcome == y.Outcome; })
-        && a.bankers == b.bankers;
+        && a.bankers == b.bankers && a.sizes == b.sizes && a.stakeBasis == b.stakeBasis;
 }
 
 QByteArray slipJson(const Slip &slip)
@@ -166,13 +189,24 @@ QByteArray slipJson(const Slip &slip)
                                   {QStringLiteral("outcome"), QLatin1String(named->second)},
                                   {QStringLiteral("banker"), slip.bankers.holds(e)}});
     }
-    const QJsonObject root{
-        {QStringLiteral("format"), QLatin1String(SlipFormatName)},
-        {QStringLiteral("version"), SlipFormatVersion},
-        {QStringLiteral("n"), slip.n},
-        {QStringLiteral("k"), slip.k},
-        {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("events"), events}};
+    // Decision: a slip that version 2 can say is written as version 2, so that it opens in every
+    // Sorvanta that reads slips with bankers.
+    const bool oneSizeTotal = slip.sizes == 0 && slip.stakeBasis == core::StakeBasis::Total;
+    QJsonObject root{{QStringLiteral("format"), QLatin1String(SlipFormatName)},
+                     {QStringLiteral("version"), oneSizeTotal ? FirstVersionWithSizes - 1 : FirstVersionWithSizes},
+                     {QStringLiteral("n"), slip.n},
+                     {QStringLiteral("k"), slip.k},
+                     {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
+                     {QStringLiteral("events"), events}};
+    if (!oneSizeTotal) {
+        QJsonArray sizes;
+        const std::uint32_t mask = slip.sizes != 0 ? slip.sizes : std::uint32_t{1} << (slip.k - 1);
+        for (int size = 1; size <= core::MaxEvents; ++size)
+            if ((mask >> (size - 1) & 1u) != 0)
+                sizes.append(size);
+        root.insert(QStringLiteral("sizes"), sizes);
+        root.insert(QStringLiteral("stakeMode"), slip.stakeBasis == core::StakeBasis::PerBet ? PerBetName : TotalName);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -210,14 +244,26 @@ Slip parseSlip(const QByteArray &json)
         refuse(QStringLiteral("it was written by a newer Sorvanta (slip version %1; this one reads version %2)")
                    .arg(*version)
                    .arg(SlipFormatVersion));
-    onlyKeys(root,
-             {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("n"), QStringLiteral("k"),
-              QStringLiteral("stake"), QStringLiteral("events")},
-             QStringLiteral("the slip"));
+    QStringList keys{QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("n"),
+                     QStringLiteral("k"),      QStringLiteral("stake"),   QStringLiteral("events")};
+    const bool withSizes = *version >= FirstVersionWithSizes;
+    if (withSizes)
+        keys << QStringLiteral("sizes") << QStringLiteral("stakeMode");
+    onlyKeys(root, keys, QStringLiteral("the slip"));
 
     Slip slip;
     slip.n = wholeNumberIn(root, QStringLiteral("n"), FewestEvents, MostEvents);
     slip.k = wholeNumberIn(root, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
+    if (withSizes) {
+        const std::uint32_t sizes = sizesOf(root.value(QStringLiteral("sizes")), slip.n);
+        // The one size k is kept as the window keeps it: no sizes of its own.
+        slip.sizes = sizes == std::uint32_t{1} << (slip.k - 1) ? 0u : sizes;
+        const QJsonValue mode = root.value(QStringLiteral("stakeMode"));
+        if (mode == QJsonValue(PerBetName))
+            slip.stakeBasis = core::StakeBasis::PerBet;
+        else if (mode != QJsonValue(TotalName))
+            refuse(QStringLiteral("\"stakeMode\" must be \"total\" or \"perBet\""));
+    }
 
     const QJsonValue stake = root.value(QStringLiteral("stake"));
     if (!stake.isNull()) {

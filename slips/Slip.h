@@ -1,9 +1,10 @@
-// A slip: the system on screen (n, k, the stake, all 24 events and their banker marks) kept in a
-// small JSON file.
+// A slip: the system on screen (n, k, the sizes, the stake and its basis, all 24 events and their
+// banker marks) kept in a small JSON file.
 #pragma once
 
 #include "EditValue.h"
 #include "EventTable.h"
+#include "Stake.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,16 +21,20 @@ struct Slip {
     core::EditValue stake; // no value: the stake edit is empty; else whole cents, as the edit holds them
     core::EventTable events{};
     core::Bankers bankers{}; // all 24 marks, those beyond n too
+    // The sizes of the bets, bit k - 1 for size k, each within 1 to n; 0: the one size k.
+    std::uint32_t sizes = 0;
+    core::StakeBasis stakeBasis = core::StakeBasis::Total;
 };
 
 // Two slips are equal when every figure they hold is the same, bit for bit.
 bool sameSlip(const Slip &a, const Slip &b);
 
 // The name and the version every slip file carries; a later version may add to the format.
-// Version 1 has no banker marks; version 2 gives every event its "banker" mark. Both are read,
-// version 2 is written.
+// Version 1 has no banker marks; version 2 gives every event its "banker" mark; version 3 adds
+// "sizes" (the sizes of the bets, ascending) and "stakeMode" ("total" or "perBet"). All are read;
+// a slip of one size with a total stake is written as version 2, any other as version 3.
 inline constexpr char SlipFormatName[] = "sorvanta-slip";
-inline constexpr int SlipFormatVersion = 2;
+inline constexpr int SlipFormatVersion = 3;
 
 // The largest file a slip may be; larger files are refused before they are read.
 inline constexpr qint64 SlipSizeLimit = 1024 * 1024;

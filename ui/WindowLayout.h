@@ -20,6 +20,8 @@ inline constexpr int RightEdge = Client.width() - Margin;
 inline constexpr QRect Grid{0, 0, 225, Client.height()};
 inline constexpr QRect Vrnt{239, 25, 40, 21};
 inline constexpr QPoint Label2{285, 28};
+// The sizes button sits just above the events-per-bet edit.
+inline constexpr QPoint SizesButton{239, 3};
 inline constexpr QRect Strok{296, 25, 40, 21};
 inline constexpr QPoint Label4{342, 30};
 inline constexpr QPoint Label3{376, 30};

@@ -32,6 +32,10 @@ const core::EventTable &WindowSlips::events() const { return form_.events(); }
 
 const core::Bankers &WindowSlips::bankers() const { return form_.bankers(); }
 
+std::uint32_t WindowSlips::sizes() const { return form_.sizes(); }
+
+core::StakeBasis WindowSlips::stakeBasis() const { return form_.stakeBasis(); }
+
 const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
 
 void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
@@ -46,6 +50,7 @@ void WindowSlips::showSlip(const Slip &slip)
     form_.vrnt->setValue(slip.k);
     form_.strok->setValue(slip.n);
     form_.Summ->setValue(slip.stake);
+    form_.setSizesAndBasis(slip.sizes, slip.stakeBasis);
     form_.Button1Click(form_.Button1);
 }
 
@@ -55,6 +60,7 @@ void WindowSlips::whenSlipFiguresChange(std::function<void()> changed)
         QObject::connect(edit, &NumberEdit::changed, edit, changed);
     // The events grid repaints for every stored event and banker mark.
     QObject::connect(form_.Grid->model(), &QAbstractItemModel::dataChanged, form_.Grid, changed);
+    QObject::connect(&form_, &TForm1::systemChoiceChanged, &form_, changed);
 }
 
 void WindowSlips::placeSlipButton(QToolButton &button)

@@ -22,6 +22,8 @@ public:
     core::EditValue stake() const override;
     const core::EventTable &events() const override;
     const core::Bankers &bankers() const override;
+    std::uint32_t sizes() const override;
+    core::StakeBasis stakeBasis() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
     void showSlip(const Slip &slip) override;

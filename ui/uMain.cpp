@@ -2,6 +2,7 @@
 #include "uMain.h"
 
 #include "AnalysisPane.h"
+#include "BackgroundTotal.h"
 #include "CombinationsGrid.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
@@ -12,7 +13,9 @@
 #include "NumberText.h"
 #include "Recalculation.h"
 #include "Returns.h"
+#include "SizesButton.h"
 #include "SlipActions.h"
+#include "SystemReturns.h"
 #include "WindowSlips.h"
 #include "WindowLayout.h"
 
@@ -85,9 +88,18 @@ TForm1::TForm1(QWidget *parent)
     FormCreate(this);
     Grid->setCurrentIndex(gridModel_->index(0, 0));
     Grid->setFocus(Qt::OtherFocusReason);
+    // Before every other handler of the edit, so that whatever reads the window on its change
+    // sees the one size it returns to.
+    connect(vrnt, &NumberEdit::changed, this, [this] {
+        if (sizes_ != 0) {
+            sizes_ = 0;
+            emit systemChoiceChanged();
+        }
+    });
     buildAnalysisLink();
     connectHandlers();
     new SlipActions(std::make_unique<WindowSlips>(*this));
+    buildSizesButton();
 }
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
@@ -296,6 +308,8 @@ void TForm1::fitOddsColumns()
 
 CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
 {
+    if (listsBySizes())
+        return widestTextsBySizes();
     const int count = combinations_.CombinationCount;
     const int k = combinations_.width();
     if (count == 0 || k == 0)
@@ -340,6 +354,14 @@ void TForm1::strokChange(QObject *Sender)
 
 void TForm1::vrntChange(QObject *)
 {
+    showSizes();
+    if (listsBySizes()) {
+        recalculateBySizes();
+        return;
+    }
+    listed_ = {};
+    if (backgroundTotal_)
+        backgroundTotal_->cancel();
     // The total is made alongside the table; its failures wait for the point below where it is shown.
     const core::RecalculatedTotal total
         = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
@@ -372,9 +394,14 @@ void TForm1::vrntChange(QObject *)
         Label7->hide();
         return;
     }
+    showTotalResult([&total] { return total.value(); });
+}
+
+void TForm1::showTotalResult(const std::function<double()> &total)
+{
     // Computing the total swallows its failures: the label keeps its text and visibility.
     try {
-        showTotal(toQString(core::totalText(total.value(), separator_)));
+        showTotal(toQString(core::totalText(total(), separator_)));
     } catch (const core::FloatingPointError &) {
         // Decision: a total beyond the double range shows the marker, never a stale total.
         showTotal(OverflowMarker);
@@ -478,6 +505,8 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 
 QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
 {
+    if (listsBySizes())
+        return listedCellText(Cell);
     const int k = eventsPerBet(gridVModel_->columnCount());
     if (Cell.column == BetNumberColumn)
         return toQString(core::integerText(Cell.row + 1));
@@ -620,6 +649,8 @@ core::AnalysisInput TForm1::analysisInput() const
     input.perBet = system.perBet;
     input.stake = Summ->value();
     input.bankers = bankers_;
+    input.sizes = sizes_;
+    input.stakeBasis = stakeBasis_;
     return input;
 }
 

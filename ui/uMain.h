@@ -3,10 +3,12 @@
 
 #include "Analysis.h"
 #include "AnalysisSource.h"
+#include "BetSystem.h"
 #include "Combinations.h"
 #include "CombinationsGrid.h"
 #include "EventTable.h"
 #include "PullTableModel.h"
+#include "Stake.h"
 
 #include <QColor>
 #include <QPointer>
@@ -21,8 +23,10 @@ class QUrl;
 namespace ui {
 
 class AnalysisPane;
+class BackgroundTotal;
 class EventsGrid;
 class NumberEdit;
+class SizesButton;
 
 class TForm1 final : public QWidget, public AnalysisSource {
     Q_OBJECT
@@ -55,6 +59,8 @@ public:
     // Beside the count while more bankers than events per bet leave no bet; hidden otherwise, and
     // made only when first shown.
     QLabel *bankersNote = nullptr;
+    // Beside the events-per-bet edit: the sizes of the bets, the covers and the stake's basis.
+    SizesButton *sizesButton = nullptr;
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -78,6 +84,23 @@ public:
     // stored exactly as given, and repaints both grids.
     void loadEvents(const core::EventTable &events, const core::Bankers &bankers);
 
+    // The sizes of the bets (bit k - 1 for size k; 0: the one size of the events-per-bet edit)
+    // and the stake's basis. A cover's n sets the number of events and its smallest size the
+    // events per bet; a change of the events per bet returns to one size.
+    void chooseSizes(int n, std::uint32_t sizes);
+    void chooseStakeBasis(core::StakeBasis basis);
+    // Both at once, as a slip gives them, without recalculating.
+    void setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis);
+    std::uint32_t sizes() const { return sizes_; }
+    core::StakeBasis stakeBasis() const { return stakeBasis_; }
+    // Whether the window lists its bets by their sizes (several sizes, or a stake per bet) rather
+    // than from the combination table of one size.
+    bool listsBySizes() const { return sizes_ != 0 || stakeBasis_ == core::StakeBasis::PerBet; }
+    // The system the combinations grid lists while it lists by sizes.
+    const core::BetSystem &listedSystem() const { return listed_; }
+    // Whether the total is being made off this thread; no total is shown meanwhile.
+    bool totalPending() const;
+
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }
@@ -96,6 +119,8 @@ public:
 signals:
     // An edit or an event changed, or the separator did: the analysis is out of date.
     void analysisInputChanged();
+    // The sizes or the stake's basis changed.
+    void systemChoiceChanged();
 
 private:
     void buildAnalysisLink();
@@ -136,6 +161,20 @@ private:
     CombinationsGrid::WidestTexts widestCombinationTexts() const;
     void showTotal(const QString &total);
     void showBankersNote(bool shown);
+    // The recalculation while the window lists by sizes: the count, the grid's shape, the total.
+    void recalculateBySizes();
+    CombinationsGrid::WidestTexts widestTextsBySizes() const;
+    QString listedCellText(TGridCell cell) const;
+    void showTotalResult(const std::function<double()> &total);
+    // The system of the edits, the sizes and the bankers.
+    core::BetSystem betSystem() const;
+    void showSizes();
+    void buildSizesButton();
+
+    std::uint32_t sizes_ = 0;
+    core::StakeBasis stakeBasis_ = core::StakeBasis::Total;
+    core::BetSystem listed_{};
+    BackgroundTotal *backgroundTotal_ = nullptr;
 
     core::EventTable events_{};
     core::Bankers bankers_;

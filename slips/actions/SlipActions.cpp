@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 #include "BetListExport.h"
+#include "Covers.h"
 #include "ErrorReport.h"
 #include "NativePath.h"
 #include "WindowKeys.h"
@@ -197,6 +198,11 @@ std::optional<Slip> SlipActions::shownSlip() const
     slip.stake = form_.stake();
     slip.events = form_.events();
     slip.bankers = form_.bankers();
+    // Sizes beyond n give no bets; the slip keeps those that do, and the one size k as none.
+    slip.sizes = form_.sizes() & core::sizesFrom(1, slip.n);
+    if (slip.sizes == core::sizesFrom(slip.k, slip.k))
+        slip.sizes = 0;
+    slip.stakeBasis = form_.stakeBasis();
     return slip;
 }
 
@@ -213,6 +219,11 @@ core::BetListSystem SlipActions::shownSystem() const
         system.k = core::toInteger(k);
     if (table.CombinationCount > 0)
         system.n = table.eventCount();
+    system.sizes = form_.sizes();
+    system.stakeBasis = form_.stakeBasis();
+    // Listed by sizes, the grid shows no table: its n is the edit's.
+    if (system.sizes != 0 || system.stakeBasis == core::StakeBasis::PerBet)
+        system.n = form_.eventCount() ? core::toInteger(form_.eventCount()) : 0;
     return system;
 }
 

@@ -6,6 +6,7 @@
 #include "EditValue.h"
 #include "EventTable.h"
 #include "Slip.h"
+#include "Stake.h"
 
 #include <functional>
 
@@ -31,6 +32,9 @@ public:
     virtual core::EditValue stake() const = 0;
     virtual const core::EventTable &events() const = 0;
     virtual const core::Bankers &bankers() const = 0;
+    // The sizes of the bets (bit k - 1 for size k; 0: the one size perBet) and the stake's basis.
+    virtual std::uint32_t sizes() const = 0;
+    virtual core::StakeBasis stakeBasis() const = 0;
     // The last enumeration, behind the list of bets.
     virtual const core::CombinationTable &combinations() const = 0;
 
@@ -38,7 +42,8 @@ public:
     virtual void commitOpenEditor() = 0;
     // Shows the slip's system as if it had been typed, with every figure recalculated.
     virtual void showSlip(const Slip &slip) = 0;
-    // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker.
+    // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker,
+    // the sizes or the stake's basis.
     virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;
     // Puts the Slip button in its place on the window.
     virtual void placeSlipButton(QToolButton &button) = 0;

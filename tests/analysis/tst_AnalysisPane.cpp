@@ -128,7 +128,8 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     test::Window window;
     ui::TForm1 &form = window.form;
     const QStringList before{"Grid",   "vrnt",   "Label2", "strok",  "Label4", "Label3", "WWW",  "Button1",
-                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink", "SlipButton"};
+                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink", "SlipButton",
+                             "sizesButton"}; // the one control the sizes add, last and outside the tab order
     QCOMPARE(directChildNames(form), before);
     QCOMPARE(form.size(), QSize(512, 445));
     QCOMPARE(tabOrder(form), (QStringList{"Grid", "vrnt", "strok", "Summ", "Button1", "GridV"}));

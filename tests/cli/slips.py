@@ -106,7 +106,7 @@ class Slips(unittest.TestCase):
 
     def test_a_slip_that_cannot_be_read_exits_2_naming_it(self):
         newer = self.path("newer.sorvanta")
-        self.write(newer, json.dumps(dict(SLIP, version=3)))
+        self.write(newer, json.dumps(dict(SLIP, version=4)))
         cases = [(self.path("missing.sorvanta"), "No such file or directory"),
                  (newer, "written by a newer Sorvanta"),
                  (self.folder.name, "it is a folder")]

@@ -98,6 +98,9 @@ private slots:
     void roundTripKeepsEveryBit();
     void formatIsNamedAndVersioned();
     void versionOneIsReadWithoutBankers();
+    void sizesAndStakeModeMakeVersionThree();
+    void badSizesAndStakeModesAreRefused_data();
+    void badSizesAndStakeModesAreRefused();
     void stakesInWholeCentsAreRead_data();
     void stakesInWholeCentsAreRead();
     void badFilesAreRefusedWithTheirReason_data();
@@ -180,6 +183,93 @@ void tst_SlipFile::versionOneIsReadWithoutBankers()
     QVERIFY(ui::sameSlip(ui::parseSlip(ui::slipJson(read)), unmarked));
 }
 
+namespace {
+
+// A version 3 slip of a Lucky 15, with "sizes" or "stakeMode" given the JSON `value`.
+QByteArray luckyFifteenWith(const char *field, const QByteArray &value)
+{
+    ui::Slip slip{4, 1, 10.0, {}};
+    slip.sizes = 0b1111;
+    QJsonObject root = QJsonDocument::fromJson(ui::slipJson(slip)).object();
+    root.insert(QLatin1String(field), QJsonDocument::fromJson("[" + value + "]").array().at(0));
+    return QJsonDocument(root).toJson();
+}
+
+} // namespace
+
+void tst_SlipFile::sizesAndStakeModeMakeVersionThree()
+{
+    ui::Slip luckyFifteen{4, 1, 0.5, {}};
+    luckyFifteen.sizes = 0b1111;
+    luckyFifteen.stakeBasis = core::StakeBasis::PerBet;
+    ui::Slip yankee{4, 2, 10.0, {}};
+    yankee.sizes = 0b1110;
+    ui::Slip oneSizePerBet{6, 3, 2.0, {}};
+    oneSizePerBet.stakeBasis = core::StakeBasis::PerBet;
+    ui::Slip gaps = variedSlip();
+    gaps.sizes = 1u << 0 | 1u << 11 | 1u << 23;
+    struct Case {
+        ui::Slip slip;
+        QList<int> sizes;
+        QString stakeMode;
+    };
+    for (const Case &c : {Case{luckyFifteen, {1, 2, 3, 4}, "perBet"}, Case{yankee, {2, 3, 4}, "total"},
+                          Case{oneSizePerBet, {3}, "perBet"}, Case{gaps, {1, 12, 24}, "total"}}) {
+        const QByteArray json = ui::slipJson(c.slip);
+        const QJsonObject root = QJsonDocument::fromJson(json).object();
+        QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 3);
+        QList<int> sizes;
+        for (const QJsonValue &size : root.value(QStringLiteral("sizes")).toArray())
+            sizes << size.toInt();
+        QCOMPARE(sizes, c.sizes);
+        QCOMPARE(root.value(QStringLiteral("stakeMode")).toString(), c.stakeMode);
+        const ui::Slip read = ui::parseSlip(json);
+        QVERIFY(ui::sameSlip(read, c.slip));
+        QCOMPARE(read.sizes, c.slip.sizes);
+        QVERIFY(read.stakeBasis == c.slip.stakeBasis);
+    }
+    // Either new field tells two slips apart.
+    ui::Slip total = luckyFifteen;
+    total.stakeBasis = core::StakeBasis::Total;
+    QVERIFY(!ui::sameSlip(total, luckyFifteen));
+    total.sizes = 0b0111;
+    QVERIFY(!ui::sameSlip(total, yankee));
+    // A version 3 slip of the one size k, total stake, reads as a version 2 slip does.
+    const ui::Slip plain = ui::parseSlip(luckyFifteenWith("sizes", "[1]").replace("\"perBet\"", "\"total\""));
+    QCOMPARE(plain.sizes, 0u);
+    QVERIFY(ui::slipJson(plain).contains("\"version\": 2"));
+}
+
+void tst_SlipFile::badSizesAndStakeModesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    const QString badSizes = QStringLiteral("\"sizes\" must be a list of sizes from 1 to 4, ascending");
+    QTest::newRow("sizes empty") << luckyFifteenWith("sizes", "[]") << badSizes;
+    QTest::newRow("sizes descending") << luckyFifteenWith("sizes", "[3, 2]") << badSizes;
+    QTest::newRow("a size twice") << luckyFifteenWith("sizes", "[2, 2]") << badSizes;
+    QTest::newRow("a size above n") << luckyFifteenWith("sizes", "[2, 5]") << badSizes;
+    QTest::newRow("size zero") << luckyFifteenWith("sizes", "[0, 1]") << badSizes;
+    QTest::newRow("sizes as text") << luckyFifteenWith("sizes", "\"1-4\"") << badSizes;
+    QTest::newRow("an unknown stake mode") << luckyFifteenWith("stakeMode", "\"each\"")
+                                           << QStringLiteral("\"stakeMode\" must be \"total\" or \"perBet\"");
+    QByteArray versionTwo = luckyFifteenWith("stakeMode", "\"total\"");
+    versionTwo.replace("\"version\": 3", "\"version\": 2");
+    QTest::newRow("sizes in version 2") << versionTwo << QStringLiteral("the slip has an unknown field");
+}
+
+void tst_SlipFile::badSizesAndStakeModesAreRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    try {
+        ui::parseSlip(json);
+        QFAIL("the slip was read");
+    } catch (const ui::SlipFormatError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+    }
+}
+
 void tst_SlipFile::stakesInWholeCentsAreRead_data()
 {
     QTest::addColumn<QByteArray>("written");
@@ -212,8 +302,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
     QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
                                     << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
-    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "3")
-                                     << QStringLiteral("written by a newer Sorvanta (slip version 3; this one reads version 2)");
+    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "4")
+                                     << QStringLiteral("written by a newer Sorvanta (slip version 4; this one reads version 3)");
     QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");

@@ -1,0 +1,186 @@
+// Several sizes at once, the named covers and the stake per bet in the window: the button's
+// gestures and texts, the rows found from their numbers, the total, and a system of every size
+// of 24 events listed without a table.
+#include "WindowDriver.h"
+
+#include "Covers.h"
+#include "NumberText.h"
+#include "Slip.h"
+#include "SlipActions.h"
+#include "SizesButton.h"
+#include "SystemReturns.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+class tst_Sizes : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void oneSizeIsTodaysWindow();
+    void luckyFifteenIsTwoGestures();
+    void aStakePerBetMultipliesTheTotalStake();
+    void everySizeOfTwentyFourEventsNeedsNoTable();
+    void changingTheEventsPerBetReturnsToOneSize();
+    void aSlipKeepsTheSizesAndTheStakesBasis();
+};
+
+namespace {
+
+// Opens the sizes button's menu as a click does, and chooses the entry that starts with `text`.
+void choose(ui::TForm1 &form, const QString &text)
+{
+    QMenu *menu = form.sizesButton->menu();
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(text)) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu entry \"%1\"").arg(text)));
+}
+
+QString text(const std::string &s) { return QString::fromStdString(s); }
+
+} // namespace
+
+void tst_Sizes::oneSizeIsTodaysWindow()
+{
+    test::Window window;
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("One size"));
+    QCOMPARE(window.form.sizesButton->accessibleDescription(),
+             QStringLiteral("One size: 3 of 6 events per bet; the stake is the total"));
+    QCOMPARE(window.form.sizesButton->focusPolicy(), Qt::NoFocus); // the tab order is as it was
+    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+    QVERIFY(!window.form.listsBySizes());
+    QCOMPARE(window.form.analysisInput().sizes, 0u);
+    QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::Total);
+}
+
+void tst_Sizes::luckyFifteenIsTwoGestures()
+{
+    test::Window window;
+    choose(window.form, QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.strok->value(), 4.0);
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.sizesButton->accessibleDescription(),
+             QStringLiteral("Lucky 15: bets of 1 to 4 of 4 events; the stake is the total"));
+    // The four singles, the six doubles, the four trebles and the four-fold, each short row with
+    // empty cells for the events it lacks.
+    const QList<QStringList> events{{"1", "", "", ""},        {"2", "", "", ""},       {"3", "", "", ""},
+                                    {"4", "", "", ""},        {"1", "2", "", ""},      {"1", "3", "", ""},
+                                    {"1", "4", "", ""},       {"2", "3", "", ""},      {"2", "4", "", ""},
+                                    {"3", "4", "", ""},       {"1", "2", "3", ""},     {"1", "2", "4", ""},
+                                    {"1", "3", "4", ""},      {"2", "3", "4", ""},     {"1", "2", "3", "4"}};
+    QCOMPARE(window.form.GridV->model()->rowCount(), 15);
+    QCOMPARE(window.form.GridV->model()->columnCount(), 7);
+    const core::BetSystem lucky = core::NamedCovers[3].system();
+    for (int row = 0; row < 15; ++row) {
+        const QStringList cells = window.gridVRow(row);
+        QCOMPARE(cells.mid(0, 5), QStringList{QString::number(row + 1)} + events[row]);
+        QCOMPARE(cells[5], text(core::productText(core::rowProduct(lucky, window.form.events(), row), '.')));
+    }
+    const core::Stake stake{core::StakeBasis::Total, 20.0};
+    QCOMPARE(window.gridV(0, 6), text(core::returnText(core::rowReturn(lucky, window.form.events(), 0, 20.0 / 15), '.')));
+    QVERIFY(window.form.Label7->isVisible());
+    QCOMPARE(window.form.Label7->text(),
+             text(core::totalText(*core::systemTotalReturn(lucky, window.form.events(), stake), '.')));
+    QCOMPARE(window.form.analysisInput().sizes, core::sizesFrom(1, 4));
+}
+
+void tst_Sizes::aStakePerBetMultipliesTheTotalStake()
+{
+    test::Window window;
+    choose(window.form, QStringLiteral("Lucky 15"));
+    choose(window.form, QStringLiteral("Stake per bet"));
+    window.retype(window.form.Summ, QStringLiteral("0.50"));
+    window.leave();
+    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ each bet"));
+    QCOMPARE(window.form.Label5->toolTip(), QStringLiteral("7.50 in all for 15 bets"));
+    QVERIFY(window.form.sizesButton->accessibleDescription().endsWith(QStringLiteral("the stake is each bet's")));
+    const core::Stake stake{core::StakeBasis::PerBet, 0.5};
+    QCOMPARE(stake.total(15), 7.5);
+    const core::BetSystem lucky = core::NamedCovers[3].system();
+    QCOMPARE(window.gridV(14, 6), text(core::returnText(core::rowReturn(lucky, window.form.events(), 14, 0.5), '.')));
+    QCOMPARE(window.form.Label7->text(),
+             text(core::totalText(*core::systemTotalReturn(lucky, window.form.events(), stake), '.')));
+    QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::PerBet);
+    // Back to the total: the caption is today's again.
+    choose(window.form, QStringLiteral("Stake per bet"));
+    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+}
+
+void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
+{
+    test::Window window(false); // the model tester would visit every one of the 16,777,215 rows
+    window.retype(window.form.strok, QStringLiteral("24"));
+    window.leave();
+    const std::size_t tableBytes = window.form.combinations().capacityBytes();
+    choose(window.form, QStringLiteral("Full cover with singles"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("16777215"));
+    QCOMPARE(window.form.GridV->model()->rowCount(), 16777215);
+    QVERIFY(window.form.combinations().capacityBytes() <= tableBytes); // nothing stored per bet
+    QStringList last{QStringLiteral("16777215")};
+    for (int e = 1; e <= 24; ++e)
+        last << QString::number(e);
+    QCOMPARE(window.gridVRow(16777214).mid(0, 25), last);
+    QCOMPARE(window.gridV(23, 1), QStringLiteral("24"));
+    QCOMPARE(window.gridV(24, 2), QStringLiteral("2")); // the first double: 1, 2
+    // The total comes from a worker; none is shown until it is made.
+    if (window.form.totalPending())
+        QVERIFY(window.form.Label7->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(window.form.Label7->isVisible(), 120000);
+    const core::Stake stake{core::StakeBasis::Total, 20.0};
+    QCOMPARE(window.form.Label7->text(),
+             text(core::totalText(*core::systemTotalReturn(window.form.listedSystem(), window.form.events(), stake),
+                                  '.')));
+}
+
+void tst_Sizes::changingTheEventsPerBetReturnsToOneSize()
+{
+    test::Window window;
+    choose(window.form, QStringLiteral("Yankee"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("11"));
+    QCOMPARE(window.form.vrnt->value(), 2.0);
+    window.retype(window.form.vrnt, QStringLiteral("3"));
+    window.leave();
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("One size"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("4"));
+    QCOMPARE(window.form.combinations().CombinationCount, 4);
+    // "2 to 4" from the menu: the sizes from the edit's to n, shown at a glance.
+    window.retype(window.form.vrnt, QStringLiteral("2"));
+    window.leave();
+    choose(window.form, QStringLiteral("2 to 4"));
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Yankee"));
+    choose(window.form, QStringLiteral("One size"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("6"));
+}
+
+void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lucky.sorvanta"));
+    ui::Slip lucky{4, 1, 0.5, {}};
+    lucky.sizes = core::sizesFrom(1, 4);
+    lucky.stakeBasis = core::StakeBasis::PerBet;
+    ui::writeSlip(path, lucky);
+    test::Window window;
+    QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ each bet"));
+    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QVERIFY(!window.form.isWindowModified());
+    // A change of the basis alone is a change of the slip, and undoing it is none.
+    choose(window.form, QStringLiteral("Stake per bet"));
+    QVERIFY(window.form.isWindowModified());
+    choose(window.form, QStringLiteral("Stake per bet"));
+    QVERIFY(!window.form.isWindowModified());
+    choose(window.form, QStringLiteral("Yankee"));
+    QVERIFY(window.form.isWindowModified());
+}
+
+QTEST_MAIN(tst_Sizes)
+#include "tst_Sizes.moc"

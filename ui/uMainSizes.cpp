@@ -1,0 +1,211 @@
+// The main window's systems of several sizes and its stake per bet: the sizes button, and the
+// count, rows and total of a system listed by its sizes, each row found from its number.
+#include "BackgroundTotal.h"
+#include "Combinations.h"
+#include "Covers.h"
+#include "ErrorReport.h"
+#include "Failure.h"
+#include "NumberEdit.h"
+#include "NumberText.h"
+#include "Returns.h"
+#include "SizesButton.h"
+#include "SystemReturns.h"
+#include "WindowLayout.h"
+#include "uMain.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+QString toQString(const std::string &text) { return QString::fromStdString(text); }
+
+const QString OverflowMarker
+    = QString::fromLatin1(core::OverflowText.data(), static_cast<qsizetype>(core::OverflowText.size()));
+
+// The stake label's text in each basis: today's for the total.
+const QString TotalStakeCaption = QStringLiteral("$ bet");
+const QString PerBetStakeCaption = QStringLiteral("$ each bet");
+
+} // namespace
+
+void TForm1::buildSizesButton()
+{
+    // Made after every other control, so the others keep their order.
+    backgroundTotal_ = new BackgroundTotal(this);
+    sizesButton = new SizesButton(this);
+    // Decision: just above the events-per-bet edit, where the layout leaves room.
+    sizesButton->move(layout::SizesButton);
+    connect(sizesButton, &SizesButton::sizesChosen, this,
+            [this](int n, std::uint32_t sizes) { guarded([this, n, sizes] { chooseSizes(n, sizes); }); });
+    connect(sizesButton, &SizesButton::perBetChosen, this, [this](bool perBet) {
+        guarded([this, perBet] { chooseStakeBasis(perBet ? core::StakeBasis::PerBet : core::StakeBasis::Total); });
+    });
+    showSizes();
+    sizesButton->show();
+}
+
+void TForm1::chooseSizes(int n, std::uint32_t sizes)
+{
+    if (sizes != 0) {
+        // The edits say the cover's n and its smallest size; each change returns to one size,
+        // and the sizes are set after them.
+        if (!strok->value() || core::toInteger(strok->value()) != n)
+            strok->setValue(n);
+        vrnt->setValue(std::countr_zero(sizes) + 1);
+    }
+    setSizesAndBasis(sizes, stakeBasis_);
+    Button1Click(this);
+}
+
+void TForm1::chooseStakeBasis(core::StakeBasis basis)
+{
+    setSizesAndBasis(sizes_, basis);
+    Button1Click(this);
+}
+
+void TForm1::setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis)
+{
+    if (sizes == sizes_ && basis == stakeBasis_)
+        return;
+    sizes_ = sizes;
+    stakeBasis_ = basis;
+    showSizes();
+    emit systemChoiceChanged();
+    emit analysisInputChanged();
+}
+
+bool TForm1::totalPending() const { return backgroundTotal_ && backgroundTotal_->busy(); }
+
+core::BetSystem TForm1::betSystem() const
+{
+    const ShownSystem shown = strok->value() ? systemOfEdits() : recalculated_;
+    core::BetSystem system;
+    system.n = shown.eventCount;
+    system.bankers = bankers_.among(shown.eventCount);
+    if (sizes_ != 0)
+        system.sizes = sizes_;
+    else if (shown.perBet > 0)
+        system.sizes = core::sizesFrom(shown.perBet, shown.perBet);
+    return system;
+}
+
+void TForm1::showSizes()
+{
+    const bool perBet = stakeBasis_ == core::StakeBasis::PerBet;
+    if (sizesButton) {
+        const ShownSystem shown = strok->value() ? systemOfEdits() : recalculated_;
+        sizesButton->showSystem(shown.eventCount, shown.perBet, sizes_, perBet);
+    }
+    Label5->setText(perBet ? PerBetStakeCaption : TotalStakeCaption);
+    Label5->adjustSize();
+    if (!listsBySizes()) {
+        Label5->setToolTip({});
+        Label5->setAccessibleDescription({});
+    }
+}
+
+void TForm1::recalculateBySizes()
+{
+    backgroundTotal_->cancel();
+    recalculated_ = systemOfEdits();
+    if (!strok->value())
+        emit analysisInputChanged();
+    listed_ = betSystem();
+    const std::int32_t count = listed_.betCount();
+    Label3->setText(toQString(core::integerText(count)));
+    Label3->adjustSize();
+    // As with one size: bankers more than every size leave no bet, and the note says why.
+    const int largestChosen = listed_.sizes == 0 ? 0 : 32 - std::countl_zero(listed_.sizes);
+    const bool tooManyBankers
+        = listed_.sizes != 0 && std::popcount(listed_.bankers) > std::min(largestChosen, listed_.n);
+    showBankersNote(tooManyBankers);
+    const int width = listed_.largestSize();
+    gridVModel_->setShape(count, combinationColumnCount(width));
+    GridV->setColumnWidths(width, widestTextsBySizes());
+
+    // The total stake a stake per bet comes to, where the stake's caption is.
+    const core::Stake stake{stakeBasis_, Summ->value()};
+    QString stakeWords;
+    if (stakeBasis_ == core::StakeBasis::PerBet && Summ->value()) {
+        try {
+            stakeWords = QStringLiteral("%1 in all for %2 bets")
+                             .arg(toQString(core::fixedText(stake.total(count), 15, 2, separator_)))
+                             .arg(count);
+        } catch (const core::Failure &) {
+            stakeWords = OverflowMarker;
+        }
+    }
+    Label5->setToolTip(stakeWords);
+    Label5->setAccessibleDescription(stakeWords);
+
+    // No total of another system stands beside this one's count while this one's is made.
+    Label7->hide();
+    if (!Summ->value() || tooManyBankers)
+        return;
+    backgroundTotal_->start(listed_, events_, stake, [this](const BackgroundTotal::Result &result) {
+        showTotalResult([&result] { return result.value(); });
+    });
+}
+
+CombinationsGrid::WidestTexts TForm1::widestTextsBySizes() const
+{
+    const std::int32_t count = listed_.betCount();
+    if (count == 0)
+        return {};
+    // Every size's bound: with odds below 1 a smaller bet can have the larger product.
+    core::ProductBound product{0.0L, false};
+    for (int k = 1; k <= listed_.largestSize(); ++k) {
+        if (listed_.betsOfSize(k) == 0)
+            continue;
+        const core::ProductBound bound = core::productBound(events_, listed_.n, k);
+        product.magnitude = std::max(product.magnitude, bound.magnitude);
+        product.negative = product.negative || bound.negative;
+    }
+    CombinationsGrid::WidestTexts widest{
+        toQString(core::integerText(count)),
+        toQString(core::integerText(listed_.n)),
+        toQString(core::widestFigureText(product.magnitude, product.negative, separator_)),
+        {}};
+    if (Summ->value()) {
+        const long double betReturn = product.magnitude * core::Stake{stakeBasis_, Summ->value()}.perBet(count);
+        widest.betReturn = toQString(core::widestFigureText(
+            std::min<long double>(betReturn, std::numeric_limits<double>::max()), product.negative, separator_));
+    }
+    return widest;
+}
+
+QString TForm1::listedCellText(TGridCell cell) const
+{
+    const int width = eventsPerBet(gridVModel_->columnCount());
+    if (cell.row >= listed_.betCount())
+        return {};
+    if (cell.column == BetNumberColumn)
+        return toQString(core::integerText(cell.row + 1));
+    try {
+        if (cell.column == productColumn(width))
+            return toQString(core::productText(core::rowProduct(listed_, events_, cell.row), separator_));
+        if (cell.column == returnColumn(width)) {
+            if (!Summ->value())
+                return {};
+            const double perBet = core::Stake{stakeBasis_, Summ->value()}.perBet(listed_.betCount());
+            return toQString(core::returnText(core::rowReturn(listed_, events_, cell.row, perBet), separator_));
+        }
+        // A bet smaller than the widest leaves its last event cells empty.
+        const core::Bet bet = listed_.unrank(cell.row);
+        if (cell.column > bet.size)
+            return {};
+        return toQString(core::integerText(bet.events[static_cast<std::size_t>(cell.column - 1)]));
+    } catch (const core::FloatingPointError &) {
+        return OverflowMarker;
+    } catch (const core::Failure &) {
+        return {};
+    }
+}
+
+} // namespace ui
