@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -231,6 +232,8 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
             input.perBet = slip.k;
             input.stake = slip.stake;
             input.bankers = slip.bankers;
+            input.sizes = slip.sizes;
+            input.stakeBasis = slip.stakeBasis;
         } catch (const SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
@@ -271,6 +274,11 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
                            .arg(input.perBet)
                            .arg(input.eventCount));
     }
+    // A slip's sizes must still fit when --events lowers the number of events.
+    if (input.sizes >> input.eventCount != 0)
+        throw BadInput(QStringLiteral("--events: the slip's bets of %1 events are more than %2 events")
+                           .arg(std::bit_width(input.sizes))
+                           .arg(input.eventCount));
     if (parser.isSet(QStringLiteral("stake-mode")))
         input.stakeBasis = stakeBasisOf(parser.value(QStringLiteral("stake-mode")));
     if (parser.isSet(QStringLiteral("stake")))

@@ -163,6 +163,20 @@ class Slips(unittest.TestCase):
         # Cleared, the list is the slip's without bankers, to the byte.
         self.assertEqual(self.export(marked, "--bankers", ""), HAND_LIST)
 
+    def test_a_slip_of_several_sizes_is_reported_and_listed_with_them(self):
+        lucky = self.path("lucky 15.sorvanta")
+        self.write(lucky, json.dumps(dict(marked_slip(), version=3, sizes=[1, 2, 3, 4], stakeMode="perBet", stake=0.5)))
+        result = run("--report", lucky)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        figures = json.loads(result.stdout)
+        self.assertEqual((figures["bets"], figures["sizes"], figures["stakeMode"], figures["totalStake"]),
+                         (15, [1, 2, 3, 4], "perBet", 7.5))
+        self.assertEqual(len(self.export(lucky).split("\r\n")), 1 + 15 + 1)
+        # Fewer events than the slip's largest bets is bad input, not a system without them.
+        result = run("--report", lucky, "--events", "3")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--events", result.stderr)
+
     def test_more_bankers_than_per_bet_give_no_bet(self):
         marked = self.path("three bankers.sorvanta")
         self.write(marked, json.dumps(marked_slip(1, 2, 3)))
