@@ -9,9 +9,14 @@
 
 namespace core {
 
-// The sizes from `smallest` to `largest` (bit k - 1 for size k).
+// The sizes from `smallest` to `largest` (bit k - 1 for size k) that are sizes at all: 1 to 24.
+// None when the range holds none, as for an empty events-per-bet edit (0 to 0).
 constexpr std::uint32_t sizesFrom(int smallest, int largest)
 {
+    if (smallest < 1)
+        smallest = 1;
+    if (largest > MaxEvents)
+        largest = MaxEvents;
     return largest < smallest ? 0u
                               : ((std::uint32_t{1} << largest) - 1u) & ~((std::uint32_t{1} << (smallest - 1)) - 1u);
 }

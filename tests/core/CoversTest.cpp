@@ -64,3 +64,14 @@ TEST(FullCover, IsEverySizeFromTwoOrOne)
 }
 
 } // namespace
+
+// A range is cut to the sizes there are, so an empty events-per-bet edit (0 to 0) gives none.
+TEST(SizesFrom, HoldsOnlyTheSizesThereAre)
+{
+    EXPECT_EQ(core::sizesFrom(2, 4), 0b1110u);
+    EXPECT_EQ(core::sizesFrom(1, 24), 0xFFFFFFu);
+    EXPECT_EQ(core::sizesFrom(5, 3), 0u);
+    EXPECT_EQ(core::sizesFrom(0, 0), 0u);
+    EXPECT_EQ(core::sizesFrom(0, 2), 0b11u);
+    EXPECT_EQ(core::sizesFrom(23, 30), 0xC00000u);
+}
