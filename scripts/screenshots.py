@@ -176,7 +176,12 @@ def take_analysis(display):
     display.click(window, event_cell("Odd", 8))
     display.click(window, CALC)
     display.click(window, ANALYSIS_LINK, settle=3)
-    pane = display.wait_for(lambda: display.window(lambda name: name.endswith("analysis")))
+    capture_beside_pane(display, window, "analysis.png")
+
+
+def capture_beside_pane(display, window, name):
+    """The window and its analysis pane, once the pane is open, side by side in one picture."""
+    pane = display.wait_for(lambda: display.window(lambda title: title.endswith("analysis")))
     display.away()
     main_picture = os.path.join(display.folder, "main.png")
     pane_picture = os.path.join(display.folder, "pane.png")
@@ -184,7 +189,7 @@ def take_analysis(display):
     display.capture(pane, pane_picture)
     # The pane stands 8 pixels right of the window, top edges level; 10 pixels of backdrop around.
     display.run("convert", "-size", "1200x640", f"xc:{BACKDROP}", main_picture, "-geometry", "+10+10", "-composite",
-                pane_picture, "-geometry", "+530+10", "-composite", picture("analysis.png"))
+                pane_picture, "-geometry", "+530+10", "-composite", picture(name))
 
 
 def take_lucky15(display):
@@ -192,14 +197,7 @@ def take_lucky15(display):
     lucky.update({"version": 3, "sizes": [1, 2, 3, 4], "stakeMode": "total"})
     window = display.start(lucky)
     display.click(window, ANALYSIS_LINK, settle=3)
-    pane = display.wait_for(lambda: display.window(lambda name: name.endswith("analysis")))
-    display.away()
-    main_picture = os.path.join(display.folder, "main.png")
-    pane_picture = os.path.join(display.folder, "pane.png")
-    display.capture(window, main_picture)
-    display.capture(pane, pane_picture)
-    display.run("convert", "-size", "1200x640", f"xc:{BACKDROP}", main_picture, "-geometry", "+10+10", "-composite",
-                pane_picture, "-geometry", "+530+10", "-composite", picture("lucky15.png"))
+    capture_beside_pane(display, window, "lucky15.png")
 
 
 def take_context_menu(display):

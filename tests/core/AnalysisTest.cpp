@@ -246,6 +246,20 @@ core::EventTable withLosers(core::EventTable events, int n, const std::vector<in
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Random events and stake: few distinct odds, so that equal odds are common; zero odds now and
+// then; any result; any stake in cents.
+void randomEventsAndStake(core::AnalysisInput &input, std::mt19937 &random)
+{
+    const int spread = std::uniform_int_distribution(1, 6)(random);
+    for (core::EventRecord &event : input.events) {
+        event.Odds = 10000 + 3700 * std::uniform_int_distribution(0, spread)(random);
+        if (std::uniform_int_distribution(0, 15)(random) == 0)
+            event.Odds = 0;
+        event.Outcome = std::array{Won, Lost, Returned}[std::uniform_int_distribution(0, 2)(random)];
+    }
+    input.stake = std::uniform_int_distribution(1, 100000000)(random) / 100.0;
+}
+
 TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
 {
     std::mt19937 random(20261215);
@@ -255,15 +269,7 @@ TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
         core::AnalysisInput input;
         input.eventCount = n;
         input.perBet = k;
-        // Few distinct odds, so that equal odds are common; zero odds now and then.
-        const int spread = std::uniform_int_distribution(1, 6)(random);
-        for (core::EventRecord &event : input.events) {
-            event.Odds = 10000 + 3700 * std::uniform_int_distribution(0, spread)(random);
-            if (std::uniform_int_distribution(0, 15)(random) == 0)
-                event.Odds = 0;
-            event.Outcome = std::array{Won, Lost, Returned}[std::uniform_int_distribution(0, 2)(random)];
-        }
-        input.stake = std::uniform_int_distribution(1, 100000000)(random) / 100.0;
+        randomEventsAndStake(input, random);
         const core::Analysis result = analysed(input);
         const std::string about = std::to_string(k) + " of " + std::to_string(n) + ", system " + std::to_string(system);
 
@@ -328,14 +334,7 @@ core::AnalysisInput randomSystem(std::mt19937 &random)
         input.sizes = std::uniform_int_distribution<std::uint32_t>(1, (1u << n) - 1)(random);
     for (int banker = std::uniform_int_distribution(0, 2)(random); banker > 0; --banker)
         input.bankers.mark(std::uniform_int_distribution(1, n)(random), true);
-    const int spread = std::uniform_int_distribution(1, 6)(random);
-    for (core::EventRecord &event : input.events) {
-        event.Odds = 10000 + 3700 * std::uniform_int_distribution(0, spread)(random);
-        if (std::uniform_int_distribution(0, 15)(random) == 0)
-            event.Odds = 0;
-        event.Outcome = std::array{Won, Lost, Returned}[std::uniform_int_distribution(0, 2)(random)];
-    }
-    input.stake = std::uniform_int_distribution(1, 100000000)(random) / 100.0;
+    randomEventsAndStake(input, random);
     input.stakeBasis = std::uniform_int_distribution(0, 1)(random) == 0 ? core::StakeBasis::Total
                                                                         : core::StakeBasis::PerBet;
     return input;
