@@ -18,6 +18,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 namespace core {
 
@@ -35,7 +36,8 @@ struct Walks {
 
     // The total return with only `winners` (ascending event numbers) won at `odds`, every other
     // event lost; nothing when a stop was requested. A lost banker leaves no bet to walk.
-    std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
+    template <class Odds>
+    std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const Odds &odds) const
     {
         const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
         const std::optional<double> total = sumOfReturns(shape, odds, perBet, stop);
@@ -49,13 +51,13 @@ struct Walks {
     // each total is to the bit what totalWith gives. With bankers that holds when both sets hold
     // every banker at the same ranks; otherwise each set is walked alone (a set without a banker
     // holds no bet, so its walk costs nothing).
+    template <class Odds>
     std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first,
-                                                        const std::vector<std::uint8_t> &second,
-                                                        const ScaledOdds &odds) const
+                                                        const std::vector<std::uint8_t> &second, const Odds &odds) const
     {
         assert(first.size() == second.size());
-        ScaledOdds firstByRank{};
-        ScaledOdds secondByRank{};
+        Odds firstByRank{};
+        Odds secondByRank{};
         std::array<std::uint8_t, MaxEvents> ranks{};
         std::uint32_t firstBankerRanks = 0;
         std::uint32_t secondBankerRanks = 0;
@@ -118,9 +120,9 @@ std::uint32_t oneSize(int k) { return k >= 1 && k <= MaxEvents ? std::uint32_t{1
 // The sum of the returns over the bets of every size in turn, sizes ascending, each walk carrying
 // on from the last, so the sum is made in the system's row order; `shapeOf(k)` gives the bets of
 // size k that the walk visits. Nothing when a stop was requested.
-template <class ShapeOfSize>
-std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &shapeOf, const ScaledOdds &odds,
-                                   double perBet, const std::stop_token &stop)
+template <class ShapeOfSize, class Odds>
+std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &shapeOf, const Odds &odds, double perBet,
+                                   const std::stop_token &stop)
 {
     double total = 0.0;
     for (int k = 1; k <= system.n; ++k) {
@@ -134,12 +136,25 @@ std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &s
     return finiteOrOverflow(total);
 }
 
+// The total return for the results as entered, walking the sizes in turn.
+std::optional<double> totalAsEntered(const BetSystem &system, const EventTable &events, double perBet,
+                                     const std::stop_token &stop)
+{
+    return std::visit(
+        [&](const auto &odds) {
+            return sumOverSizes(
+                system, [&](int k) { return returningShape(events, k, system.n, system.bankers); }, odds, perBet, stop);
+        },
+        walkOddsOf(events, system.n));
+}
+
 // The totals of one analysis: the total as entered, the greatest return and the returns of the
 // what-if rows whose losers are already chosen.
+template <class Odds>
 struct Totals {
     const BetSystem &system;
     double perBet;
-    const ScaledOdds &won; // every event's odds as if won
+    const Odds &won; // every event's odds as if won
     bool everyEventWon;
     const std::stop_token &stop;
 
@@ -162,8 +177,7 @@ struct Totals {
         if (everyEventWon) {
             result.totalReturn = result.maxReturn;
         } else {
-            const std::optional<double> asEntered
-                = sumOfReturns(returningShape(events, k, n, system.bankers), effectiveOddsOf(events), perBet, stop);
+            const std::optional<double> asEntered = totalAsEntered(system, events, perBet, stop);
             if (!asEntered)
                 return false;
             result.totalReturn = finiteOrOverflow(*asEntered);
@@ -212,9 +226,7 @@ struct Totals {
         if (everyEventWon) {
             result.totalReturn = result.maxReturn;
         } else {
-            const std::optional<double> asEntered = sumOverSizes(
-                system, [&](int k) { return returningShape(events, k, n, system.bankers); }, effectiveOddsOf(events),
-                perBet, stop);
+            const std::optional<double> asEntered = totalAsEntered(system, events, perBet, stop);
             if (!asEntered)
                 return false;
             result.totalReturn = asEntered;
@@ -277,7 +289,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     // equal odds the lower event number counts as the lower odds.
     std::vector<int> byOdds(static_cast<std::size_t>(n));
     std::iota(byOdds.begin(), byOdds.end(), 1);
-    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int x, int y) { return eventAt(x).Odds < eventAt(y).Odds; });
+    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int x, int y) { return lowerOdds(eventAt(x), eventAt(y)); });
     std::stable_partition(byOdds.begin(), byOdds.end(), [&](int event) { return !input.bankers.holds(event); });
     // The bets whose every event is won when `losers` are lost, over every size.
     const auto winningBets = [&](const std::vector<int> &losers) {
@@ -311,16 +323,17 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
 
     const double perBet = stake.perBet(result.bets);
     result.stakePerBet = perBet;
-    ScaledOdds won{};
     bool everyEventWon = true;
-    for (int event = 1; event <= n; ++event) {
-        won[static_cast<std::size_t>(event)] = eventAt(event).Odds;
+    for (int event = 1; event <= n; ++event)
         everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
-    }
-    const Totals totals{system, perBet, won, everyEventWon, stop};
-    // A system of one size keeps the walks it has always had, which share work between the rows.
-    const bool walked = std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
-                                                  : totals.ofSeveralSizes(result, events);
+    const bool walked = std::visit(
+        [&](const auto &won) {
+            const Totals totals{system, perBet, won, everyEventWon, stop};
+            // A system of one size keeps the walks it has always had, which share work between the rows.
+            return std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
+                                             : totals.ofSeveralSizes(result, events);
+        },
+        wonOddsOf(events, n));
     if (!walked)
         return std::nullopt;
     result.profit = difference(result.totalReturn, result.totalStake);

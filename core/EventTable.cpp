@@ -2,6 +2,7 @@
 #include "EventTable.h"
 
 #include "Failure.h"
+#include "WideRatio.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,39 +34,50 @@ std::vector<int> Bankers::eventsAmong(int n) const
 
 void setDefaults(EventTable &events) { events.fill(EventRecord{}); }
 
+namespace {
+
+using Wide = WideInt;
+
+// The effective odds × 10000 as a ratio in lowest terms, its denominator at least 1.
+struct WideRatio {
+    Wide numerator;
+    Wide denominator;
+};
+
+WideRatio effectiveScaledOdds(const EventRecord &event)
+{
+    const ResultEntry &result = resultEntry(event.Outcome);
+    const Wide denominator = static_cast<Wide>(event.OddsDenominator);
+    const Wide numerator
+        = result.oddsWeight * static_cast<Wide>(event.Odds) + result.oneWeight * Wide{OddsScale} * denominator;
+    const Wide scaledDenominator = result.divisor * denominator;
+    const Wide common = numerator == 0 ? scaledDenominator : greatestCommonDivisor(numerator, scaledDenominator);
+    return {numerator / common, scaledDenominator / common};
+}
+
+[[maybe_unused]] constexpr Wide Bits64 = Wide{1} << 64;
+
+} // namespace
+
 long double EffectiveOdds(const EventRecord &event)
 {
-    switch (event.Outcome) {
-    case OutcomeCode::Won:
-        return static_cast<long double>(event.Odds);
-    case OutcomeCode::Returned:
-        return static_cast<long double>(OddsScale);
-    case OutcomeCode::Lost:
-        break;
-    }
-    return 0.0L;
+    const WideRatio ratio = effectiveScaledOdds(event);
+    assert(magnitude(ratio.numerator) < Bits64 && ratio.denominator < Bits64);
+    return static_cast<long double>(ratio.numerator) / static_cast<long double>(ratio.denominator);
 }
 
-OutcomeCode ParseOutcome(std::string_view text)
+std::optional<std::int64_t> wholeEffectiveOdds(const EventRecord &event)
 {
-    if (text.starts_with('+'))
-        return OutcomeCode::Won;
-    if (text.starts_with('1'))
-        return OutcomeCode::Returned;
-    return OutcomeCode::Lost;
+    const WideRatio ratio = effectiveScaledOdds(event);
+    if (ratio.denominator != 1 || ratio.numerator > std::numeric_limits<std::int64_t>::max()
+        || ratio.numerator < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return static_cast<std::int64_t>(ratio.numerator);
 }
 
-std::string_view outcomeText(OutcomeCode outcome)
+bool lowerOdds(const EventRecord &a, const EventRecord &b)
 {
-    switch (outcome) {
-    case OutcomeCode::Won:
-        return "+";
-    case OutcomeCode::Returned:
-        return "1";
-    case OutcomeCode::Lost:
-        break;
-    }
-    return "-";
+    return static_cast<Wide>(a.Odds) * b.OddsDenominator < static_cast<Wide>(b.Odds) * a.OddsDenominator;
 }
 
 namespace {
@@ -87,11 +99,24 @@ void setOdds(EventRecord &event, long double x)
     if (!fitsInt64(scaled))
         throw FloatingPointError::invalidOperation();
     event.Odds = static_cast<std::int64_t>(scaled);
+    event.OddsDenominator = 1;
+    event.Form = OddsFormat::Decimal;
+}
+
+void setOddsRatio(EventRecord &event, std::int64_t a, std::int64_t b, OddsFormat form)
+{
+    assert(a >= 0 && b >= 1 && a <= 1'000'000 && b <= 1'000'000);
+    const Wide numerator = (Wide{a} + b) * OddsScale;
+    const Wide common = greatestCommonDivisor(numerator, b);
+    event.Odds = static_cast<std::int64_t>(numerator / common);
+    event.OddsDenominator = static_cast<std::int64_t>(b / common);
+    event.Form = form;
 }
 
 long double oddsValue(const EventRecord &event)
 {
-    return static_cast<long double>(event.Odds) / static_cast<long double>(OddsScale);
+    const Wide denominator = Wide{OddsScale} * event.OddsDenominator;
+    return static_cast<long double>(event.Odds) / static_cast<long double>(denominator);
 }
 
 long double effectiveOddsValue(const EventRecord &event)

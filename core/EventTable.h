@@ -1,8 +1,11 @@
-// The events of a system bet: odds in fixed point and each event's outcome.
+// The events of a system bet: odds as exact ratios and each event's outcome.
 #pragma once
+
+#include "Results.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,11 +14,20 @@ namespace core {
 inline constexpr int MaxEvents = 24;
 inline constexpr std::int64_t OddsScale = 10000; // Odds hold four implied decimals
 
-enum class OutcomeCode : std::int16_t { Lost = -1, Returned = 0, Won = 1 };
+// How odds are written: decimal (2.50), fractional (3/2, evens) or American (+150, -200).
+enum class OddsFormat : std::uint8_t { Decimal, Fractional, American };
 
+// An event's odds d are the exact ratio Odds / (10000 × OddsDenominator). Odds typed as a decimal
+// number have the denominator 1, so Odds is d × 10000 in whole hundredths, as it has always been;
+// a fraction or an American price keeps its exact ratio, reduced, with a denominator of at most
+// 1,000,000 and a numerator far inside 64 bits.
 struct EventRecord {
-    std::int64_t Odds = 12500; // the odds × 10000, always whole hundredths
+    std::int64_t Odds = 12500; // the odds × 10000 × OddsDenominator
     OutcomeCode Outcome = OutcomeCode::Won;
+    std::int64_t OddsDenominator = 1;      // at least 1
+    OddsFormat Form = OddsFormat::Decimal; // the form the odds were typed in
+
+    bool operator==(const EventRecord &) const = default;
 };
 
 // Event number e (1 to 24) is element e - 1.
@@ -54,20 +66,30 @@ private:
 // Every event back to odds 1.25, won.
 void setDefaults(EventTable &events);
 
-// The odds after the outcome, × 10000: the odds when won, 10000 when returned, 0 when lost.
+// The odds after the outcome, × 10000: the odds when won, 10000 when returned, 0 when lost, and
+// as the result table says for the others, an exact ratio of whole numbers rounded once to
+// extended. In lowest terms both of its parts are below 2^64 in magnitude (with the denominator 1
+// the numerator is at most |Odds| + 10000; a typed ratio is far smaller), so each converts exactly
+// and the one division is the only rounding. For decimal odds won, lost or returned it is the
+// whole number it has always been.
 long double EffectiveOdds(const EventRecord &event);
 
-// The outcome a text names, decided by its first character: "+" won, "1" returned, anything else lost.
-OutcomeCode ParseOutcome(std::string_view text);
+// The effective odds × 10000 when they are a whole number within 64 bits, as every decimal odds
+// won, lost or returned has; none otherwise.
+std::optional<std::int64_t> wholeEffectiveOdds(const EventRecord &event);
 
-// The one-character text of an outcome: "+", "1" or "-".
-std::string_view outcomeText(OutcomeCode outcome);
+// Whether an event's odds are below those of another, compared as exact ratios.
+bool lowerOdds(const EventRecord &a, const EventRecord &b);
 
-// Stores x rounded to hundredths (halves to even); a value beyond the fixed-point range throws
-// FloatingPointError and leaves the odds as they were.
+// Stores x rounded to hundredths (halves to even) as decimal odds; a value beyond the fixed-point
+// range throws FloatingPointError and leaves the odds as they were.
 void setOdds(EventRecord &event, long double x);
 
-// The stored odds and the effective odds as numbers.
+// Stores the odds 1 + a/b exactly, typed in `form`, for whole a from 0 and b from 1, each at most
+// 1,000,000 (the caller makes sure), reduced to lowest terms.
+void setOddsRatio(EventRecord &event, std::int64_t a, std::int64_t b, OddsFormat form);
+
+// The stored odds and the effective odds as numbers: each one division rounded to extended.
 long double oddsValue(const EventRecord &event);
 long double effectiveOddsValue(const EventRecord &event);
 

@@ -94,6 +94,7 @@ long double timesOdds(long double product, std::int64_t scaledOdds)
 {
     return (product * static_cast<long double>(scaledOdds)) / Scale;
 }
+long double timesOdds(long double product, long double scaledOdds) { return (product * scaledOdds) / Scale; }
 
 // A bet's return from its product: the product rounded to double, times the stake per bet,
 // rounded to double.
@@ -111,11 +112,12 @@ double plusReturn(double total, long double product, long double perBet) { retur
 // Adds up the returns of the combinations a walk visits, in its order. Each product is the same
 // sequence of operations CombinationProduct performs, so the figures are identical, but a shared
 // prefix is multiplied once instead of once per combination.
+template <class Odds>
 struct ReturnSum {
     using State = long double; // the product of the prefix's effective odds
     static constexpr bool ExtendsCheaply = false;
 
-    const ScaledOdds *odds;
+    const Odds *odds;
     long double perBet;
     const std::stop_token *stop;
     double total = 0.0;
@@ -129,6 +131,7 @@ struct ReturnSum {
 };
 
 // Two sums over one walk, each with its own odds.
+template <class Odds>
 struct ReturnSumPair {
     struct State {
         long double first;
@@ -136,8 +139,8 @@ struct ReturnSumPair {
     };
     static constexpr bool ExtendsCheaply = false;
 
-    const ScaledOdds *firstOdds;
-    const ScaledOdds *secondOdds;
+    const Odds *firstOdds;
+    const Odds *secondOdds;
     long double perBet;
     const std::stop_token *stop;
     double first = 0.0;
@@ -158,6 +161,7 @@ struct ReturnSumPair {
 
 // A sum over every combination and two sums over those without one event each. A combination
 // left out adds +0.0, chosen by its bits rather than by a branch the processor could not foresee.
+template <class Odds>
 struct ReturnSumsWithout {
     struct State {
         long double product;
@@ -165,7 +169,7 @@ struct ReturnSumsWithout {
     };
     static constexpr bool ExtendsCheaply = false;
 
-    const ScaledOdds *odds;
+    const Odds *odds;
     long double perBet;
     const std::stop_token *stop;
     std::uint32_t firstLeftOut;
@@ -194,11 +198,12 @@ struct ReturnSumsWithout {
 
 // Makes every bet's return as betReturn makes it, in row order, so that the first one to leave
 // the double range throws what betReturn would throw for it.
+template <class Odds>
 struct CheckedReturns {
     using State = long double;
     static constexpr bool ExtendsCheaply = false;
 
-    const ScaledOdds *odds;
+    const Odds *odds;
     double perBet;
 
     long double extend(long double product, int, int event) const
@@ -235,54 +240,109 @@ ScaledOdds effectiveOddsOf(const EventTable &events)
     return odds;
 }
 
+namespace {
+
+// The odds of events 1 to n as `oddsOf` gives them, as integers when every one is whole.
+template <class OddsOf>
+WalkOdds walkOdds(const EventTable &events, int n, const OddsOf &oddsOf)
+{
+    ScaledOdds whole{};
+    ExtendedOdds extended{};
+    bool everyOneWhole = true;
+    for (int event = 1; event <= n; ++event) {
+        const EventRecord &record = events[static_cast<std::size_t>(event - 1)];
+        const std::optional<std::int64_t> scaled = wholeEffectiveOdds(oddsOf(record));
+        everyOneWhole = everyOneWhole && scaled.has_value();
+        whole[static_cast<std::size_t>(event)] = scaled.value_or(0);
+        extended[static_cast<std::size_t>(event)] = EffectiveOdds(oddsOf(record));
+    }
+    if (everyOneWhole)
+        return whole;
+    return extended;
+}
+
+} // namespace
+
+WalkOdds walkOddsOf(const EventTable &events, int n)
+{
+    return walkOdds(events, n, [](const EventRecord &event) { return event; });
+}
+
+WalkOdds wonOddsOf(const EventTable &events, int n)
+{
+    return walkOdds(events, n, [](EventRecord event) {
+        event.Outcome = OutcomeCode::Won;
+        return event;
+    });
+}
+
 WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t bankers)
 {
     std::array<std::uint8_t, MaxEvents> candidates{};
     int count = 0;
     for (int event = 1; event <= n; ++event)
-        if (events[static_cast<std::size_t>(event - 1)].Outcome != OutcomeCode::Lost)
+        if (EffectiveOdds(events[static_cast<std::size_t>(event - 1)]) != 0.0L)
             candidates[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(event);
     return WalkShape(k, candidates.data(), count, bankers);
 }
 
-std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet, std::stop_token stop)
+template <WalkOddsArray Odds>
+std::optional<double> sumOfReturns(const WalkShape &shape, const Odds &odds, double perBet, std::stop_token stop)
 {
     return sumOfReturnsAfter(0.0, shape, odds, perBet, std::move(stop));
 }
 
-std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const ScaledOdds &odds, double perBet,
+template <WalkOddsArray Odds>
+std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const Odds &odds, double perBet,
                                         std::stop_token stop)
 {
-    ReturnSum sum{&odds, static_cast<long double>(perBet), &stop, before};
+    ReturnSum<Odds> sum{&odds, static_cast<long double>(perBet), &stop, before};
     if (!walkCombinations(shape, 1.0L, sum))
         return std::nullopt;
     return sum.total;
 }
 
-void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet)
+template <WalkOddsArray Odds>
+void checkReturns(const WalkShape &shape, const Odds &odds, double perBet)
 {
-    CheckedReturns check{&odds, perBet};
+    CheckedReturns<Odds> check{&odds, perBet};
     walkCombinations(shape, 1.0L, check);
 }
 
-std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
+template <WalkOddsArray Odds>
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const Odds &odds, double perBet,
                                                           int first, int second, std::stop_token stop)
 {
-    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << (first - 1),
-                           std::uint32_t{1} << (second - 1)};
-    if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
+    ReturnSumsWithout<Odds> sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << (first - 1),
+                                 std::uint32_t{1} << (second - 1)};
+    if (!walkCombinations(shape, typename ReturnSumsWithout<Odds>::State{1.0L, 0}, sums))
         return std::nullopt;
     return sums.totals;
 }
 
-std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
-                                                       const ScaledOdds &second, double perBet, std::stop_token stop)
+template <WalkOddsArray Odds>
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const Odds &first, const Odds &second,
+                                                       double perBet, std::stop_token stop)
 {
-    ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop};
-    if (!walkCombinations(shape, ReturnSumPair::State{1.0L, 1.0L}, sums))
+    ReturnSumPair<Odds> sums{&first, &second, static_cast<long double>(perBet), &stop};
+    if (!walkCombinations(shape, typename ReturnSumPair<Odds>::State{1.0L, 1.0L}, sums))
         return std::nullopt;
     return std::pair{sums.first, sums.second};
 }
+
+// Both forms of the odds are walked; nothing else is.
+#define SORVANTA_WALKS_OF(Odds)                                                                                        \
+    template std::optional<double> sumOfReturns(const WalkShape &, const Odds &, double, std::stop_token);             \
+    template std::optional<double> sumOfReturnsAfter(double, const WalkShape &, const Odds &, double,                  \
+                                                     std::stop_token);                                                 \
+    template void checkReturns(const WalkShape &, const Odds &, double);                                               \
+    template std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &, const Odds &, double, int,   \
+                                                                       int, std::stop_token);                          \
+    template std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &, const Odds &, const Odds &,     \
+                                                                    double, std::stop_token);
+SORVANTA_WALKS_OF(ScaledOdds)
+SORVANTA_WALKS_OF(ExtendedOdds)
+#undef SORVANTA_WALKS_OF
 
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue)
 {
@@ -302,16 +362,20 @@ double TotalReturn(const EventTable &events, const SystemSize &system, EditValue
         return 0.0;
     const double perBet = stakePerBet(system.bets, stakeValue);
     const WalkShape shape = returningShape(events, system.k, system.n, system.bankers);
-    const ScaledOdds odds = effectiveOddsOf(events);
-    const double total = *sumOfReturns(shape, odds, perBet);
-    // A result beyond the double range stays infinite (or NaN) through every later addition, so
-    // one check at the end finds it; the bet-by-bet walk then names the failure exactly. A bet
-    // with a lost event returns zero and never fails, so the walk leaves those out too.
-    if (!std::isfinite(total)) {
-        checkReturns(shape, odds, perBet);
-        throw FloatingPointError::overflow();
-    }
-    return total;
+    return std::visit(
+        [&](const auto &odds) {
+            const double total = *sumOfReturns(shape, odds, perBet);
+            // A result beyond the double range stays infinite (or NaN) through every later addition,
+            // so one check at the end finds it; the bet-by-bet walk then names the failure exactly. A
+            // bet with an event of effective odds zero returns zero and never fails, so the walk
+            // leaves those out too.
+            if (!std::isfinite(total)) {
+                checkReturns(shape, odds, perBet);
+                throw FloatingPointError::overflow();
+            }
+            return total;
+        },
+        walkOddsOf(events, system.n));
 }
 
 } // namespace core

@@ -7,10 +7,12 @@
 #include "EventTable.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
 #include <utility>
+#include <variant>
 
 namespace core {
 
@@ -53,49 +55,69 @@ struct ProductBound {
 };
 ProductBound productBound(const EventTable &events, int n, int k);
 
-// The effective odds × 10000 of events 1 to 24 by event number (element 0 unused). They are whole
-// numbers, kept as integers: loading one into the extended register is exact and much cheaper than
-// loading an 80-bit value.
+// The effective odds × 10000 of events 1 to 24 by event number (element 0 unused). For decimal
+// odds won, lost or returned they are whole numbers, kept as integers: loading one into the extended
+// register is exact and much cheaper than loading an 80-bit value.
 using ScaledOdds = std::array<std::int64_t, MaxEvents + 1>;
 
-// The effective odds of every event, scaled as above.
+// The same odds for a system where some are no whole number (a fraction, half won, a dead heat):
+// each rounded once to extended. Holding the same whole numbers, a walk gives the same bits with
+// either.
+using ExtendedOdds = std::array<long double, MaxEvents + 1>;
+
+// The effective odds of every event, scaled as above. Every one must be a whole number.
 ScaledOdds effectiveOddsOf(const EventTable &events);
 
+// The effective odds of events 1 to n, in the cheaper form when every one of them is whole
+// (the others are 0).
+using WalkOdds = std::variant<ScaledOdds, ExtendedOdds>;
+WalkOdds walkOddsOf(const EventTable &events, int n);
+
+// The odds of events 1 to n as if each was won, as above.
+WalkOdds wonOddsOf(const EventTable &events, int n);
+
+// Either form of the odds a walk multiplies in.
+template <class Odds>
+concept WalkOddsArray = std::same_as<Odds, ScaledOdds> || std::same_as<Odds, ExtendedOdds>;
+
 // Every combination of k out of events 1 to n that holds every banker (bit e - 1 for event e) and
-// no lost event. A lost event makes the product zero, and adding a zero return never changes a sum
-// that starts at +0 (it never becomes -0), so a total over these alone is the total over all the
-// combinations that hold the bankers, to the bit, at a fraction of the work. A lost banker leaves
-// none.
+// no event whose effective odds are zero (lost, or won at odds of 0). Such an event makes the
+// product zero, and adding a zero return never changes a sum that starts at +0 (it never becomes
+// -0), so a total over these alone is the total over all the combinations that hold the bankers,
+// to the bit, at a fraction of the work. A banker with effective odds of zero leaves none.
 WalkShape returningShape(const EventTable &events, int k, int n, std::uint32_t bankers = 0);
 
 // The sum of the returns of every combination the shape holds, in lexicographic order: each
 // product made as CombinationProduct makes it, each return and each addition rounded to double,
 // as TotalReturn adds them. Not finite when a return or the sum leaves the double range. Nothing
 // when `stop` is requested before the walk ends.
-std::optional<double> sumOfReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet,
-                                   std::stop_token stop = {});
+template <WalkOddsArray Odds>
+std::optional<double> sumOfReturns(const WalkShape &shape, const Odds &odds, double perBet, std::stop_token stop = {});
 
 // The same sum added on to a running total, one return after another: the walks of consecutive
 // runs of bets, each carrying on from the last, make the one sum of all of them in their order.
 // From +0 it is sumOfReturns.
-std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const ScaledOdds &odds, double perBet,
+template <WalkOddsArray Odds>
+std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const Odds &odds, double perBet,
                                         std::stop_token stop = {});
 
 // Makes the return of every combination the shape holds, in its order, as betReturnOf makes it,
 // so that the first one to leave the double range throws what betReturnOf throws for it.
-void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet);
+template <WalkOddsArray Odds>
+void checkReturns(const WalkShape &shape, const Odds &odds, double perBet);
 
 // Three such sums in one walk: over every combination of the shape, over those without event
 // `first` and over those without event `second`. Each is to the bit the sum over its own
 // combinations, since one left out adds +0.0, which never changes a sum that starts at +0.
-std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
+template <WalkOddsArray Odds>
+std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const Odds &odds, double perBet,
                                                           int first, int second, std::stop_token stop = {});
 
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
 // other.
-std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
-                                                       const ScaledOdds &second, double perBet,
-                                                       std::stop_token stop = {});
+template <WalkOddsArray Odds>
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const Odds &first, const Odds &second,
+                                                       double perBet, std::stop_token stop = {});
 
 } // namespace core

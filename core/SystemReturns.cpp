@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace core {
 
@@ -20,16 +21,16 @@ double rowReturn(const BetSystem &system, const EventTable &events, std::int32_t
     return betReturnOf(rowProduct(system, events, row), perBet);
 }
 
-std::optional<double> systemTotalReturn(const BetSystem &system, const EventTable &events, const Stake &stake,
-                                        std::stop_token stop)
+namespace {
+
+// The total over the sizes in turn, at odds of either form.
+template <class Odds>
+std::optional<double> totalOverSizes(const BetSystem &system, const EventTable &events, const Odds &odds, double perBet,
+                                     const std::stop_token &stop)
 {
-    const std::int32_t bets = system.betCount();
-    if (bets == 0)
-        return 0.0;
-    const double perBet = stake.perBet(bets);
-    const ScaledOdds odds = effectiveOddsOf(events);
-    // The running total never becomes -0 (it starts at +0, and x + -x is +0), so the bets with a
-    // lost event, which add a zero, can be left out of every walk, as they are from one.
+    // The running total never becomes -0 (it starts at +0, and x + -x is +0), so the bets with an
+    // event of effective odds zero, which add a zero, can be left out of every walk, as they are
+    // from one.
     double total = 0.0;
     for (int k = 1; k <= system.n; ++k) {
         if (system.betsOfSize(k) == 0)
@@ -49,6 +50,19 @@ std::optional<double> systemTotalReturn(const BetSystem &system, const EventTabl
         throw FloatingPointError::overflow();
     }
     return total;
+}
+
+} // namespace
+
+std::optional<double> systemTotalReturn(const BetSystem &system, const EventTable &events, const Stake &stake,
+                                        std::stop_token stop)
+{
+    const std::int32_t bets = system.betCount();
+    if (bets == 0)
+        return 0.0;
+    const double perBet = stake.perBet(bets);
+    return std::visit([&](const auto &odds) { return totalOverSizes(system, events, odds, perBet, stop); },
+                      walkOddsOf(events, system.n));
 }
 
 } // namespace core
