@@ -54,23 +54,30 @@ WideRatio effectiveScaledOdds(const EventRecord &event)
 
 constexpr Wide Bits64 = Wide{1} << 64;
 
+// The effective odds × 10000 of decimal odds won, lost or returned, by far the most common: whole
+// numbers already. None for any other.
+std::optional<std::int64_t> plainDecimalOdds(const EventRecord &event)
+{
+    if (event.OddsDenominator != 1)
+        return std::nullopt;
+    switch (event.Outcome) {
+    case OutcomeCode::Won:
+        return event.Odds;
+    case OutcomeCode::Returned:
+        return OddsScale;
+    case OutcomeCode::Lost:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 long double EffectiveOdds(const EventRecord &event)
 {
-    // Decimal odds won, lost or returned, by far the most common, are whole numbers already.
-    if (event.OddsDenominator == 1) {
-        switch (event.Outcome) {
-        case OutcomeCode::Won:
-            return static_cast<long double>(event.Odds);
-        case OutcomeCode::Returned:
-            return static_cast<long double>(OddsScale);
-        case OutcomeCode::Lost:
-            return 0.0L;
-        default:
-            break;
-        }
-    }
+    if (const std::optional<std::int64_t> plain = plainDecimalOdds(event))
+        return static_cast<long double>(*plain);
     WideRatio ratio = effectiveScaledOdds(event);
     // Parts below 2^64 convert exactly, and the quotient of the same ratio in other terms is the
     // same; only beyond that are they reduced, which brings them below 2^64 (see the header).
@@ -84,6 +91,8 @@ long double EffectiveOdds(const EventRecord &event)
 
 std::optional<std::int64_t> wholeEffectiveOdds(const EventRecord &event)
 {
+    if (const std::optional<std::int64_t> plain = plainDecimalOdds(event))
+        return plain;
     const WideRatio ratio = effectiveScaledOdds(event);
     if (ratio.numerator % ratio.denominator != 0)
         return std::nullopt;
