@@ -37,11 +37,17 @@ struct Walks {
     // event lost; nothing when a stop was requested. A lost banker leaves no bet to walk.
     std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
     {
-        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
-        const std::optional<double> total = sumOfReturns(shape, odds, perBet, stop);
+        const std::optional<double> total = sumWith(0.0, winners, odds);
         if (!total)
             return std::nullopt;
         return finiteOrOverflow(*total);
+    }
+
+    // The same sum added on to a running total, as the sizes of a system are walked in turn.
+    std::optional<double> sumWith(double before, const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
+    {
+        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
+        return sumOfReturnsAfter(before, shape, odds, perBet, stop);
     }
 
     // The same for two sets of winners of one size, in one walk over their ranks: the i-th
@@ -52,6 +58,18 @@ struct Walks {
     std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first,
                                                         const std::vector<std::uint8_t> &second,
                                                         const ScaledOdds &odds) const
+    {
+        const std::optional<std::pair<double, double>> totals = sumsWith({0.0, 0.0}, first, second, odds);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
+    }
+
+    // Both sums added on to two running totals, each to the bit what sumWith gives for its set.
+    std::optional<std::pair<double, double>> sumsWith(const std::pair<double, double> &before,
+                                                      const std::vector<std::uint8_t> &first,
+                                                      const std::vector<std::uint8_t> &second,
+                                                      const ScaledOdds &odds) const
     {
         assert(first.size() == second.size());
         ScaledOdds firstByRank{};
@@ -68,18 +86,14 @@ struct Walks {
             secondBankerRanks |= isBanker(second[rank]) ? std::uint32_t{1} << rank : 0u;
         }
         if (firstBankerRanks != secondBankerRanks || std::popcount(firstBankerRanks) != std::popcount(bankers)) {
-            const std::optional<double> firstTotal = totalWith(first, odds);
-            const std::optional<double> secondTotal = firstTotal ? totalWith(second, odds) : std::nullopt;
-            if (!secondTotal)
+            const std::optional<double> firstSum = sumWith(before.first, first, odds);
+            const std::optional<double> secondSum = firstSum ? sumWith(before.second, second, odds) : std::nullopt;
+            if (!secondSum)
                 return std::nullopt;
-            return std::pair{*firstTotal, *secondTotal};
+            return std::pair{*firstSum, *secondSum};
         }
         const WalkShape shape(k, ranks.data(), static_cast<int>(first.size()), firstBankerRanks);
-        const std::optional<std::pair<double, double>> totals
-            = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
-        if (!totals)
-            return std::nullopt;
-        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
+        return sumsOfReturnsAfter(before, shape, firstByRank, secondByRank, perBet, stop);
     }
 };
 
@@ -115,23 +129,34 @@ std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatI
 // The sizes of the one size k (bit k - 1), none when k is no size.
 std::uint32_t oneSize(int k) { return k >= 1 && k <= MaxEvents ? std::uint32_t{1} << (k - 1) : 0u; }
 
-// The sum of the returns over the bets of every size in turn, sizes ascending, each walk carrying
-// on from the last, so the sum is made in the system's row order; `shapeOf(k)` gives the bets of
-// size k that the walk visits. Nothing when a stop was requested.
+// Sums over the bets of every size in turn, sizes ascending, each walk carrying on from the last,
+// so every sum is made in the system's row order: `walkSize(k, sums)` adds the bets of size k on to
+// the running sums (a double, or several walked together). Nothing when a walk was stopped.
+template <class Sums, class WalkSize>
+std::optional<Sums> overSizes(const BetSystem &system, Sums sums, const WalkSize &walkSize)
+{
+    for (int k = 1; k <= system.n; ++k) {
+        if (system.betsOfSize(k) == 0)
+            continue;
+        const std::optional<Sums> next = walkSize(k, sums);
+        if (!next)
+            return std::nullopt;
+        sums = *next;
+    }
+    return sums;
+}
+
+// The sum of the returns over the bets of every size in turn; `shapeOf(k)` gives the bets of size
+// k that the walk visits. Nothing when a stop was requested.
 template <class ShapeOfSize>
 std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &shapeOf, const ScaledOdds &odds,
                                    double perBet, const std::stop_token &stop)
 {
-    double total = 0.0;
-    for (int k = 1; k <= system.n; ++k) {
-        if (system.betsOfSize(k) == 0)
-            continue;
-        const std::optional<double> sum = sumOfReturnsAfter(total, shapeOf(k), odds, perBet, stop);
-        if (!sum)
-            return std::nullopt;
-        total = *sum;
-    }
-    return finiteOrOverflow(total);
+    const std::optional<double> total = overSizes(
+        system, 0.0, [&](int k, double before) { return sumOfReturnsAfter(before, shapeOf(k), odds, perBet, stop); });
+    if (!total)
+        return std::nullopt;
+    return finiteOrOverflow(*total);
 }
 
 // The totals of one analysis: the total as entered, the greatest return and the returns of the
@@ -193,21 +218,22 @@ struct Totals {
         return true;
     }
 
-    // Several sizes: every total walks the sizes in turn with one running sum, and each what-if
-    // total loses the same events in every size. False when a stop was requested.
-    bool ofSeveralSizes(Analysis &result, const EventTable &events) const
+    // Several sizes: every total walks the sizes in turn with running sums, and each what-if total
+    // loses the same events in every size. The walks are those of one size, each carried across
+    // the sizes: rows 0 and 1 in one walk of every bet, and the two sides of each later row in one
+    // walk. False when a stop was requested.
+    bool ofSeveralSizes(Analysis &result, const EventTable &events, int firstLost, int lastLost) const
     {
         const int n = system.n;
-        const auto totalWith = [&](const std::vector<int> &losers) {
-            const std::vector<std::uint8_t> winners = winnersWithout(n, losers);
-            return sumOverSizes(
-                system,
-                [&](int k) { return WalkShape(k, winners.data(), static_cast<int>(winners.size()), system.bankers); },
-                won, perBet, stop);
-        };
-        const std::optional<double> everyWon = totalWith({});
-        if (!everyWon)
+        const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
+        const std::optional<std::array<double, 3>> firstRows
+            = overSizes(system, std::array<double, 3>{}, [&](int k, const std::array<double, 3> &before) {
+                  return sumsOfReturnsWithoutAfter(before, WalkShape(k, everyEvent.data(), n, system.bankers), won,
+                                                   perBet, firstLost, lastLost, stop);
+              });
+        if (!firstRows)
             return false;
+        const double everyWon = finiteOrOverflow((*firstRows)[0]);
         result.maxReturn = everyWon;
         if (everyEventWon) {
             result.totalReturn = result.maxReturn;
@@ -220,12 +246,29 @@ struct Totals {
             result.totalReturn = asEntered;
         }
         for (WhatIfRow &row : result.whatIf) {
-            const Money greatest = row.losing == 0 ? everyWon : totalWith(row.maxLosers);
-            const Money least = row.minLosers == row.maxLosers ? greatest : totalWith(row.minLosers);
-            if (!greatest || !least)
-                return false;
-            row.maxReturn = greatest;
-            row.minReturn = least;
+            if (row.losing == 0) {
+                row.maxReturn = everyWon;
+                row.minReturn = everyWon;
+            } else if (row.losing == 1) {
+                row.maxReturn = finiteOrOverflow((*firstRows)[1]);
+                row.minReturn = finiteOrOverflow((*firstRows)[2]);
+            } else {
+                const std::vector<std::uint8_t> greatest = winnersWithout(n, row.maxLosers);
+                const std::vector<std::uint8_t> least = winnersWithout(n, row.minLosers);
+                const std::optional<std::pair<double, double>> sums
+                    = overSizes(system, std::pair{0.0, 0.0}, [&](int k, const std::pair<double, double> &before) {
+                          const Walks walks{k, system.bankers, perBet, stop};
+                          if (row.minLosers == row.maxLosers) {
+                              const std::optional<double> sum = walks.sumWith(before.first, greatest, won);
+                              return sum ? std::optional(std::pair{*sum, *sum}) : std::nullopt;
+                          }
+                          return walks.sumsWith(before, greatest, least, won);
+                      });
+                if (!sums)
+                    return false;
+                row.maxReturn = finiteOrOverflow(sums->first);
+                row.minReturn = finiteOrOverflow(sums->second);
+            }
         }
         return true;
     }
@@ -319,8 +362,9 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     }
     const Totals totals{system, perBet, won, everyEventWon, stop};
     // A system of one size keeps the walks it has always had, which share work between the rows.
-    const bool walked = std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
-                                                  : totals.ofSeveralSizes(result, events);
+    const bool walked = std::popcount(sizes) == 1
+        ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
+        : totals.ofSeveralSizes(result, events, byOdds.front(), byOdds.back());
     if (!walked)
         return std::nullopt;
     result.profit = difference(result.totalReturn, result.totalStake);

@@ -268,20 +268,40 @@ void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet)
 std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
                                                           int first, int second, std::stop_token stop)
 {
-    ReturnSumsWithout sums{&odds, static_cast<long double>(perBet), &stop, std::uint32_t{1} << (first - 1),
-                           std::uint32_t{1} << (second - 1)};
+    return sumsOfReturnsWithoutAfter({}, shape, odds, perBet, first, second, std::move(stop));
+}
+
+std::optional<std::array<double, 3>> sumsOfReturnsWithoutAfter(const std::array<double, 3> &before,
+                                                               const WalkShape &shape, const ScaledOdds &odds,
+                                                               double perBet, int first, int second,
+                                                               std::stop_token stop)
+{
+    ReturnSumsWithout sums{&odds,
+                           static_cast<long double>(perBet),
+                           &stop,
+                           std::uint32_t{1} << (first - 1),
+                           std::uint32_t{1} << (second - 1),
+                           before};
     if (!walkCombinations(shape, ReturnSumsWithout::State{1.0L, 0}, sums))
         return std::nullopt;
     return sums.totals;
 }
 
-std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
-                                                       const ScaledOdds &second, double perBet, std::stop_token stop)
+std::optional<std::pair<double, double>> sumsOfReturnsAfter(const std::pair<double, double> &before,
+                                                            const WalkShape &shape, const ScaledOdds &first,
+                                                            const ScaledOdds &second, double perBet,
+                                                            std::stop_token stop)
 {
-    ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop};
+    ReturnSumPair sums{&first, &second, static_cast<long double>(perBet), &stop, before.first, before.second};
     if (!walkCombinations(shape, ReturnSumPair::State{1.0L, 1.0L}, sums))
         return std::nullopt;
     return std::pair{sums.first, sums.second};
+}
+
+std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
+                                                       const ScaledOdds &second, double perBet, std::stop_token stop)
+{
+    return sumsOfReturnsAfter({0.0, 0.0}, shape, first, second, perBet, std::move(stop));
 }
 
 double TotalReturn(const CombinationTable &table, const EventTable &events, EditValue kValue, EditValue stakeValue)

@@ -91,11 +91,26 @@ void checkReturns(const WalkShape &shape, const ScaledOdds &odds, double perBet)
 std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const ScaledOdds &odds, double perBet,
                                                           int first, int second, std::stop_token stop = {});
 
+// The same three sums added on to three running totals, so that the walks of consecutive runs of
+// bets (the sizes of a system in turn) make the three sums of all of them in their order.
+std::optional<std::array<double, 3>> sumsOfReturnsWithoutAfter(const std::array<double, 3> &before,
+                                                               const WalkShape &shape, const ScaledOdds &odds,
+                                                               double perBet, int first, int second,
+                                                               std::stop_token stop = {});
+
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
 // other.
 std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const ScaledOdds &first,
                                                        const ScaledOdds &second, double perBet,
                                                        std::stop_token stop = {});
+
+// The same two sums added on to two running totals, one return after another in each: the walks
+// of consecutive runs of bets, each carrying on from the last, make both sums of all of them in
+// their order, each to the bit what sumOfReturnsAfter gives with its own odds.
+std::optional<std::pair<double, double>> sumsOfReturnsAfter(const std::pair<double, double> &before,
+                                                            const WalkShape &shape, const ScaledOdds &first,
+                                                            const ScaledOdds &second, double perBet,
+                                                            std::stop_token stop = {});
 
 } // namespace core
