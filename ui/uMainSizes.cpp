@@ -41,6 +41,7 @@ void TForm1::buildSizesButton()
     sizesButton = new SizesButton(this);
     // Decision: just above the events-per-bet edit, where the layout leaves room.
     sizesButton->move(layout::SizesButton);
+    sizesButton->setWidest(std::max(WWW->x() - layout::Margin - layout::SizesButton.x(), layout::SizesButtonNarrowest));
     connect(sizesButton, &SizesButton::sizesChosen, this,
             [this](int n, std::uint32_t sizes) { guarded([this, n, sizes] { chooseSizes(n, sizes); }); });
     connect(sizesButton, &SizesButton::perBetChosen, this, [this](bool perBet) {

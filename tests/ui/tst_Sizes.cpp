@@ -24,6 +24,8 @@ private slots:
     void everySizeOfTwentyFourEventsNeedsNoTable();
     void changingTheEventsPerBetReturnsToOneSize();
     void aSlipKeepsTheSizesAndTheStakesBasis();
+    void aLongListOfSizesKeepsTheButtonNarrow_data();
+    void aLongListOfSizesKeepsTheButtonNarrow();
 };
 
 namespace {
@@ -180,6 +182,54 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     QVERIFY(!window.form.isWindowModified());
     choose(window.form, QStringLiteral("Yankee"));
     QVERIFY(window.form.isWindowModified());
+}
+
+void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow_data()
+{
+    QTest::addColumn<std::uint32_t>("sizes");
+    QTest::addColumn<QString>("shown"); // the text at a glance; empty: shortened, between `first` and `last`
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    std::uint32_t odd = 0;
+    for (int size = 1; size <= 23; size += 2)
+        odd |= core::sizesFrom(size, size);
+    QTest::newRow("a run") << core::sizesFrom(2, 24) << QStringLiteral("2–24") << QString() << QString();
+    QTest::newRow("a few") << (core::sizesFrom(1, 1) | core::sizesFrom(3, 4)) << QStringLiteral("1, 3, 4") << QString()
+                           << QString();
+    QTest::newRow("every odd size") << odd << QString() << QStringLiteral("1, 3, 5") << QStringLiteral("21, 23");
+    QTest::newRow("every size but one") << (core::sizesFrom(1, 24) & ~core::sizesFrom(12, 12)) << QString()
+                                        << QStringLiteral("1, 2, 3") << QStringLiteral("23, 24");
+}
+
+// Sizes that are no run can make a long list: the button keeps to the room beside the link and
+// shows both ends of the list, while its tooltip and its words for a screen reader hold it whole.
+void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow()
+{
+    QFETCH(std::uint32_t, sizes);
+    QFETCH(QString, shown);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    test::Window window;
+    ui::SizesButton &button = *window.form.sizesButton;
+    const QString ordinaryTip = button.toolTip();
+    button.showSystem(24, 1, sizes, false);
+    const QString whole = ui::SizesButton::glanceText(24, 1, sizes);
+    QVERIFY(button.geometry().right() < window.form.WWW->x());
+    QCOMPARE(button.width(), button.sizeHint().width());
+    QCOMPARE(button.accessibleDescription(), ui::SizesButton::wordsFor(24, 1, sizes, false));
+    if (!shown.isEmpty()) {
+        QCOMPARE(button.text(), shown);
+        QCOMPARE(button.toolTip(), ordinaryTip);
+        return;
+    }
+    QVERIFY(button.text().startsWith(first));
+    QVERIFY(button.text().endsWith(last));
+    QVERIFY(button.text().contains(QChar(0x2026)));
+    QCOMPARE(button.toolTip(), whole + QLatin1Char('\n') + ordinaryTip);
+    // A short text again brings back the ordinary tooltip.
+    button.showSystem(24, 1, core::sizesFrom(2, 4), false);
+    QCOMPARE(button.text(), QStringLiteral("2–4"));
+    QCOMPARE(button.toolTip(), ordinaryTip);
 }
 
 QTEST_MAIN(tst_Sizes)
