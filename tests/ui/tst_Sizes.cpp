@@ -24,6 +24,7 @@ private slots:
     void everySizeOfTwentyFourEventsNeedsNoTable();
     void changingTheEventsPerBetReturnsToOneSize();
     void aSlipKeepsTheSizesAndTheStakesBasis();
+    void aRowFollowsItsSystemAndEvents();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
@@ -182,6 +183,31 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     QVERIFY(!window.form.isWindowModified());
     choose(window.form, QStringLiteral("Yankee"));
     QVERIFY(window.form.isWindowModified());
+}
+
+// A row's cells are worked out once for the whole row: the same row number of another system, or
+// of other odds, shows that system's bet and figures.
+void tst_Sizes::aRowFollowsItsSystemAndEvents()
+{
+    test::Window window;
+    const auto row = [&window](int r) {
+        QStringList cells;
+        for (int column = 1; column <= 6; ++column)
+            cells << window.gridV(r, column);
+        return cells;
+    };
+    const auto figures = [&window](const core::BetSystem &system, int r) {
+        return QStringList{text(core::productText(core::rowProduct(system, window.form.events(), r), '.')),
+                           text(core::returnText(core::rowReturn(system, window.form.events(), r, 20.0 / system.betCount()),
+                                                 '.'))};
+    };
+    choose(window.form, QStringLiteral("Lucky 15"));
+    QCOMPARE(row(4), (QStringList{"1", "2", "", ""} + figures(core::NamedCovers[3].system(), 4)));
+    choose(window.form, QStringLiteral("Yankee"));
+    QCOMPARE(row(4), (QStringList{"2", "4", "", ""} + figures(core::NamedCovers[2].system(), 4)));
+    window.typeInCell(1, 1, QStringLiteral("3.75")); // event 2's odds
+    QCOMPARE(window.form.events()[1].Odds, 37500);
+    QCOMPARE(row(4), (QStringList{"2", "4", "", ""} + figures(core::NamedCovers[2].system(), 4)));
 }
 
 void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow_data()
