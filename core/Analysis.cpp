@@ -37,17 +37,11 @@ struct Walks {
     // event lost; nothing when a stop was requested. A lost banker leaves no bet to walk.
     std::optional<double> totalWith(const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
     {
-        const std::optional<double> total = sumWith(0.0, winners, odds);
+        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
+        const std::optional<double> total = sumOfReturns(shape, odds, perBet, stop);
         if (!total)
             return std::nullopt;
         return finiteOrOverflow(*total);
-    }
-
-    // The same sum added on to a running total, as the sizes of a system are walked in turn.
-    std::optional<double> sumWith(double before, const std::vector<std::uint8_t> &winners, const ScaledOdds &odds) const
-    {
-        const WalkShape shape(k, winners.data(), static_cast<int>(winners.size()), bankers);
-        return sumOfReturnsAfter(before, shape, odds, perBet, stop);
     }
 
     // The same for two sets of winners of one size, in one walk over their ranks: the i-th
@@ -58,18 +52,6 @@ struct Walks {
     std::optional<std::pair<double, double>> totalsWith(const std::vector<std::uint8_t> &first,
                                                         const std::vector<std::uint8_t> &second,
                                                         const ScaledOdds &odds) const
-    {
-        const std::optional<std::pair<double, double>> totals = sumsWith({0.0, 0.0}, first, second, odds);
-        if (!totals)
-            return std::nullopt;
-        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
-    }
-
-    // Both sums added on to two running totals, each to the bit what sumWith gives for its set.
-    std::optional<std::pair<double, double>> sumsWith(const std::pair<double, double> &before,
-                                                      const std::vector<std::uint8_t> &first,
-                                                      const std::vector<std::uint8_t> &second,
-                                                      const ScaledOdds &odds) const
     {
         assert(first.size() == second.size());
         ScaledOdds firstByRank{};
@@ -86,14 +68,18 @@ struct Walks {
             secondBankerRanks |= isBanker(second[rank]) ? std::uint32_t{1} << rank : 0u;
         }
         if (firstBankerRanks != secondBankerRanks || std::popcount(firstBankerRanks) != std::popcount(bankers)) {
-            const std::optional<double> firstSum = sumWith(before.first, first, odds);
-            const std::optional<double> secondSum = firstSum ? sumWith(before.second, second, odds) : std::nullopt;
-            if (!secondSum)
+            const std::optional<double> firstTotal = totalWith(first, odds);
+            const std::optional<double> secondTotal = firstTotal ? totalWith(second, odds) : std::nullopt;
+            if (!secondTotal)
                 return std::nullopt;
-            return std::pair{*firstSum, *secondSum};
+            return std::pair{*firstTotal, *secondTotal};
         }
         const WalkShape shape(k, ranks.data(), static_cast<int>(first.size()), firstBankerRanks);
-        return sumsOfReturnsAfter(before, shape, firstByRank, secondByRank, perBet, stop);
+        const std::optional<std::pair<double, double>> totals
+            = sumsOfReturns(shape, firstByRank, secondByRank, perBet, stop);
+        if (!totals)
+            return std::nullopt;
+        return std::pair{finiteOrOverflow(totals->first), finiteOrOverflow(totals->second)};
     }
 };
 
@@ -218,23 +204,23 @@ struct Totals {
         return true;
     }
 
-    // Several sizes: every total walks the sizes in turn with running sums, and each what-if total
-    // loses the same events in every size. The walks are those of one size, each carried across
-    // the sizes: rows 0 and 1 in one walk of every bet, and the two sides of each later row in one
-    // walk. False when a stop was requested.
-    bool ofSeveralSizes(Analysis &result, const EventTable &events, int firstLost, int lastLost) const
+    // Several sizes: one walk of every bet, size after size with running sums, makes every total
+    // of the table at once: row j's greatest return sums the bets that hold none of the first j
+    // events of the order of losses, its least those that hold none of the last j, each product
+    // made once. False when a stop was requested.
+    bool ofSeveralSizes(Analysis &result, const EventTable &events, const std::vector<int> &lossOrder) const
     {
         const int n = system.n;
         const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
-        const std::optional<std::array<double, 3>> firstRows
-            = overSizes(system, std::array<double, 3>{}, [&](int k, const std::array<double, 3> &before) {
-                  return sumsOfReturnsWithoutAfter(before, WalkShape(k, everyEvent.data(), n, system.bankers), won,
-                                                   perBet, firstLost, lastLost, stop);
+        const std::vector<std::uint8_t> order(lossOrder.begin(), lossOrder.end());
+        const std::optional<SumsByLosses> sums
+            = overSizes(system, SumsByLosses{}, [&](int k, const SumsByLosses &before) {
+                  return sumsOfReturnsByLossesAfter(before, WalkShape(k, everyEvent.data(), n, system.bankers), won,
+                                                    perBet, order.data(), n, stop);
               });
-        if (!firstRows)
+        if (!sums)
             return false;
-        const double everyWon = finiteOrOverflow((*firstRows)[0]);
-        result.maxReturn = everyWon;
+        result.maxReturn = finiteOrOverflow(sums->greatest[0]);
         if (everyEventWon) {
             result.totalReturn = result.maxReturn;
         } else {
@@ -246,29 +232,9 @@ struct Totals {
             result.totalReturn = asEntered;
         }
         for (WhatIfRow &row : result.whatIf) {
-            if (row.losing == 0) {
-                row.maxReturn = everyWon;
-                row.minReturn = everyWon;
-            } else if (row.losing == 1) {
-                row.maxReturn = finiteOrOverflow((*firstRows)[1]);
-                row.minReturn = finiteOrOverflow((*firstRows)[2]);
-            } else {
-                const std::vector<std::uint8_t> greatest = winnersWithout(n, row.maxLosers);
-                const std::vector<std::uint8_t> least = winnersWithout(n, row.minLosers);
-                const std::optional<std::pair<double, double>> sums
-                    = overSizes(system, std::pair{0.0, 0.0}, [&](int k, const std::pair<double, double> &before) {
-                          const Walks walks{k, system.bankers, perBet, stop};
-                          if (row.minLosers == row.maxLosers) {
-                              const std::optional<double> sum = walks.sumWith(before.first, greatest, won);
-                              return sum ? std::optional(std::pair{*sum, *sum}) : std::nullopt;
-                          }
-                          return walks.sumsWith(before, greatest, least, won);
-                      });
-                if (!sums)
-                    return false;
-                row.maxReturn = finiteOrOverflow(sums->first);
-                row.minReturn = finiteOrOverflow(sums->second);
-            }
+            const auto j = static_cast<std::size_t>(row.losing);
+            row.maxReturn = finiteOrOverflow(sums->greatest[j]);
+            row.minReturn = finiteOrOverflow(sums->least[j]);
         }
         return true;
     }
@@ -362,9 +328,8 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     }
     const Totals totals{system, perBet, won, everyEventWon, stop};
     // A system of one size keeps the walks it has always had, which share work between the rows.
-    const bool walked = std::popcount(sizes) == 1
-        ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
-        : totals.ofSeveralSizes(result, events, byOdds.front(), byOdds.back());
+    const bool walked = std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
+                                                  : totals.ofSeveralSizes(result, events, byOdds);
     if (!walked)
         return std::nullopt;
     result.profit = difference(result.totalReturn, result.totalStake);

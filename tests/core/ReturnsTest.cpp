@@ -11,14 +11,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -256,9 +254,10 @@ TEST(TotalReturn, NoCombinationsIsZero)
     EXPECT_EQ(core::TotalReturn(table, events, 3.0, 20.0), 0.0);
 }
 
-// The walks that carry several sums at once across the sizes of a system, against single walks
-// carried the same way: every sum to the bit, on random systems of several sizes with bankers.
-TEST(RunningSums, CarriedAcrossSizesEqualSingleWalksToTheBit)
+// The one walk that makes every what-if sum of a system of several sizes, against a walk of its
+// own for each sum, every walk carried across the sizes: every sum to the bit, on random systems
+// of several sizes with bankers and random orders of losses.
+TEST(SumsByLosses, EqualASingleWalkForEachSumToTheBit)
 {
     const auto bitsOf = [](double value) { return std::bit_cast<std::uint64_t>(value); };
     std::mt19937 random(2026);
@@ -269,53 +268,49 @@ TEST(RunningSums, CarriedAcrossSizesEqualSingleWalksToTheBit)
             bankers |= 1u << std::uniform_int_distribution(0, n - 1)(random);
         const auto sizes = std::uniform_int_distribution<std::uint32_t>(1, (1u << n) - 1)(random);
         // Few distinct odds, zero now and then, and a stake per bet with any cents.
-        const auto randomOdds = [&random] {
-            core::ScaledOdds odds{};
-            for (auto &scaled : odds)
-                scaled = std::uniform_int_distribution(0, 12)(random) == 0
-                    ? 0
-                    : 10000 + 3700 * std::uniform_int_distribution(0, 5)(random);
-            return odds;
-        };
-        const core::ScaledOdds first = randomOdds();
-        const core::ScaledOdds second = randomOdds();
+        core::ScaledOdds odds{};
+        for (auto &scaled : odds)
+            scaled = std::uniform_int_distribution(0, 12)(random) == 0
+                ? 0
+                : 10000 + 3700 * std::uniform_int_distribution(0, 5)(random);
         const double perBet = std::uniform_int_distribution(1, 10000000)(random) / 100.0;
-        const int without = std::uniform_int_distribution(1, n)(random);
-        const int alsoWithout = std::uniform_int_distribution(1, n)(random);
-
-        std::vector<std::uint8_t> events;
+        std::vector<std::uint8_t> order;
         for (int e = 1; e <= n; ++e)
-            events.push_back(static_cast<std::uint8_t>(e));
-        const auto eventsWithout = [&](int left) {
+            order.push_back(static_cast<std::uint8_t>(e));
+        std::shuffle(order.begin(), order.end(), random);
+
+        // The events left when the losers are those of the order from `from` to `to`.
+        const auto without = [&](int from, int to) {
             std::vector<std::uint8_t> kept;
-            std::copy_if(events.begin(), events.end(), std::back_inserter(kept), [left](int e) { return e != left; });
+            for (int e = 1; e <= n; ++e)
+                if (std::find(order.begin() + from, order.begin() + to, e) == order.begin() + to)
+                    kept.push_back(static_cast<std::uint8_t>(e));
             return kept;
         };
-        const std::vector<std::uint8_t> lackingOne = eventsWithout(without);
-        const std::vector<std::uint8_t> lackingOther = eventsWithout(alsoWithout);
-        std::array<double, 4> single{}; // first, second, first without one event, first without the other
-        std::pair<double, double> pair{};
-        std::array<double, 3> three{};
+        core::SumsByLosses together{};
+        core::SumsByLosses apart{};
+        std::vector<std::uint8_t> events = without(0, 0);
         for (int k = 1; k <= n; ++k) {
             if ((sizes >> (k - 1) & 1u) == 0)
                 continue;
-            const core::WalkShape every(k, events.data(), n, bankers);
-            const core::WalkShape lackingFirst(k, lackingOne.data(), n - 1, bankers);
-            const core::WalkShape lackingSecond(k, lackingOther.data(), n - 1, bankers);
-            single[0] = *core::sumOfReturnsAfter(single[0], every, first, perBet);
-            single[1] = *core::sumOfReturnsAfter(single[1], every, second, perBet);
-            single[2] = *core::sumOfReturnsAfter(single[2], lackingFirst, first, perBet);
-            single[3] = *core::sumOfReturnsAfter(single[3], lackingSecond, first, perBet);
-            pair = *core::sumsOfReturnsAfter(pair, every, first, second, perBet);
-            three = *core::sumsOfReturnsWithoutAfter(three, every, first, perBet, without, alsoWithout);
+            together = *core::sumsOfReturnsByLossesAfter(together, core::WalkShape(k, events.data(), n, bankers), odds,
+                                                         perBet, order.data(), n);
+            for (int j = 0; j <= n; ++j) {
+                const std::vector<std::uint8_t> greatest = without(0, j);
+                const std::vector<std::uint8_t> least = without(n - j, n);
+                const auto at = static_cast<std::size_t>(j);
+                apart.greatest[at] = *core::sumOfReturnsAfter(
+                    apart.greatest[at], core::WalkShape(k, greatest.data(), n - j, bankers), odds, perBet);
+                apart.least[at] = *core::sumOfReturnsAfter(
+                    apart.least[at], core::WalkShape(k, least.data(), n - j, bankers), odds, perBet);
+            }
         }
         const std::string about = "n " + std::to_string(n) + ", sizes " + std::to_string(sizes) + ", bankers "
             + std::to_string(bankers) + ", trial " + std::to_string(trial);
-        ASSERT_EQ(bitsOf(pair.first), bitsOf(single[0])) << about;
-        ASSERT_EQ(bitsOf(pair.second), bitsOf(single[1])) << about;
-        ASSERT_EQ(bitsOf(three[0]), bitsOf(single[0])) << about;
-        ASSERT_EQ(bitsOf(three[1]), bitsOf(single[2])) << about;
-        ASSERT_EQ(bitsOf(three[2]), bitsOf(single[3])) << about;
+        for (std::size_t j = 0; j <= static_cast<std::size_t>(n); ++j) {
+            ASSERT_EQ(bitsOf(together.greatest[j]), bitsOf(apart.greatest[j])) << about << ", losing " << j;
+            ASSERT_EQ(bitsOf(together.least[j]), bitsOf(apart.least[j])) << about << ", losing " << j;
+        }
     }
 }
 
