@@ -118,23 +118,34 @@ std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatI
 // The sizes of the one size k (bit k - 1), none when k is no size.
 std::uint32_t oneSize(int k) { return k >= 1 && k <= MaxEvents ? std::uint32_t{1} << (k - 1) : 0u; }
 
-// The sum of the returns over the bets of every size in turn, sizes ascending, each walk carrying
-// on from the last, so the sum is made in the system's row order; `shapeOf(k)` gives the bets of
-// size k that the walk visits. Nothing when a stop was requested.
+// Sums over the bets of every size in turn, sizes ascending, each walk carrying on from the last,
+// so every sum is made in the system's row order: `walkSize(k, sums)` adds the bets of size k on to
+// the running sums (a double, or several walked together). Nothing when a walk was stopped.
+template <class Sums, class WalkSize>
+std::optional<Sums> overSizes(const BetSystem &system, Sums sums, const WalkSize &walkSize)
+{
+    for (int k = 1; k <= system.n; ++k) {
+        if (system.betsOfSize(k) == 0)
+            continue;
+        const std::optional<Sums> next = walkSize(k, sums);
+        if (!next)
+            return std::nullopt;
+        sums = *next;
+    }
+    return sums;
+}
+
+// The sum of the returns over the bets of every size in turn; `shapeOf(k)` gives the bets of size
+// k that the walk visits. Nothing when a stop was requested.
 template <class ShapeOfSize, class Odds>
 std::optional<double> sumOverSizes(const BetSystem &system, const ShapeOfSize &shapeOf, const Odds &odds, double perBet,
                                    const std::stop_token &stop)
 {
-    double total = 0.0;
-    for (int k = 1; k <= system.n; ++k) {
-        if (system.betsOfSize(k) == 0)
-            continue;
-        const std::optional<double> sum = sumOfReturnsAfter(total, shapeOf(k), odds, perBet, stop);
-        if (!sum)
-            return std::nullopt;
-        total = *sum;
-    }
-    return finiteOrOverflow(total);
+    const std::optional<double> total = overSizes(
+        system, 0.0, [&](int k, double before) { return sumOfReturnsAfter(before, shapeOf(k), odds, perBet, stop); });
+    if (!total)
+        return std::nullopt;
+    return finiteOrOverflow(*total);
 }
 
 // The total return for the results as entered, walking the sizes in turn.
@@ -208,22 +219,23 @@ struct Totals {
         return true;
     }
 
-    // Several sizes: every total walks the sizes in turn with one running sum, and each what-if
-    // total loses the same events in every size. False when a stop was requested.
-    bool ofSeveralSizes(Analysis &result, const EventTable &events) const
+    // Several sizes: one walk of every bet, size after size with running sums, makes every total
+    // of the table at once: row j's greatest return sums the bets that hold none of the first j
+    // events of the order of losses, its least those that hold none of the last j, each product
+    // made once. False when a stop was requested.
+    bool ofSeveralSizes(Analysis &result, const EventTable &events, const std::vector<int> &lossOrder) const
     {
         const int n = system.n;
-        const auto totalWith = [&](const std::vector<int> &losers) {
-            const std::vector<std::uint8_t> winners = winnersWithout(n, losers);
-            return sumOverSizes(
-                system,
-                [&](int k) { return WalkShape(k, winners.data(), static_cast<int>(winners.size()), system.bankers); },
-                won, perBet, stop);
-        };
-        const std::optional<double> everyWon = totalWith({});
-        if (!everyWon)
+        const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
+        const std::vector<std::uint8_t> order(lossOrder.begin(), lossOrder.end());
+        const std::optional<SumsByLosses> sums
+            = overSizes(system, SumsByLosses{}, [&](int k, const SumsByLosses &before) {
+                  return sumsOfReturnsByLossesAfter(before, WalkShape(k, everyEvent.data(), n, system.bankers), won,
+                                                    perBet, order.data(), n, stop);
+              });
+        if (!sums)
             return false;
-        result.maxReturn = everyWon;
+        result.maxReturn = finiteOrOverflow(sums->greatest[0]);
         if (everyEventWon) {
             result.totalReturn = result.maxReturn;
         } else {
@@ -233,12 +245,9 @@ struct Totals {
             result.totalReturn = asEntered;
         }
         for (WhatIfRow &row : result.whatIf) {
-            const Money greatest = row.losing == 0 ? everyWon : totalWith(row.maxLosers);
-            const Money least = row.minLosers == row.maxLosers ? greatest : totalWith(row.minLosers);
-            if (!greatest || !least)
-                return false;
-            row.maxReturn = greatest;
-            row.minReturn = least;
+            const auto j = static_cast<std::size_t>(row.losing);
+            row.maxReturn = finiteOrOverflow(sums->greatest[j]);
+            row.minReturn = finiteOrOverflow(sums->least[j]);
         }
         return true;
     }
@@ -332,7 +341,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             const Totals<std::decay_t<decltype(won)>> totals{system, perBet, won, everyEventWon, stop};
             // A system of one size keeps the walks it has always had, which share work between the rows.
             return std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
-                                             : totals.ofSeveralSizes(result, events);
+                                             : totals.ofSeveralSizes(result, events, byOdds);
         },
         wonOddsOf(events, n));
     if (!walked)

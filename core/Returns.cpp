@@ -196,6 +196,53 @@ struct ReturnSumsWithout {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
+// The sums over nested sets of combinations, as SumsByLosses describes them. A combination is in
+// greatest[j] while j is at most the first place in the order among its events, and in least[j]
+// while j is below the count less its last place, so each bet is added to just those sums.
+template <class Odds>
+struct ReturnSumsByLosses {
+    struct State {
+        long double product;
+        int first; // the lowest place in the order among the prefix's events; `count` for none
+        int last;  // the highest; -1 for none
+    };
+    static constexpr bool ExtendsCheaply = false;
+
+    const Odds *odds;
+    const std::array<std::uint8_t, MaxEvents + 1> *places; // each event's place in the order
+    long double perBet;
+    const std::stop_token *stop;
+    int count;
+    SumsByLosses sums;
+
+    State extend(const State &prefix, int, int event) const
+    {
+        const auto e = static_cast<std::size_t>(event);
+        const int place = (*places)[e];
+        return {timesOdds(prefix.product, (*odds)[e]), std::min(prefix.first, place), std::max(prefix.last, place)};
+    }
+    // Half the bets go into greatest[1], a quarter into greatest[2], and so on (the same for
+    // least), so a loop over them all would end where the processor cannot foresee: greatest[1]
+    // and least[1] take every bet, +0.0 for a bet they do not hold, and only the rarer sums are
+    // left to a loop.
+    void leaf(const State &combination)
+    {
+        const double bet = betOf(combination.product, perBet);
+        const int greatestTo = combination.first;
+        const int leastTo = count - 1 - combination.last;
+        std::array<double, MaxEvents + 1> &greatest = sums.greatest;
+        std::array<double, MaxEvents + 1> &least = sums.least;
+        greatest[0] = plus(greatest[0], bet);
+        greatest[1] = plus(greatest[1], ReturnSumsWithout<Odds>::onlyIf(greatestTo >= 1, bet));
+        least[1] = plus(least[1], ReturnSumsWithout<Odds>::onlyIf(leastTo >= 1, bet));
+        for (int j = 2; j <= greatestTo; ++j)
+            greatest[static_cast<std::size_t>(j)] = plus(greatest[static_cast<std::size_t>(j)], bet);
+        for (int j = 2; j <= leastTo; ++j)
+            least[static_cast<std::size_t>(j)] = plus(least[static_cast<std::size_t>(j)], bet);
+    }
+    bool proceed() const { return !stop->stop_requested(); }
+};
+
 // Makes every bet's return as betReturn makes it, in row order, so that the first one to leave
 // the double range throws what betReturn would throw for it.
 template <class Odds>
@@ -321,6 +368,21 @@ std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape
 }
 
 template <WalkOddsArray Odds>
+std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
+                                                       const Odds &odds, double perBet,
+                                                       const std::uint8_t *lossOrder, int count, std::stop_token stop)
+{
+    std::array<std::uint8_t, MaxEvents + 1> places{};
+    for (int place = 0; place < count; ++place)
+        places[lossOrder[place]] = static_cast<std::uint8_t>(place);
+    ReturnSumsByLosses<Odds> walk{&odds, &places, static_cast<long double>(perBet), &stop, count, before};
+    if (!walkCombinations(shape, typename ReturnSumsByLosses<Odds>::State{1.0L, count, -1}, walk))
+        return std::nullopt;
+    walk.sums.least[0] = walk.sums.greatest[0];
+    return walk.sums;
+}
+
+template <WalkOddsArray Odds>
 std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const Odds &first, const Odds &second,
                                                        double perBet, std::stop_token stop)
 {
@@ -339,7 +401,10 @@ std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, c
     template std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &, const Odds &, double, int,   \
                                                                        int, std::stop_token);                          \
     template std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &, const Odds &, const Odds &,     \
-                                                                    double, std::stop_token);
+                                                                    double, std::stop_token);                          \
+    template std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &, const WalkShape &,           \
+                                                                    const Odds &, double, const std::uint8_t *, int,   \
+                                                                    std::stop_token);
 SORVANTA_WALKS_OF(ScaledOdds)
 SORVANTA_WALKS_OF(ExtendedOdds)
 #undef SORVANTA_WALKS_OF

@@ -60,7 +60,8 @@ SizesButton::SizesButton(QWidget *parent) : QToolButton(parent), menu_(new QMenu
     setObjectName(QStringLiteral("sizesButton"));
     setAccessibleName(QStringLiteral("Sizes of the bets"));
     const QString key = QKeySequence(SizesKey).toString(QKeySequence::NativeText);
-    setToolTip(QStringLiteral("Several sizes at once, a named cover, or a stake per bet (%1)").arg(key));
+    toolTip_ = QStringLiteral("Several sizes at once, a named cover, or a stake per bet (%1)").arg(key);
+    setToolTip(toolTip_);
     setPopupMode(QToolButton::InstantPopup);
     // Decision: the window's tab order stays as it was; the keyboard reaches the menu by F8.
     setFocusPolicy(Qt::NoFocus);
@@ -99,9 +100,28 @@ void SizesButton::showSystem(int n, int k, std::uint32_t sizes, bool perBet)
     k_ = k;
     sizes_ = sizes;
     perBet_ = perBet;
-    setText(glanceText(n, k, sizes));
+    const QString glance = glanceText(n, k, sizes);
+    setText(glance);
     setAccessibleDescription(wordsFor(n, k, sizes, perBet));
     adjustSize();
+    // Decision: sizes that are no run (1, 3, 5, … 23) can make a long list; the button keeps to
+    // the room it is given (up to the link beside it) and shows both ends of the list with "…" between them, and its
+    // tooltip gives the whole list (the accessible description says it in words all along).
+    const int over = width() - widest_;
+    if (over > 0) {
+        const int room = fontMetrics().horizontalAdvance(glance) - over;
+        setText(fontMetrics().elidedText(glance, Qt::ElideMiddle, room));
+        setToolTip(QStringLiteral("%1\n%2").arg(glance, toolTip_));
+        adjustSize();
+    } else {
+        setToolTip(toolTip_);
+    }
+}
+
+void SizesButton::setWidest(int pixels)
+{
+    widest_ = pixels;
+    showSystem(n_, k_, sizes_, perBet_);
 }
 
 void SizesButton::fillMenu()

@@ -17,8 +17,12 @@ public:
 
     // Shows the system the window holds: n events, k per bet, its sizes (bit k - 1 for size k; 0:
     // the one size k) and the stake's basis. The text says it at a glance, the accessible
-    // description in words, and the menu offers what fits it.
+    // description in words, and the menu offers what fits it. A text too long for the widest the
+    // button may be is shortened in the middle, and the tooltip holds it whole.
     void showSystem(int n, int k, std::uint32_t sizes, bool perBet);
+
+    // The widest the button may grow, in pixels: a longer text is shortened to fit.
+    void setWidest(int pixels);
 
     // The text shown at a glance and the words that say it, for a system as showSystem takes it.
     static QString glanceText(int n, int k, std::uint32_t sizes);
@@ -35,6 +39,8 @@ private:
     void fillMenu();
 
     QMenu *menu_ = nullptr;
+    int widest_ = QWIDGETSIZE_MAX;
+    QString toolTip_; // what the button does; a shortened text adds the whole one above it
     int n_ = 0;
     int k_ = 0;
     std::uint32_t sizes_ = 0;

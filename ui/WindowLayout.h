@@ -26,6 +26,9 @@ inline constexpr QRect Strok{296, 25, 40, 21};
 inline constexpr QPoint Label4{342, 30};
 inline constexpr QPoint Label3{376, 30};
 inline constexpr QPoint WWW{414, 8};
+// The sizes button never reaches past the link on its line (a longer text is shortened), though a
+// link moved far left for a long address leaves it this much at least.
+inline constexpr int SizesButtonNarrowest = 2 * Vrnt.width();
 inline constexpr QRect Button1{232, 72, 75, 25};
 inline constexpr QPoint Label5{336, 56};
 inline constexpr QRect Summ{336, 73, 73, 21};

@@ -165,6 +165,8 @@ private:
     void recalculateBySizes();
     CombinationsGrid::WidestTexts widestTextsBySizes() const;
     QString listedCellText(TGridCell cell) const;
+    // A listed row's events, unranked once for all the cells of the row.
+    const core::Bet &listedBet(std::int32_t row) const;
     void showTotalResult(const std::function<double()> &total);
     // The system of the edits, the sizes and the bankers.
     core::BetSystem betSystem() const;
@@ -174,6 +176,14 @@ private:
     std::uint32_t sizes_ = 0;
     core::StakeBasis stakeBasis_ = core::StakeBasis::Total;
     core::BetSystem listed_{};
+    // The row the grid unranked last, with the system it belongs to: a row's cells are painted
+    // one after another, so one row kept is enough.
+    struct UnrankedRow {
+        core::BetSystem system{};
+        std::int32_t row = -1;
+        core::Bet bet{};
+    };
+    mutable UnrankedRow unranked_{};
     BackgroundTotal *backgroundTotal_ = nullptr;
 
     core::EventTable events_{};

@@ -41,6 +41,7 @@ void TForm1::buildSizesButton()
     sizesButton = new SizesButton(this);
     // Decision: just above the events-per-bet edit, where the layout leaves room.
     sizesButton->move(layout::SizesButton);
+    sizesButton->setWidest(std::max(WWW->x() - layout::Margin - layout::SizesButton.x(), layout::SizesButtonNarrowest));
     connect(sizesButton, &SizesButton::sizesChosen, this,
             [this](int n, std::uint32_t sizes) { guarded([this, n, sizes] { chooseSizes(n, sizes); }); });
     connect(sizesButton, &SizesButton::perBetChosen, this, [this](bool perBet) {
@@ -180,24 +181,36 @@ CombinationsGrid::WidestTexts TForm1::widestTextsBySizes() const
     return widest;
 }
 
+const core::Bet &TForm1::listedBet(std::int32_t row) const
+{
+    if (unranked_.row != row || unranked_.system != listed_)
+        unranked_ = {listed_, row, listed_.unrank(row)};
+    return unranked_.bet;
+}
+
 QString TForm1::listedCellText(TGridCell cell) const
 {
     const int width = eventsPerBet(gridVModel_->columnCount());
-    if (cell.row >= listed_.betCount())
+    const std::int32_t count = listed_.betCount();
+    if (cell.row >= count)
         return {};
     if (cell.column == BetNumberColumn)
         return toQString(core::integerText(cell.row + 1));
     try {
+        // The product and the return as rowProduct and rowReturn make them, from the row's
+        // events unranked once.
+        const core::Bet &bet = listedBet(cell.row);
         if (cell.column == productColumn(width))
-            return toQString(core::productText(core::rowProduct(listed_, events_, cell.row), separator_));
+            return toQString(
+                core::productText(core::productOfEvents(events_, bet.events.data(), bet.size), separator_));
         if (cell.column == returnColumn(width)) {
             if (!Summ->value())
                 return {};
-            const double perBet = core::Stake{stakeBasis_, Summ->value()}.perBet(listed_.betCount());
-            return toQString(core::returnText(core::rowReturn(listed_, events_, cell.row, perBet), separator_));
+            const double perBet = core::Stake{stakeBasis_, Summ->value()}.perBet(count);
+            const long double product = core::productOfEvents(events_, bet.events.data(), bet.size);
+            return toQString(core::returnText(core::betReturnOf(product, perBet), separator_));
         }
         // A bet smaller than the widest leaves its last event cells empty.
-        const core::Bet bet = listed_.unrank(cell.row);
         if (cell.column > bet.size)
             return {};
         return toQString(core::integerText(bet.events[static_cast<std::size_t>(cell.column - 1)]));

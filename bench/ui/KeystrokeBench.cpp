@@ -1,10 +1,13 @@
 // The time from a key in the events-per-combination edit to the repainted window: the
-// recalculation, the grid's new shape and the paint of its visible rows; and the grid's share alone.
+// recalculation, the grid's new shape and the paint of its visible rows; the same for a key in the
+// stake edit with every size of 24 events; and the grid's share alone.
 #include "Application.h"
 #include "CombinationsGrid.h"
+#include "Covers.h"
 #include "NumberEdit.h"
 #include "PeakMemory.h"
 #include "PullTableModel.h"
+#include "SizesButton.h"
 #include "WindowLayout.h"
 #include "uMain.h"
 
@@ -41,6 +44,36 @@ void BM_KeystrokeRaisingK(benchmark::State &state)
     state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_KeystrokeRaisingK)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A keystroke into every size of 24 events (16,777,215 bets), from the key to the repainted
+// window: Up in the number of events from 23 (argument 0) or in the stake (argument 1). The count
+// and the grid follow at once; the total is made on a worker thread and is not waited for, as the
+// window does not wait for it.
+void BM_KeystrokeEverySize(benchmark::State &state)
+{
+    ui::TForm1 form;
+    form.show();
+    form.strok->setValue(24);
+    emit form.sizesButton->sizesChosen(24, core::sizesFrom(1, 24));
+    ui::NumberEdit *edit = state.range(0) == 0 ? form.strok : form.Summ;
+    if (edit == form.strok)
+        form.strok->setValue(23);
+    edit->setFocus();
+    form.repaint();
+    std::int32_t bets = 0;
+    for (auto _ : state) {
+        QTest::keyClick(edit, Qt::Key_Up);
+        form.repaint();
+        state.PauseTiming();
+        bets = form.listedSystem().betCount();
+        QTest::keyClick(edit, Qt::Key_Down);
+        form.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["bets"] = benchmark::Counter(static_cast<double>(bets));
+    state.counters["peak_MiB"] = bench::peakResidentMiB();
+}
+BENCHMARK(BM_KeystrokeEverySize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The combinations grid's part of the same keystroke, without the calculation: the view takes the
 // shape of 24 events, 12 per bet, from that of 11 per bet, and repaints. Every cell shows the same

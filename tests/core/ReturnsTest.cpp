@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -247,6 +252,66 @@ TEST(TotalReturn, NoCombinationsIsZero)
     core::CombinationTable table;
     core::BuildCombinations(table, std::nullopt, 6.0);
     EXPECT_EQ(core::TotalReturn(table, events, 3.0, 20.0), 0.0);
+}
+
+// The one walk that makes every what-if sum of a system of several sizes, against a walk of its
+// own for each sum, every walk carried across the sizes: every sum to the bit, on random systems
+// of several sizes with bankers and random orders of losses.
+TEST(SumsByLosses, EqualASingleWalkForEachSumToTheBit)
+{
+    const auto bitsOf = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    std::mt19937 random(2026);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = std::uniform_int_distribution(3, 10)(random);
+        std::uint32_t bankers = 0;
+        for (int banker = std::uniform_int_distribution(0, 2)(random); banker > 0; --banker)
+            bankers |= 1u << std::uniform_int_distribution(0, n - 1)(random);
+        const auto sizes = std::uniform_int_distribution<std::uint32_t>(1, (1u << n) - 1)(random);
+        // Few distinct odds, zero now and then, and a stake per bet with any cents.
+        core::ScaledOdds odds{};
+        for (auto &scaled : odds)
+            scaled = std::uniform_int_distribution(0, 12)(random) == 0
+                ? 0
+                : 10000 + 3700 * std::uniform_int_distribution(0, 5)(random);
+        const double perBet = std::uniform_int_distribution(1, 10000000)(random) / 100.0;
+        std::vector<std::uint8_t> order;
+        for (int e = 1; e <= n; ++e)
+            order.push_back(static_cast<std::uint8_t>(e));
+        std::shuffle(order.begin(), order.end(), random);
+
+        // The events left when the losers are those of the order from `from` to `to`.
+        const auto without = [&](int from, int to) {
+            std::vector<std::uint8_t> kept;
+            for (int e = 1; e <= n; ++e)
+                if (std::find(order.begin() + from, order.begin() + to, e) == order.begin() + to)
+                    kept.push_back(static_cast<std::uint8_t>(e));
+            return kept;
+        };
+        core::SumsByLosses together{};
+        core::SumsByLosses apart{};
+        std::vector<std::uint8_t> events = without(0, 0);
+        for (int k = 1; k <= n; ++k) {
+            if ((sizes >> (k - 1) & 1u) == 0)
+                continue;
+            together = *core::sumsOfReturnsByLossesAfter(together, core::WalkShape(k, events.data(), n, bankers), odds,
+                                                         perBet, order.data(), n);
+            for (int j = 0; j <= n; ++j) {
+                const std::vector<std::uint8_t> greatest = without(0, j);
+                const std::vector<std::uint8_t> least = without(n - j, n);
+                const auto at = static_cast<std::size_t>(j);
+                apart.greatest[at] = *core::sumOfReturnsAfter(
+                    apart.greatest[at], core::WalkShape(k, greatest.data(), n - j, bankers), odds, perBet);
+                apart.least[at] = *core::sumOfReturnsAfter(
+                    apart.least[at], core::WalkShape(k, least.data(), n - j, bankers), odds, perBet);
+            }
+        }
+        const std::string about = "n " + std::to_string(n) + ", sizes " + std::to_string(sizes) + ", bankers "
+            + std::to_string(bankers) + ", trial " + std::to_string(trial);
+        for (std::size_t j = 0; j <= static_cast<std::size_t>(n); ++j) {
+            ASSERT_EQ(bitsOf(together.greatest[j]), bitsOf(apart.greatest[j])) << about << ", losing " << j;
+            ASSERT_EQ(bitsOf(together.least[j]), bitsOf(apart.least[j])) << about << ", losing " << j;
+        }
+    }
 }
 
 } // namespace

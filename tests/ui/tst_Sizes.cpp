@@ -24,6 +24,9 @@ private slots:
     void everySizeOfTwentyFourEventsNeedsNoTable();
     void changingTheEventsPerBetReturnsToOneSize();
     void aSlipKeepsTheSizesAndTheStakesBasis();
+    void aRowFollowsItsSystemAndEvents();
+    void aLongListOfSizesKeepsTheButtonNarrow_data();
+    void aLongListOfSizesKeepsTheButtonNarrow();
 };
 
 namespace {
@@ -180,6 +183,79 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     QVERIFY(!window.form.isWindowModified());
     choose(window.form, QStringLiteral("Yankee"));
     QVERIFY(window.form.isWindowModified());
+}
+
+// A row's cells are worked out once for the whole row: the same row number of another system, or
+// of other odds, shows that system's bet and figures.
+void tst_Sizes::aRowFollowsItsSystemAndEvents()
+{
+    test::Window window;
+    const auto row = [&window](int r) {
+        QStringList cells;
+        for (int column = 1; column <= 6; ++column)
+            cells << window.gridV(r, column);
+        return cells;
+    };
+    const auto figures = [&window](const core::BetSystem &system, int r) {
+        return QStringList{text(core::productText(core::rowProduct(system, window.form.events(), r), '.')),
+                           text(core::returnText(core::rowReturn(system, window.form.events(), r, 20.0 / system.betCount()),
+                                                 '.'))};
+    };
+    choose(window.form, QStringLiteral("Lucky 15"));
+    QCOMPARE(row(4), (QStringList{"1", "2", "", ""} + figures(core::NamedCovers[3].system(), 4)));
+    choose(window.form, QStringLiteral("Yankee"));
+    QCOMPARE(row(4), (QStringList{"2", "4", "", ""} + figures(core::NamedCovers[2].system(), 4)));
+    window.typeInCell(1, 1, QStringLiteral("3.75")); // event 2's odds
+    QCOMPARE(window.form.events()[1].Odds, 37500);
+    QCOMPARE(row(4), (QStringList{"2", "4", "", ""} + figures(core::NamedCovers[2].system(), 4)));
+}
+
+void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow_data()
+{
+    QTest::addColumn<std::uint32_t>("sizes");
+    QTest::addColumn<QString>("shown"); // the text at a glance; empty: shortened, between `first` and `last`
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    std::uint32_t odd = 0;
+    for (int size = 1; size <= 23; size += 2)
+        odd |= core::sizesFrom(size, size);
+    QTest::newRow("a run") << core::sizesFrom(2, 24) << QStringLiteral("2–24") << QString() << QString();
+    QTest::newRow("a few") << (core::sizesFrom(1, 1) | core::sizesFrom(3, 4)) << QStringLiteral("1, 3, 4") << QString()
+                           << QString();
+    QTest::newRow("every odd size") << odd << QString() << QStringLiteral("1, 3, 5") << QStringLiteral("21, 23");
+    QTest::newRow("every size but one") << (core::sizesFrom(1, 24) & ~core::sizesFrom(12, 12)) << QString()
+                                        << QStringLiteral("1, 2, 3") << QStringLiteral("23, 24");
+}
+
+// Sizes that are no run can make a long list: the button keeps to the room beside the link and
+// shows both ends of the list, while its tooltip and its words for a screen reader hold it whole.
+void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow()
+{
+    QFETCH(std::uint32_t, sizes);
+    QFETCH(QString, shown);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    test::Window window;
+    ui::SizesButton &button = *window.form.sizesButton;
+    const QString ordinaryTip = button.toolTip();
+    button.showSystem(24, 1, sizes, false);
+    const QString whole = ui::SizesButton::glanceText(24, 1, sizes);
+    QVERIFY(button.geometry().right() < window.form.WWW->x());
+    QCOMPARE(button.width(), button.sizeHint().width());
+    QCOMPARE(button.accessibleDescription(), ui::SizesButton::wordsFor(24, 1, sizes, false));
+    if (!shown.isEmpty()) {
+        QCOMPARE(button.text(), shown);
+        QCOMPARE(button.toolTip(), ordinaryTip);
+        return;
+    }
+    QVERIFY(button.text().startsWith(first));
+    QVERIFY(button.text().endsWith(last));
+    QVERIFY(button.text().contains(QChar(0x2026)));
+    QCOMPARE(button.toolTip(), whole + QLatin1Char('\n') + ordinaryTip);
+    // A short text again brings back the ordinary tooltip.
+    button.showSystem(24, 1, core::sizesFrom(2, 4), false);
+    QCOMPARE(button.text(), QStringLiteral("2–4"));
+    QCOMPARE(button.toolTip(), ordinaryTip);
 }
 
 QTEST_MAIN(tst_Sizes)
