@@ -369,8 +369,8 @@ std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape
 
 template <WalkOddsArray Odds>
 std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
-                                                       const Odds &odds, double perBet,
-                                                       const std::uint8_t *lossOrder, int count, std::stop_token stop)
+                                                       const Odds &odds, double perBet, const std::uint8_t *lossOrder,
+                                                       int count, std::stop_token stop)
 {
     std::array<std::uint8_t, MaxEvents + 1> places{};
     for (int place = 0; place < count; ++place)
@@ -402,9 +402,8 @@ std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, c
                                                                        int, std::stop_token);                          \
     template std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &, const Odds &, const Odds &,     \
                                                                     double, std::stop_token);                          \
-    template std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &, const WalkShape &,           \
-                                                                    const Odds &, double, const std::uint8_t *, int,   \
-                                                                    std::stop_token);
+    template std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(                                                   \
+        const SumsByLosses &, const WalkShape &, const Odds &, double, const std::uint8_t *, int, std::stop_token);
 SORVANTA_WALKS_OF(ScaledOdds)
 SORVANTA_WALKS_OF(ExtendedOdds)
 #undef SORVANTA_WALKS_OF

@@ -127,9 +127,8 @@ struct SumsByLosses {
 // `count` event numbers, every event the shape can hold among them.
 template <WalkOddsArray Odds>
 std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
-                                                       const Odds &odds, double perBet,
-                                                       const std::uint8_t *lossOrder, int count,
-                                                       std::stop_token stop = {});
+                                                       const Odds &odds, double perBet, const std::uint8_t *lossOrder,
+                                                       int count, std::stop_token stop = {});
 
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
