@@ -4,6 +4,7 @@
 #include "CombinationsGrid.h"
 #include "EventsGrid.h"
 #include "NumberEdit.h"
+#include "OddsFormatMenu.h"
 #include "SlipActions.h"
 #include "WindowLayout.h"
 #include "uMain.h"
@@ -72,6 +73,15 @@ void WindowSlips::placeSlipButton(QToolButton &button)
     const int centreY = analysisLink->geometry().center().y();
     button.move(analysisLink->x() - layout::Margin - button.width(),
                 std::min(centreY - button.height() / 2, grid.top() - 1 - button.height()));
+}
+
+void WindowSlips::extendContextMenu(QMenu &menu, QWidget &over)
+{
+    // The events grid's menu ends with the odds format, as its editors' menus do.
+    if (&over == form_.Grid && form_.oddsFormatMenu) {
+        menu.addSeparator();
+        menu.addMenu(form_.oddsFormatMenu);
+    }
 }
 
 void openSlipArgument(TForm1 &form, const QStringList &arguments)

@@ -29,6 +29,7 @@ public:
     void showSlip(const Slip &slip) override;
     void whenSlipFiguresChange(std::function<void()> changed) override;
     void placeSlipButton(QToolButton &button) override;
+    void extendContextMenu(QMenu &menu, QWidget &over) override;
 
 private:
     TForm1 &form_;

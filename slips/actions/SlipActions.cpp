@@ -120,6 +120,7 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
         connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](QPoint at) {
             auto *area = qobject_cast<QAbstractScrollArea *>(widget);
             QMenu *menu = contextMenu(widget);
+            form_.extendContextMenu(*menu, *widget);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup((area ? area->viewport() : widget)->mapToGlobal(at));
         });

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -47,6 +48,9 @@ public:
     virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;
     // Puts the Slip button in its place on the window.
     virtual void placeSlipButton(QToolButton &button) = 0;
+    // Adds the window's own entries below the slip actions of the context menu shown over the
+    // window or one of its grids.
+    virtual void extendContextMenu(QMenu &menu, QWidget &over) = 0;
 };
 
 } // namespace ui
