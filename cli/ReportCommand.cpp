@@ -10,6 +10,7 @@
 #include "EventTable.h"
 #include "Failure.h"
 #include "NumberText.h"
+#include "OddsEntry.h"
 #include "NativePath.h"
 #include "Slip.h"
 #include "AtomicFile.h"
@@ -163,16 +164,18 @@ std::string count(std::optional<int> value) { return value ? std::to_string(*val
 
 std::string eventList(const std::vector<int> &events) { return "[" + core::eventListText(events) + "]"; }
 
-std::string json(const core::Analysis &analysis)
+std::string json(const core::Analysis &analysis, core::OddsFormat oddsFormat)
 {
     std::string out = "{\n";
     const auto field = [&out](const char *key, const std::string &value, bool last = false) {
         out += std::string("  \"") + key + "\": " + value + (last ? "\n" : ",\n");
     };
     // Decision: the report names its format and version first; version 1 was the report before
-    // them, which had neither, nor the sizes, the stake mode or the total stake.
+    // them, which had neither, nor the sizes, the stake mode or the total stake. Version 3 adds
+    // the odds format; a report of decimal odds says nothing of it and stays version 2, as it was.
+    const bool decimal = oddsFormat == core::OddsFormat::Decimal;
     field("format", "\"sorvanta-report\"");
-    field("version", "2");
+    field("version", decimal ? "2" : "3");
     field("events", std::to_string(analysis.eventCount));
     field("perBet", analysis.sizes.size() > 1 ? "null" : std::to_string(analysis.perBet));
     std::string sizes = "[";
@@ -183,6 +186,8 @@ std::string json(const core::Analysis &analysis)
     field("bets", std::to_string(analysis.bets));
     field("stake", money(analysis.stake));
     field("stakeMode", analysis.stakeBasis == core::StakeBasis::PerBet ? "\"perBet\"" : "\"total\"");
+    if (!decimal)
+        field("oddsFormat", "\"" + std::string(core::oddsFormatName(oddsFormat)) + "\"");
     field("stakePerBet", money(analysis.stakePerBet));
     field("totalStake", money(analysis.totalStake));
     field("totalReturn", money(analysis.totalReturn));
@@ -215,13 +220,24 @@ std::string json(const core::Analysis &analysis)
     return out + "}\n";
 }
 
-// The system the slip and the options ask for. Bad input, a slip that cannot be read included,
-// throws BadInput before anything is computed; odds beyond the stored range throw the failure
-// the window reports.
-core::AnalysisInput inputOf(const QCommandLineParser &parser)
+// The odds format --odds-format names.
+core::OddsFormat oddsFormatOf(const QString &text)
+{
+    const std::optional<core::OddsFormat> format = core::oddsFormatNamed(text.toStdString());
+    if (!format)
+        throw BadInput(
+            QStringLiteral("--odds-format: %1 is none of \"decimal\", \"fractional\", \"american\"").arg(quoted(text)));
+    return *format;
+}
+
+// The system the slip and the options ask for, and the format its odds are read and named in.
+// Bad input, a slip that cannot be read included, throws BadInput before anything is computed;
+// odds beyond the stored range throw the failure the window reports.
+core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFormat)
 {
     core::AnalysisInput input; // the window's start values
     core::setDefaults(input.events);
+    oddsFormat = core::OddsFormat::Decimal;
     // Decision: the slip gives the start values and every option given overrides it, wherever
     // it stands on the command line.
     if (!parser.positionalArguments().isEmpty()) {
@@ -234,6 +250,7 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
             input.bankers = slip.bankers;
             input.sizes = slip.sizes;
             input.stakeBasis = slip.stakeBasis;
+            oddsFormat = slip.oddsFormat;
         } catch (const SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
@@ -279,6 +296,10 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
         throw BadInput(QStringLiteral("--events: the slip's bets of %1 events are more than %2 events")
                            .arg(std::bit_width(input.sizes))
                            .arg(input.eventCount));
+    // Decision: --odds-format overrides the slip's format, which is the start value, so --odds are
+    // read as the window reads cells typed in that slip.
+    if (parser.isSet(QStringLiteral("odds-format")))
+        oddsFormat = oddsFormatOf(parser.value(QStringLiteral("odds-format")));
     if (parser.isSet(QStringLiteral("stake-mode")))
         input.stakeBasis = stakeBasisOf(parser.value(QStringLiteral("stake-mode")));
     if (parser.isSet(QStringLiteral("stake")))
@@ -290,10 +311,11 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser)
     const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
-    // As the events grid stores a typed cell: odds entry with "." (text that is no number is 0),
-    // rounded to hundredths; the outcome by its first character.
+    // As the events grid stores a typed cell in the odds format: in decimal, odds entry with "."
+    // (text that is no number is 0), rounded to hundredths; the result by its code, or else by its
+    // first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        core::setOdds(input.events[static_cast<std::size_t>(e)], core::oddsEntry(odds[e].toStdString(), Separator));
+        core::enterOdds(input.events[static_cast<std::size_t>(e)], odds[e].toStdString(), oddsFormat, Separator);
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
     return input;
@@ -443,12 +465,17 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
                         "each bet's own."),
          QStringLiteral("MODE")},
         {QStringLiteral("odds"),
-         QStringLiteral(
-             "Odds of events 1, 2, ..., separated by commas, with \".\" as the decimal separator (start value 1.25)."),
+         QStringLiteral("Odds of events 1, 2, ..., separated by commas, in the odds format, with \".\" as the decimal "
+                        "separator (start value 1.25)."),
          QStringLiteral("O1,O2,...")},
+        {QStringLiteral("odds-format"),
+         QStringLiteral("How --odds are written: \"decimal\" (2.50, the start value), \"fractional\" (3/2, evens) or "
+                        "\"american\" (+150, -200)."),
+         QStringLiteral("FORMAT")},
         {QStringLiteral("results"),
-         QStringLiteral(
-             "Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, anything else lost (start value +)."),
+         QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, \"h+\" half won, \"h-\" half "
+                        "lost, \"dh2\", \"dh3\" or \"dh4\" a dead heat of 2, 3 or 4; any other text by its first "
+                        "character, \"+\" won, \"1\" returned, else lost (start value +)."),
          QStringLiteral("R1,R2,...")},
         {QStringLiteral("bankers"),
          QStringLiteral(
@@ -479,7 +506,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             throw BadInput(QStringLiteral("--report: the options print a report only with --report"));
         if (exporting && parser.value(QStringLiteral("export")).isEmpty())
             throw BadInput(QStringLiteral("--export: no file named"));
-        const core::AnalysisInput input = inputOf(parser);
+        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
+        const core::AnalysisInput input = inputOf(parser, oddsFormat);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
             if (const int signal = exportList(path, input)) {
@@ -489,7 +517,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             }
             return ExitStatus::Done;
         }
-        out << QString::fromStdString(json(*core::analyse(input)));
+        out << QString::fromStdString(json(*core::analyse(input), oddsFormat));
         return ExitStatus::Done;
     } catch (const BadInput &bad) {
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';

@@ -4,6 +4,9 @@
 #include "AtomicFile.h"
 #include "EditLimits.h"
 #include "NativePath.h"
+#include "OddsEntry.h"
+#include "Results.h"
+#include "WideRatio.h"
 #include "RepeatedJsonKey.h"
 
 #include <QJsonArray>
@@ -27,9 +30,6 @@ namespace {
 // Deeper than any slip needs (an object of a list of objects), shallow enough that no parser
 // recursion is ever at risk.
 constexpr int NestingLimit = 8;
-
-constexpr std::pair<core::OutcomeCode, const char *> OutcomeNames[]
-    = {{core::OutcomeCode::Won, "won"}, {core::OutcomeCode::Lost, "lost"}, {core::OutcomeCode::Returned, "returned"}};
 
 [[noreturn]] void refuse(const QString &problem) { throw SlipFormatError(problem.toStdString()); }
 
@@ -92,9 +92,58 @@ void onlyKeys(const QJsonObject &object, const QStringList &keys, const QString 
 }
 
 // Version 1 events hold odds and an outcome; version 2 events add the banker mark; version 3
-// slips add the sizes and the stake's basis.
+// slips add the sizes and the stake's basis; version 4 the odds format, each event's form of odds
+// and the newer results.
 constexpr int FirstVersionWithBankers = 2;
 constexpr int FirstVersionWithSizes = 3;
+constexpr int FirstVersionWithOddsForms = 4;
+
+// The results versions 1 to 3 know; every other result needs version 4.
+bool knownBeforeOddsForms(core::OutcomeCode outcome)
+{
+    return outcome == core::OutcomeCode::Won || outcome == core::OutcomeCode::Lost
+        || outcome == core::OutcomeCode::Returned;
+}
+
+QString nameOf(core::OddsFormat format)
+{
+    const std::string_view name = core::oddsFormatName(format);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// An odds format's name as a slip holds it.
+core::OddsFormat oddsFormatOf(const QJsonValue &value, const QString &what)
+{
+    const std::optional<core::OddsFormat> format
+        = value.isString() ? core::oddsFormatNamed(value.toString().toStdString()) : std::nullopt;
+    if (!format)
+        refuse(QStringLiteral("%1 must be \"decimal\", \"fractional\" or \"american\"").arg(what));
+    return *format;
+}
+
+// The fraction a/b of odds 1 + a/b kept exactly, in lowest terms: a from 0, b from 1, each at most
+// 1,000,000, as every fraction or price typed gives.
+std::pair<qint64, qint64> fractionOf(const core::EventRecord &record)
+{
+    const core::WideInt scale = core::WideInt{core::OddsScale} * record.OddsDenominator;
+    const core::WideInt a = core::WideInt{record.Odds} - scale;
+    const core::WideInt common = core::greatestCommonDivisor(a, scale);
+    return {static_cast<qint64>(a / common), static_cast<qint64>(scale / common)};
+}
+
+// The odds of a version 4 event kept exactly: [a, b] for 1 + a/b.
+void readFraction(const QJsonValue &odds, core::EventRecord &record, core::OddsFormat form, const QString &where)
+{
+    const QJsonArray parts = odds.toArray();
+    const std::optional<qint64> a = parts.size() == 2 ? wholeNumber(parts.at(0)) : std::nullopt;
+    const std::optional<qint64> b = parts.size() == 2 ? wholeNumber(parts.at(1)) : std::nullopt;
+    if (!odds.isArray() || !a || !b || *a < 0 || *a > core::OddsPartLimit || *b < 1 || *b > core::OddsPartLimit)
+        refuse(QStringLiteral("the odds of %1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, "
+                              "each at most %2")
+                   .arg(where)
+                   .arg(core::OddsPartLimit));
+    core::setOddsRatio(record, *a, *b, form);
+}
 
 const QString PerBetName = QStringLiteral("perBet");
 const QString TotalName = QStringLiteral("total");
@@ -117,6 +166,32 @@ std::uint32_t sizesOf(const QJsonValue &value, int n)
     return sizes;
 }
 
+// The odds of a decimal event: a whole number of hundredths within the range the table stores.
+qint64 hundredthsOf(const QJsonValue &odds, const QString &where)
+{
+    const std::optional<qint64> hundredths = wholeNumber(odds);
+    const bool beyond = hundredths ? *hundredths > SlipOddsLimit || *hundredths < -SlipOddsLimit
+                                   : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(SlipOddsLimit);
+    if (!beyond && !hundredths)
+        refuse(QStringLiteral("the odds of %1 must be a whole number of hundredths").arg(where));
+    if (beyond)
+        refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 hundredths either way)")
+                   .arg(where)
+                   .arg(SlipOddsLimit));
+    return *hundredths;
+}
+
+// The slip names of every result, quoted, for a message.
+QString outcomeNames()
+{
+    QStringList names;
+    for (const core::ResultEntry &entry : core::resultTable())
+        names << QLatin1Char('"')
+                + QString::fromLatin1(entry.slipName.data(), static_cast<qsizetype>(entry.slipName.size()))
+                + QLatin1Char('"');
+    return names.join(QStringLiteral(", "));
+}
+
 struct SlipEvent {
     core::EventRecord record;
     bool banker = false;
@@ -129,30 +204,30 @@ SlipEvent eventOf(const QJsonValue &value, int number, int version)
         refuse(QStringLiteral("%1 is not an object").arg(where));
     const QJsonObject object = value.toObject();
     const bool withBanker = version >= FirstVersionWithBankers;
+    const bool withForm = version >= FirstVersionWithOddsForms;
     QStringList keys{QStringLiteral("odds"), QStringLiteral("outcome")};
     if (withBanker)
         keys << QStringLiteral("banker");
+    if (withForm)
+        keys << QStringLiteral("form");
     onlyKeys(object, keys, where);
 
     SlipEvent event;
     const QJsonValue odds = object.value(QStringLiteral("odds"));
-    const std::optional<qint64> hundredths = wholeNumber(odds);
-    const bool beyond = hundredths ? *hundredths > SlipOddsLimit || *hundredths < -SlipOddsLimit
-                                   : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(SlipOddsLimit);
-    if (!beyond && !hundredths)
-        refuse(QStringLiteral("the odds of %1 must be a whole number of hundredths").arg(where));
-    if (beyond)
-        refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 hundredths either way)")
-                   .arg(where)
-                   .arg(SlipOddsLimit));
-    event.record.Odds = *hundredths * (core::OddsScale / 100);
+    const core::OddsFormat form = withForm
+        ? oddsFormatOf(object.value(QStringLiteral("form")), QStringLiteral("the form of the odds of %1").arg(where))
+        : core::OddsFormat::Decimal;
+    if (form != core::OddsFormat::Decimal)
+        readFraction(odds, event.record, form, where);
+    else
+        event.record.Odds = hundredthsOf(odds, where) * (core::OddsScale / 100);
 
     const QString outcome = object.value(QStringLiteral("outcome")).toString();
-    const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
-                                    [&](const auto &entry) { return outcome == QLatin1String(entry.second); });
-    if (named == std::end(OutcomeNames))
-        refuse(QStringLiteral("the outcome of %1 must be \"won\", \"lost\" or \"returned\"").arg(where));
-    event.record.Outcome = named->first;
+    const std::optional<core::OutcomeCode> named = core::outcomeOfSlipName(outcome.toStdString());
+    if (!named || (!withForm && !knownBeforeOddsForms(*named)))
+        refuse(withForm ? QStringLiteral("the outcome of %1 must be one of %2").arg(where, outcomeNames())
+                        : QStringLiteral("the outcome of %1 must be \"won\", \"lost\" or \"returned\"").arg(where));
+    event.record.Outcome = *named;
 
     if (withBanker) {
         const QJsonValue banker = object.value(QStringLiteral("banker"));
@@ -174,26 +249,41 @@ bool sameSlip(const Slip &a, const Slip &b)
     };
     return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake)
         && std::equal(a.events.begin(), a.events.end(), b.events.begin(),
-                      [](const auto &x, const auto &y) { return x.Odds == y.Odds && x.Outcome == y.Outcome; })
-        && a.bankers == b.bankers && a.sizes == b.sizes && a.stakeBasis == b.stakeBasis;
+                      [](const auto &x, const auto &y) { return x == y; })
+        && a.bankers == b.bankers && a.sizes == b.sizes && a.stakeBasis == b.stakeBasis && a.oddsFormat == b.oddsFormat;
 }
 
 QByteArray slipJson(const Slip &slip)
 {
+    // Decision: a slip is written in the lowest version that can say it, so that it opens in every
+    // Sorvanta that reads that version: 2 for one size with a total stake, else 3, and 4 only for
+    // what only version 4 holds.
+    const bool withForms = slip.oddsFormat != core::OddsFormat::Decimal
+        || std::any_of(slip.events.begin(), slip.events.end(), [](const core::EventRecord &event) {
+                               return event.Form != core::OddsFormat::Decimal || !knownBeforeOddsForms(event.Outcome);
+                           });
     QJsonArray events;
     for (int e = 1; e <= core::MaxEvents; ++e) {
         const core::EventRecord &event = slip.events[static_cast<std::size_t>(e - 1)];
-        const auto named = std::find_if(std::begin(OutcomeNames), std::end(OutcomeNames),
-                                        [&](const auto &entry) { return entry.first == event.Outcome; });
-        events.append(QJsonObject{{QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100))},
-                                  {QStringLiteral("outcome"), QLatin1String(named->second)},
-                                  {QStringLiteral("banker"), slip.bankers.holds(e)}});
+        const std::string_view outcome = core::resultEntry(event.Outcome).slipName;
+        QJsonObject object{{QStringLiteral("outcome"), QLatin1String(outcome.data(), outcome.size())},
+                           {QStringLiteral("banker"), slip.bankers.holds(e)}};
+        if (event.Form == core::OddsFormat::Decimal) {
+            object.insert(QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100)));
+        } else {
+            const auto [a, b] = fractionOf(event);
+            object.insert(QStringLiteral("odds"), QJsonArray{a, b});
+        }
+        if (withForms)
+            object.insert(QStringLiteral("form"), nameOf(event.Form));
+        events.append(object);
     }
-    // Decision: a slip that version 2 can say is written as version 2, so that it opens in every
-    // Sorvanta that reads slips with bankers.
-    const bool oneSizeTotal = slip.sizes == 0 && slip.stakeBasis == core::StakeBasis::Total;
+    const bool oneSizeTotal = !withForms && slip.sizes == 0 && slip.stakeBasis == core::StakeBasis::Total;
+    const int version = withForms ? FirstVersionWithOddsForms
+        : oneSizeTotal            ? FirstVersionWithSizes - 1
+                                  : FirstVersionWithSizes;
     QJsonObject root{{QStringLiteral("format"), QLatin1String(SlipFormatName)},
-                     {QStringLiteral("version"), oneSizeTotal ? FirstVersionWithSizes - 1 : FirstVersionWithSizes},
+                     {QStringLiteral("version"), version},
                      {QStringLiteral("n"), slip.n},
                      {QStringLiteral("k"), slip.k},
                      {QStringLiteral("stake"), slip.stake ? QJsonValue(*slip.stake) : QJsonValue(QJsonValue::Null)},
@@ -207,6 +297,8 @@ QByteArray slipJson(const Slip &slip)
         root.insert(QStringLiteral("sizes"), sizes);
         root.insert(QStringLiteral("stakeMode"), slip.stakeBasis == core::StakeBasis::PerBet ? PerBetName : TotalName);
     }
+    if (withForms)
+        root.insert(QStringLiteral("oddsFormat"), nameOf(slip.oddsFormat));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -249,6 +341,8 @@ Slip parseSlip(const QByteArray &json)
     const bool withSizes = *version >= FirstVersionWithSizes;
     if (withSizes)
         keys << QStringLiteral("sizes") << QStringLiteral("stakeMode");
+    if (*version >= FirstVersionWithOddsForms)
+        keys << QStringLiteral("oddsFormat");
     onlyKeys(root, keys, QStringLiteral("the slip"));
 
     Slip slip;
@@ -264,6 +358,8 @@ Slip parseSlip(const QByteArray &json)
         else if (mode != QJsonValue(TotalName))
             refuse(QStringLiteral("\"stakeMode\" must be \"total\" or \"perBet\""));
     }
+    if (*version >= FirstVersionWithOddsForms)
+        slip.oddsFormat = oddsFormatOf(root.value(QStringLiteral("oddsFormat")), QStringLiteral("\"oddsFormat\""));
 
     const QJsonValue stake = root.value(QStringLiteral("stake"));
     if (!stake.isNull()) {

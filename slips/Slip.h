@@ -1,5 +1,5 @@
 // A slip: the system on screen (n, k, the sizes, the stake and its basis, all 24 events and their
-// banker marks) kept in a small JSON file.
+// banker marks, the odds format) kept in a small JSON file.
 #pragma once
 
 #include "EditValue.h"
@@ -24,6 +24,7 @@ struct Slip {
     // The sizes of the bets, bit k - 1 for size k, each within 1 to n; 0: the one size k.
     std::uint32_t sizes = 0;
     core::StakeBasis stakeBasis = core::StakeBasis::Total;
+    core::OddsFormat oddsFormat = core::OddsFormat::Decimal; // how the odds are typed and shown
 };
 
 // Two slips are equal when every figure they hold is the same, bit for bit.
@@ -31,10 +32,13 @@ bool sameSlip(const Slip &a, const Slip &b);
 
 // The name and the version every slip file carries; a later version may add to the format.
 // Version 1 has no banker marks; version 2 gives every event its "banker" mark; version 3 adds
-// "sizes" (the sizes of the bets, ascending) and "stakeMode" ("total" or "perBet"). All are read;
-// a slip of one size with a total stake is written as version 2, any other as version 3.
+// "sizes" (the sizes of the bets, ascending) and "stakeMode" ("total" or "perBet"); version 4 adds
+// "oddsFormat", each event's "form" with its odds as a fraction [a, b] (1 + a/b exactly) unless
+// they are decimal, and the results beyond won, lost and returned. All are read; a slip is written
+// in the lowest version that holds it: 2 for one size with a total stake, else 3, and 4 only for
+// odds typed as fractions or American prices, a newer result, or an odds format other than decimal.
 inline constexpr char SlipFormatName[] = "sorvanta-slip";
-inline constexpr int SlipFormatVersion = 3;
+inline constexpr int SlipFormatVersion = 4;
 
 // The largest file a slip may be; larger files are refused before they are read.
 inline constexpr qint64 SlipSizeLimit = 1024 * 1024;

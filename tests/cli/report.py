@@ -240,6 +240,51 @@ class GoodInput(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout.split()[0]), (0, "sorvanta"))
 
 
+class OddsFormats(unittest.TestCase):
+    def test_fractions_and_the_newer_results_worked_by_hand(self):
+        figures = report("--events", "3", "--per-bet", "1", "--stake", "300", "--odds-format", "fractional",
+                         "--odds", "5/6,EVENS,100/30", "--results", "+,h+,dh3")
+        keys = KEYS[:KEYS.index("stakeMode") + 1] + ["oddsFormat"] + KEYS[KEYS.index("stakeMode") + 1:]
+        self.assertEqual(list(figures), keys)
+        self.assertEqual((figures["version"], figures["oddsFormat"]), (3, "fractional"))
+        # 100 at 5/6 returns 183.33…, evens half won 150, 100/30 in a dead heat of three 144.44….
+        self.assertAlmostEqual(figures["totalReturn"], 550 / 3 + 150 + 1300 / 9, places=10)
+        # The what-if rows count every event won at its exact odds.
+        self.assertAlmostEqual(figures["maxReturn"], 550 / 3 + 200 + 1300 / 3, places=10)
+        self.assertEqual(figures["whatIf"][1]["maxLosers"], [1])
+
+    def test_american_prices_are_no_negative_odds(self):
+        figures = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds-format", "american",
+                         "--odds", "-110,+150,-200", "--results", "+,h-,1")
+        self.assertEqual((figures["oddsFormat"], figures["negativeOdds"]), ("american", False))
+        self.assertAlmostEqual(figures["totalReturn"], 21 / 11 + 0.5 + 1, places=12)
+        self.assertAlmostEqual(figures["maxReturn"], 21 / 11 + 2.5 + 1.5, places=12)
+        # In decimal, -200 stays odds of -200.00.
+        self.assertTrue(report("--events", "3", "--odds", "1.5,1.5,-200")["negativeOdds"])
+
+    def test_text_a_format_cannot_read_is_odds_of_zero(self):
+        for odds_format, odds in (("fractional", "5/0"), ("fractional", "abc"), ("american", "99"),
+                                  ("american", "abc"), ("decimal", "5/6")):
+            with self.subTest(odds_format=odds_format, odds=odds):
+                figures = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds-format", odds_format,
+                                 "--odds", f"{odds},2.00,2.00")
+                self.assertEqual(figures["totalReturn"], 4)
+
+    def test_an_unknown_format_is_one_line_naming_the_option_and_exit_2(self):
+        for arguments in (["--odds-format", "Fractional"], ["--odds-format", ""], ["--odds-format", "moneyline"],
+                          ["--odds-format"]):
+            with self.subTest(arguments=arguments):
+                result = run("--report", *arguments)
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn("--odds-format", result.stderr)
+
+    def test_help_names_the_formats_and_every_result(self):
+        help_text = " ".join(run("--help").stdout.split())
+        for text in ("--odds-format", '"fractional"', '"american"', '"h+" half won', '"dh4"'):
+            self.assertIn(text, help_text)
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--events", "25"], "--events"),

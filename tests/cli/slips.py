@@ -106,7 +106,7 @@ class Slips(unittest.TestCase):
 
     def test_a_slip_that_cannot_be_read_exits_2_naming_it(self):
         newer = self.path("newer.sorvanta")
-        self.write(newer, json.dumps(dict(SLIP, version=4)))
+        self.write(newer, json.dumps(dict(SLIP, version=5)))
         cases = [(self.path("missing.sorvanta"), "No such file or directory"),
                  (newer, "written by a newer Sorvanta"),
                  (self.folder.name, "it is a folder")]
@@ -195,6 +195,30 @@ class Slips(unittest.TestCase):
                 result = run("--report", self.slip)
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(reason, result.stderr)
+
+    def test_a_slip_of_exact_odds_gives_its_format_and_options_read_in_it(self):
+        events = [{"odds": [5, 6], "form": "fractional", "outcome": "won", "banker": False},
+                  {"odds": [10, 11], "form": "american", "outcome": "half-won", "banker": False},
+                  {"odds": 400, "form": "decimal", "outcome": "dead-heat-3", "banker": False}]
+        events += [{"odds": 125, "form": "decimal", "outcome": "won", "banker": False}] * 21
+        slip = {"format": "sorvanta-slip", "version": 4, "n": 3, "k": 1, "stake": 300, "events": events,
+                "sizes": [1], "stakeMode": "total", "oddsFormat": "american"}
+        self.write(self.slip, json.dumps(slip))
+        figures = json.loads(run("--report", self.slip).stdout)
+        self.assertEqual(figures["oddsFormat"], "american")
+        # 5/6 won, 10/11 half won, 4.00 in a dead heat of three, 100 on each.
+        self.assertAlmostEqual(figures["totalReturn"], 550 / 3 + 50 * (21 / 11 + 1) + 400 / 3, places=10)
+        # --odds are read in the slip's format unless --odds-format says otherwise.
+        self.assertAlmostEqual(json.loads(run("--report", self.slip, "--odds", "+150").stdout)["maxReturn"],
+                               250 + 2100 / 11 + 400, places=10)
+        decimal = json.loads(run("--report", self.slip, "--odds", "150", "--odds-format", "decimal").stdout)
+        self.assertEqual(decimal["version"], 2)
+        self.assertAlmostEqual(decimal["maxReturn"], 15000 + 2100 / 11 + 400, places=8)
+        # A newer result in an older version is refused, naming the file.
+        self.write(self.slip, json.dumps(dict(marked_slip(), events=[dict(e, outcome="half-won") for e in marked_slip()["events"]])))
+        result = run("--report", self.slip)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("the outcome of event 1", result.stderr)
 
     def test_an_interrupted_export_leaves_no_file_and_ends_by_the_signal(self):
         old = self.path("old.csv")

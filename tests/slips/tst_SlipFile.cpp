@@ -1,5 +1,6 @@
 // Slip files: the round trip to the bit, every kind of bad file refused with its reason, and the
 // atomic save that never loses the old file.
+#include "OddsEntry.h"
 #include "Slip.h"
 
 #include <QDir>
@@ -101,6 +102,9 @@ private slots:
     void sizesAndStakeModeMakeVersionThree();
     void badSizesAndStakeModesAreRefused_data();
     void badSizesAndStakeModesAreRefused();
+    void exactOddsAndNewerResultsMakeVersionFour();
+    void badVersionFourSlipsAreRefused_data();
+    void badVersionFourSlipsAreRefused();
     void stakesInWholeCentsAreRead_data();
     void stakesInWholeCentsAreRead();
     void badFilesAreRefusedWithTheirReason_data();
@@ -270,6 +274,114 @@ void tst_SlipFile::badSizesAndStakeModesAreRefused()
     }
 }
 
+namespace {
+
+// A slip of a fraction won, an American price half won and a decimal in a dead heat of three,
+// shown as fractions: version 4.
+ui::Slip exactSlip()
+{
+    ui::Slip slip{3, 2, 30.0, {}};
+    core::enterOdds(slip.events[0], "5/6", core::OddsFormat::Fractional, '.');
+    core::enterOdds(slip.events[1], "-110", core::OddsFormat::American, '.');
+    slip.events[1].Outcome = core::OutcomeCode::HalfWon;
+    slip.events[2].Odds = 40000;
+    slip.events[2].Outcome = core::OutcomeCode::DeadHeat3;
+    slip.oddsFormat = core::OddsFormat::Fractional;
+    return slip;
+}
+
+// exactSlip's JSON with its first event, or the slip itself when `event` is empty, given the field.
+QByteArray exactSlipWith(const char *field, const QByteArray &value, bool inEvent = true, int version = 4)
+{
+    QJsonObject root = QJsonDocument::fromJson(ui::slipJson(exactSlip())).object();
+    const QJsonValue json = QJsonDocument::fromJson("[" + value + "]").array().at(0);
+    if (inEvent) {
+        QJsonArray events = root.value(QStringLiteral("events")).toArray();
+        QJsonObject first = events.at(0).toObject();
+        first.insert(QLatin1String(field), json);
+        events.replace(0, first);
+        root.insert(QStringLiteral("events"), events);
+    } else {
+        root.insert(QLatin1String(field), json);
+    }
+    root.insert(QStringLiteral("version"), version);
+    return QJsonDocument(root).toJson();
+}
+
+} // namespace
+
+void tst_SlipFile::exactOddsAndNewerResultsMakeVersionFour()
+{
+    const ui::Slip slip = exactSlip();
+    const QByteArray json = ui::slipJson(slip);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 4);
+    QCOMPARE(root.value(QStringLiteral("oddsFormat")).toString(), QStringLiteral("fractional"));
+    const QJsonArray events = root.value(QStringLiteral("events")).toArray();
+    QCOMPARE(events[0].toObject().value(QStringLiteral("odds")).toArray(), (QJsonArray{5, 6}));
+    QCOMPARE(events[0].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("fractional"));
+    QCOMPARE(events[1].toObject().value(QStringLiteral("odds")).toArray(), (QJsonArray{10, 11}));
+    QCOMPARE(events[1].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("american"));
+    QCOMPARE(events[1].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("half-won"));
+    QCOMPARE(events[2].toObject().value(QStringLiteral("odds")).toInteger(), 400);
+    QCOMPARE(events[2].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("decimal"));
+    QCOMPARE(events[2].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("dead-heat-3"));
+    QVERIFY(ui::sameSlip(ui::parseSlip(json), slip));
+
+    // Any one of them alone needs version 4; the same odds typed as a decimal do not.
+    ui::Slip formatOnly{3, 2, 30.0, {}};
+    formatOnly.oddsFormat = core::OddsFormat::American;
+    ui::Slip resultOnly{3, 2, 30.0, {}};
+    resultOnly.events[23].Outcome = core::OutcomeCode::HalfLost;
+    ui::Slip formOnly{3, 2, 30.0, {}};
+    core::enterOdds(formOnly.events[23], "1/4", core::OddsFormat::Fractional, '.');
+    ui::Slip decimal{3, 2, 30.0, {}};
+    core::enterOdds(decimal.events[23], "1.25", core::OddsFormat::Fractional, '.');
+    QVERIFY(!ui::sameSlip(formOnly, decimal));
+    for (const ui::Slip &one : {formatOnly, resultOnly, formOnly}) {
+        const QByteArray written = ui::slipJson(one);
+        QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("version")).toInteger(), 4);
+        QVERIFY(ui::sameSlip(ui::parseSlip(written), one));
+        QVERIFY(!ui::sameSlip(one, decimal));
+    }
+    QVERIFY(ui::slipJson(decimal).contains("\"version\": 2"));
+}
+
+void tst_SlipFile::badVersionFourSlipsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    const QString badFraction = QStringLiteral("the odds of event 1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, each at most 1000000");
+    QTest::newRow("fraction over zero") << exactSlipWith("odds", "[5, 0]") << badFraction;
+    QTest::newRow("fraction negative") << exactSlipWith("odds", "[-1, 6]") << badFraction;
+    QTest::newRow("fraction too large") << exactSlipWith("odds", "[1000001, 1]") << badFraction;
+    QTest::newRow("fraction not whole") << exactSlipWith("odds", "[5.5, 6]") << badFraction;
+    QTest::newRow("fraction of three") << exactSlipWith("odds", "[5, 6, 7]") << badFraction;
+    QTest::newRow("fraction as text") << exactSlipWith("odds", "\"5/6\"") << badFraction;
+    QTest::newRow("fraction as hundredths") << exactSlipWith("odds", "183") << badFraction;
+    QTest::newRow("decimal as a fraction") << exactSlipWith("form", "\"decimal\"")
+                                           << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    QTest::newRow("an unknown form") << exactSlipWith("form", "\"moneyline\"")
+                                     << QStringLiteral("the form of the odds of event 1 must be \"decimal\", \"fractional\" or \"american\"");
+    QTest::newRow("an unknown result") << exactSlipWith("outcome", "\"half\"")
+                                       << QStringLiteral("the outcome of event 1 must be one of \"won\", \"lost\", \"returned\", \"half-won\", \"half-lost\", \"dead-heat-2\", \"dead-heat-3\", \"dead-heat-4\"");
+    QTest::newRow("an unknown odds format") << exactSlipWith("oddsFormat", "\"Fractional\"", false)
+                                            << QStringLiteral("\"oddsFormat\" must be \"decimal\", \"fractional\" or \"american\"");
+    QByteArray noFormat = exactSlipWith("oddsFormat", "\"decimal\"", false);
+    noFormat.replace("\"oddsFormat\": \"decimal\",", "");
+    QTest::newRow("no odds format") << noFormat << QStringLiteral("the slip has no field \"oddsFormat\"");
+    QByteArray noForm = exactSlipWith("form", "\"decimal\"");
+    noForm.replace("\"form\": \"decimal\",", "");
+    QTest::newRow("no form") << noForm << QStringLiteral("event 1 has no field \"form\"");
+    QTest::newRow("odds format in version 3") << exactSlipWith("oddsFormat", "\"decimal\"", false, 3) << QStringLiteral("the slip has an unknown field \"oddsFormat\"");
+    // A version 3 slip knows only the three results of old.
+    QJsonObject halfWon = QJsonDocument::fromJson(ui::slipJson(ui::Slip{4, 2, 10.0, {}}).replace("\"outcome\": \"won\"", "\"outcome\": \"half-won\"")).object();
+    QTest::newRow("a newer result in version 2") << QJsonDocument(halfWon).toJson()
+                                                 << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
+}
+
+void tst_SlipFile::badVersionFourSlipsAreRefused() { badSizesAndStakeModesAreRefused(); }
+
 void tst_SlipFile::stakesInWholeCentsAreRead_data()
 {
     QTest::addColumn<QByteArray>("written");
@@ -302,8 +414,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
     QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
                                     << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
-    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "4")
-                                     << QStringLiteral("written by a newer Sorvanta (slip version 4; this one reads version 3)");
+    QTest::newRow("a newer version") << withField(QStringLiteral("version"), "5")
+                                     << QStringLiteral("written by a newer Sorvanta (slip version 5; this one reads version 4)");
     QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");

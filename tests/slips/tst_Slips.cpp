@@ -352,7 +352,7 @@ void tst_Slips::badFilesChangeNothing_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
     QByteArray newer = ui::slipJson(ui::Slip{});
-    newer.replace("\"version\": 2", "\"version\": 4");
+    newer.replace("\"version\": 2", "\"version\": 5");
     QByteArray kAboveN = ui::slipJson(ui::Slip{});
     kAboveN.replace("\"k\": 3", "\"k\": 9");
     QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "it is not JSON";
