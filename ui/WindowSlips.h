@@ -24,6 +24,7 @@ public:
     const core::Bankers &bankers() const override;
     std::uint32_t sizes() const override;
     core::StakeBasis stakeBasis() const override;
+    core::OddsFormat oddsFormat() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
     void showSlip(const Slip &slip) override;

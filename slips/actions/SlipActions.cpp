@@ -204,6 +204,7 @@ std::optional<Slip> SlipActions::shownSlip() const
     if (slip.sizes == core::sizesFrom(slip.k, slip.k))
         slip.sizes = 0;
     slip.stakeBasis = form_.stakeBasis();
+    slip.oddsFormat = form_.oddsFormat();
     return slip;
 }
 

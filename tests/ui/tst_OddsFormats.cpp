@@ -4,6 +4,8 @@
 
 #include "OddsFormatMenu.h"
 #include "OddsFormatSetting.h"
+#include "Slip.h"
+#include "SlipActions.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -26,6 +28,7 @@ private slots:
     void newerResultsCountAsHandWorked();
     void theFormatIsInTheGridsMenusAndOnTheKeyboard();
     void theChosenFormatIsKeptBetweenRuns();
+    void aSlipKeepsTheFormatAndTheExactOdds();
 };
 
 namespace {
@@ -309,6 +312,42 @@ void tst_OddsFormats::theChosenFormatIsKeptBetweenRuns()
     ui::rememberOddsFormat(third.form, settings);
     QVERIFY(third.form.oddsFormat() == OddsFormat::Decimal);
     QCOMPARE(third.grid(0, 1), QStringLiteral("1.25"));
+}
+
+void tst_OddsFormats::aSlipKeepsTheFormatAndTheExactOdds()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("fractional.sorvanta"));
+    QSettings settings(folder.filePath(QStringLiteral("sorvanta.conf")), QSettings::IniFormat);
+    core::EventTable saved;
+    {
+        test::Window window;
+        choose(window.form, OddsFormat::Fractional);
+        window.typeInCell(0, 1, QStringLiteral("5/6"));
+        window.typeInCell(1, 1, QStringLiteral("100/30"));
+        window.typeInCell(1, 2, QStringLiteral("dh3"));
+        window.typeInCell(2, 2, QStringLiteral("h+"));
+        QVERIFY(window.form.findChild<ui::SlipActions *>()->saveSlip(path));
+        QVERIFY(ui::readSlip(path).oddsFormat == OddsFormat::Fractional);
+        saved = window.form.events();
+        // The format alone is a change of the slip, and going back is none.
+        choose(window.form, OddsFormat::Decimal);
+        QVERIFY(window.form.isWindowModified());
+        choose(window.form, OddsFormat::Fractional);
+        QVERIFY(!window.form.isWindowModified());
+    }
+    test::Window window;
+    ui::rememberOddsFormat(window.form, settings);
+    choose(window.form, OddsFormat::American);
+    QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    QVERIFY(window.form.events() == saved);
+    QVERIFY(window.form.oddsFormat() == OddsFormat::Fractional);
+    QCOMPARE((QStringList{window.grid(0, 1), window.grid(1, 1), window.grid(1, 2), window.grid(2, 2)}),
+             (QStringList{"5/6", "10/3", "dh3", "h+"}));
+    QVERIFY(!window.form.isWindowModified());
+    // Opening a slip shows its format; the one kept for the next start is the user's last choice.
+    QCOMPARE(settings.value(QStringLiteral("oddsFormat")).toString(), QStringLiteral("american"));
 }
 
 QTEST_MAIN(tst_OddsFormats)
