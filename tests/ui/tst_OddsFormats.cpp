@@ -104,6 +104,7 @@ void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat_data()
     row("american -1000000", OddsFormat::American, "-1000000", "-1000000", "1.00");
     row("american 99 is no price", OddsFormat::American, "99", "0.00", "0.00");
     row("american -50 is no price", OddsFormat::American, "-50", "0.00", "0.00");
+    row("american +2000000 is beyond the prices", OddsFormat::American, "+2000000", "0.00", "0.00");
     row("american words", OddsFormat::American, "abc", "0.00", "0.00");
 }
 
