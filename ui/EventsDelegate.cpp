@@ -2,7 +2,7 @@
 #include "EventsDelegate.h"
 
 #include "EventsColumn.h"
-#include "Results.h"
+#include "ResultWords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,12 +14,6 @@ namespace ui {
 namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The results the pick list has always offered, as they always were.
-bool firstResult(core::OutcomeCode code)
-{
-    return code == core::OutcomeCode::Won || code == core::OutcomeCode::Lost || code == core::OutcomeCode::Returned;
-}
 
 } // namespace
 
@@ -37,9 +31,9 @@ QWidget *EventsDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         for (const core::ResultEntry &result : core::resultTable()) {
             box->addItem(text(result.text));
             // The newer codes are read out, and shown in their tips, as the words they stand for.
-            if (!firstResult(result.code)) {
-                box->setItemData(box->count() - 1, text(result.spokenName), Qt::AccessibleTextRole);
-                box->setItemData(box->count() - 1, text(result.spokenName), Qt::ToolTipRole);
+            if (const QString words = resultWords(result.code); !words.isEmpty()) {
+                box->setItemData(box->count() - 1, words, Qt::AccessibleTextRole);
+                box->setItemData(box->count() - 1, words, Qt::ToolTipRole);
             }
         }
         box->setFrame(false);

@@ -14,6 +14,7 @@
 #include "OddsEntry.h"
 #include "OddsFormatMenu.h"
 #include "Recalculation.h"
+#include "ResultWords.h"
 #include "Returns.h"
 #include "SizesButton.h"
 #include "SlipActions.h"
@@ -167,13 +168,13 @@ void TForm1::buildLayout()
     resize(layout::Client);
     move(layout::WindowPosition);
 
-    gridModel_ = new PullTableModel(
-        {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
-         [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
-         [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
-         [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; },
-         [this](TGridCell cell) { return bankers_.holds(cell.row + 1) ? QStringLiteral("Banker") : QString(); }},
-        this);
+    gridModel_
+        = new PullTableModel({[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
+                              [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
+                              [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
+                              [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; },
+                              [this](TGridCell cell) { return gridCellDescription(cell); }},
+                             this);
     gridModel_->setShape(24, 4);
     gridModel_->setHeaderCaptions(
         {QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
@@ -487,6 +488,19 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
     default:
         return {};
     }
+}
+
+QString TForm1::gridCellDescription(TGridCell cell) const
+{
+    QStringList description;
+    // Decision: a newer result's code is also said in words, as its pick list item is.
+    if (cell.column == OutcomeColumn) {
+        if (const QString words = resultWords(events_[static_cast<std::size_t>(cell.row)].Outcome); !words.isEmpty())
+            description << words;
+    }
+    if (bankers_.holds(cell.row + 1))
+        description << QStringLiteral("Banker");
+    return description.join(QStringLiteral(", "));
 }
 
 QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const

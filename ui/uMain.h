@@ -76,6 +76,9 @@ public:
     void GridChange(QObject *Sender);
     QString GridGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridGetCellColors(QObject *Sender, TGridCell Cell) const;
+    // What a screen reader says of an events grid cell after its text: "Banker" in a banker's row,
+    // and a newer result in words.
+    QString gridCellDescription(TGridCell cell) const;
     void GridSetEditText(QObject *Sender, TGridCell Cell, const QString &Value);
     QString GridVGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridVGetCellColors(QObject *Sender, TGridCell Cell) const;

@@ -203,6 +203,12 @@ void tst_OddsFormats::thePickListOffersTheNewerResultsAfterTheFirstThree()
     QCOMPARE(window.grid(0, 2), QStringLiteral("dh3"));
     const ui::CellTextWidth widthOf(*window.form.Grid);
     QVERIFY(window.form.Grid->columnWidth(2) >= widthOf(QStringLiteral("dh3")));
+    // In the grid a screen reader hears it in words too, before a banker mark's word.
+    window.form.toggleBanker(0);
+    QAbstractItemModel &model = *window.form.Grid->model();
+    QCOMPARE(model.index(0, 2).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Dead heat of 3, Banker"));
+    QCOMPARE(model.index(0, 1).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Banker"));
+    QCOMPARE(model.index(1, 2).data(Qt::AccessibleDescriptionRole), QVariant());
 }
 
 void tst_OddsFormats::typedResultCodes_data()
