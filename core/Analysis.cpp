@@ -17,6 +17,7 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -328,7 +329,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
         everyEventWon = everyEventWon && eventAt(event).Outcome == OutcomeCode::Won;
     const bool walked = std::visit(
         [&](const auto &won) {
-            const Totals totals{system, perBet, won, everyEventWon, stop};
+            const Totals<std::decay_t<decltype(won)>> totals{system, perBet, won, everyEventWon, stop};
             // A system of one size keeps the walks it has always had, which share work between the rows.
             return std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
                                              : totals.ofSeveralSizes(result, events);

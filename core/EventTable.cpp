@@ -38,7 +38,7 @@ namespace {
 
 using Wide = WideInt;
 
-// The effective odds × 10000 as a ratio in lowest terms, its denominator at least 1.
+// The effective odds × 10000 as a ratio, its denominator at least 1 (not reduced).
 struct WideRatio {
     Wide numerator;
     Wide denominator;
@@ -48,31 +48,58 @@ WideRatio effectiveScaledOdds(const EventRecord &event)
 {
     const ResultEntry &result = resultEntry(event.Outcome);
     const Wide denominator = static_cast<Wide>(event.OddsDenominator);
-    const Wide numerator
-        = result.oddsWeight * static_cast<Wide>(event.Odds) + result.oneWeight * Wide{OddsScale} * denominator;
-    const Wide scaledDenominator = result.divisor * denominator;
-    const Wide common = numerator == 0 ? scaledDenominator : greatestCommonDivisor(numerator, scaledDenominator);
-    return {numerator / common, scaledDenominator / common};
+    return {result.oddsWeight * static_cast<Wide>(event.Odds) + result.oneWeight * Wide{OddsScale} * denominator,
+            result.divisor * denominator};
 }
 
-[[maybe_unused]] constexpr Wide Bits64 = Wide{1} << 64;
+constexpr Wide Bits64 = Wide{1} << 64;
+
+// The effective odds × 10000 of decimal odds won, lost or returned, by far the most common: whole
+// numbers already. None for any other.
+std::optional<std::int64_t> plainDecimalOdds(const EventRecord &event)
+{
+    if (event.OddsDenominator != 1)
+        return std::nullopt;
+    switch (event.Outcome) {
+    case OutcomeCode::Won:
+        return event.Odds;
+    case OutcomeCode::Returned:
+        return OddsScale;
+    case OutcomeCode::Lost:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
 long double EffectiveOdds(const EventRecord &event)
 {
-    const WideRatio ratio = effectiveScaledOdds(event);
+    if (const std::optional<std::int64_t> plain = plainDecimalOdds(event))
+        return static_cast<long double>(*plain);
+    WideRatio ratio = effectiveScaledOdds(event);
+    // Parts below 2^64 convert exactly, and the quotient of the same ratio in other terms is the
+    // same; only beyond that are they reduced, which brings them below 2^64 (see the header).
+    if (magnitude(ratio.numerator) >= Bits64 || ratio.denominator >= Bits64) {
+        const Wide common = greatestCommonDivisor(ratio.numerator, ratio.denominator);
+        ratio = {ratio.numerator / common, ratio.denominator / common};
+    }
     assert(magnitude(ratio.numerator) < Bits64 && ratio.denominator < Bits64);
     return static_cast<long double>(ratio.numerator) / static_cast<long double>(ratio.denominator);
 }
 
 std::optional<std::int64_t> wholeEffectiveOdds(const EventRecord &event)
 {
+    if (const std::optional<std::int64_t> plain = plainDecimalOdds(event))
+        return plain;
     const WideRatio ratio = effectiveScaledOdds(event);
-    if (ratio.denominator != 1 || ratio.numerator > std::numeric_limits<std::int64_t>::max()
-        || ratio.numerator < std::numeric_limits<std::int64_t>::min())
+    if (ratio.numerator % ratio.denominator != 0)
         return std::nullopt;
-    return static_cast<std::int64_t>(ratio.numerator);
+    const Wide whole = ratio.numerator / ratio.denominator;
+    if (whole > std::numeric_limits<std::int64_t>::max() || whole < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return static_cast<std::int64_t>(whole);
 }
 
 bool lowerOdds(const EventRecord &a, const EventRecord &b)

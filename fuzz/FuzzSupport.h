@@ -174,11 +174,23 @@ private:
     std::size_t at_ = 0;
 };
 
-// One of the three outcomes, drawn from one byte.
+// One of the results, drawn from one byte: the three of old for 0 to 2, as they always were.
 inline core::OutcomeCode readOutcome(ByteReader &input)
 {
-    const std::uint8_t outcome = input.byte() % 3;
-    return outcome == 0 ? core::OutcomeCode::Won : outcome == 1 ? core::OutcomeCode::Returned : core::OutcomeCode::Lost;
+    const std::size_t outcome = input.byte() % core::resultTable().size();
+    if (outcome < 3)
+        return outcome == 0 ? core::OutcomeCode::Won
+            : outcome == 1  ? core::OutcomeCode::Returned
+                            : core::OutcomeCode::Lost;
+    return core::resultTable()[outcome].code;
+}
+
+// Odds kept exactly as the fraction 1 + a/b typed, a from 0 and b from 1, each at most 1,000,000.
+inline void readExactOdds(ByteReader &input, core::EventRecord &event)
+{
+    const auto a = static_cast<std::int64_t>(input.integral<std::uint32_t>() % 1'000'001);
+    const auto b = static_cast<std::int64_t>(input.integral<std::uint32_t>() % 1'000'000 + 1);
+    core::setOddsRatio(event, a, b, core::OddsFormat::Fractional);
 }
 
 } // namespace fuzz

@@ -23,7 +23,7 @@
 namespace {
 
 // Odds as stored: mostly a few everyday values (equal odds are where the order of the losers
-// matters), sometimes zero, negative or near the top of the fixed-point range.
+// matters), sometimes zero, negative, near the top of the fixed-point range or an exact fraction.
 core::EventRecord readEvent(fuzz::ByteReader &input)
 {
     core::EventRecord event;
@@ -40,6 +40,8 @@ core::EventRecord readEvent(fuzz::ByteReader &input)
         event.Odds = (static_cast<std::int64_t>(amount) + 1) * 140000000000000; // odds up to about 9.2e14
         break;
     case 3:
+        fuzz::readExactOdds(input, event);
+        break;
     case 4:
     case 5:
         event.Odds = 10000 + static_cast<std::int64_t>(amount % 4) * 5000; // 1.00 to 2.50

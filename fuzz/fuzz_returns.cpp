@@ -29,8 +29,8 @@ namespace {
 // Above this many combinations a system is skipped, to keep each run short (C(16, 8) = 12870).
 constexpr std::int64_t MostCombinations = 13000;
 
-// Odds as stored: whole hundredths, mostly everyday odds, sometimes zero, negative or near the
-// top of the fixed-point range (which is how a product leaves the double range).
+// Odds as stored: whole hundredths, mostly everyday odds, sometimes zero, negative, near the top
+// of the fixed-point range (which is how a product leaves the double range) or an exact fraction.
 core::EventRecord readEvent(fuzz::ByteReader &input)
 {
     core::EventRecord event;
@@ -45,6 +45,9 @@ core::EventRecord readEvent(fuzz::ByteReader &input)
         break;
     case 2:
         event.Odds = static_cast<std::int64_t>(amount % 92233720) * 100000000000; // odds up to about 9.2e14
+        break;
+    case 3:
+        fuzz::readExactOdds(input, event);
         break;
     default:
         event.Odds = static_cast<std::int64_t>(amount % 100000) * 100; // 0.00 to 999.99

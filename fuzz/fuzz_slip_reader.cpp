@@ -4,6 +4,7 @@
 // Input: the bytes of a slip file.
 #include "EditLimits.h"
 #include "FuzzSupport.h"
+#include "OddsEntry.h"
 #include "Slip.h"
 
 #include <cmath>
@@ -26,13 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                        && ui::stakeCents(*slip.stake) && ui::stakeOfCents(*ui::stakeCents(*slip.stake)) == *slip.stake,
                    "stake " + fuzz::describe(static_cast<long double>(*slip.stake)));
     for (const core::EventRecord &event : slip.events) {
-        FUZZ_CHECK(event.Odds % 100 == 0, "odds not whole hundredths: " + std::to_string(event.Odds));
-        FUZZ_CHECK(event.Odds / 100 <= ui::SlipOddsLimit && event.Odds / 100 >= -ui::SlipOddsLimit,
-                   "odds " + std::to_string(event.Odds));
-        FUZZ_CHECK(event.Outcome == core::OutcomeCode::Won || event.Outcome == core::OutcomeCode::Lost
-                       || event.Outcome == core::OutcomeCode::Returned,
+        const std::string odds = std::to_string(event.Odds) + " / " + std::to_string(event.OddsDenominator);
+        if (event.Form == core::OddsFormat::Decimal) {
+            FUZZ_CHECK(event.OddsDenominator == 1 && event.Odds % 100 == 0, "odds not whole hundredths: " + odds);
+            FUZZ_CHECK(event.Odds / 100 <= ui::SlipOddsLimit && event.Odds / 100 >= -ui::SlipOddsLimit, "odds " + odds);
+        } else {
+            // 1 + a/b with a and b at most 1,000,000: at least 1, the denominator at most b.
+            FUZZ_CHECK(event.OddsDenominator >= 1 && event.OddsDenominator <= 1'000'000
+                           && event.Odds >= core::OddsScale * event.OddsDenominator
+                           && event.Odds <= (1'000'000 + 1) * core::OddsScale * event.OddsDenominator,
+                       "exact odds " + odds);
+            FUZZ_CHECK(event.Form == core::OddsFormat::Fractional || event.Form == core::OddsFormat::American,
+                       "form " + std::to_string(static_cast<int>(event.Form)));
+        }
+        FUZZ_CHECK(core::resultEntry(event.Outcome).code == event.Outcome,
                    "outcome " + std::to_string(static_cast<int>(event.Outcome)));
     }
+    FUZZ_CHECK(core::oddsFormatNamed(core::oddsFormatName(slip.oddsFormat)) == slip.oddsFormat, "the odds format");
     ui::Slip again;
     try {
         again = ui::parseSlip(ui::slipJson(slip));

@@ -266,8 +266,9 @@ QByteArray slipJson(const Slip &slip)
     for (int e = 1; e <= core::MaxEvents; ++e) {
         const core::EventRecord &event = slip.events[static_cast<std::size_t>(e - 1)];
         const std::string_view outcome = core::resultEntry(event.Outcome).slipName;
-        QJsonObject object{{QStringLiteral("outcome"), QLatin1String(outcome.data(), outcome.size())},
-                           {QStringLiteral("banker"), slip.bankers.holds(e)}};
+        QJsonObject object{
+            {QStringLiteral("outcome"), QLatin1String(outcome.data(), static_cast<qsizetype>(outcome.size()))},
+            {QStringLiteral("banker"), slip.bankers.holds(e)}};
         if (event.Form == core::OddsFormat::Decimal) {
             object.insert(QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100)));
         } else {

@@ -143,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1/2", Fractional, OutcomeCode::Won}},
                    21.75}));
 
+TEST(ExactOdds, BoundTheProductsByTheirEffectiveOdds)
+{
+    const core::EventTable events = eventsOf({{"5/6", Fractional, OutcomeCode::Won},
+                                              {"1.90", Decimal, OutcomeCode::HalfWon},
+                                              {"4.00", Decimal, OutcomeCode::DeadHeat3}});
+    const core::ProductBound bound = core::productBound(events, 3, 2);
+    EXPECT_NEAR(static_cast<double>(bound.magnitude), 11.0 / 6.0 * 1.45, 1e-15); // 4.00 counts only 1.3333…
+    EXPECT_FALSE(bound.negative);
+}
+
 TEST(ExactOdds, OrderTheLossesAsRatios)
 {
     // 5/6 is 1.8333…, below 1.84 though its stored numerator is larger.

@@ -1,0 +1,109 @@
+// Fuzzes odds typed in each format and the result codes: a text is either stored whole or fails
+// and stores nothing; decimal reading is today's to the bit, and any text the fraction or price
+// grammar does not take is read as in decimal (or, for a whole number in American, is odds of 0);
+// every stored odds shows in each format as text that reads back to the same odds; the effective
+// odds of every result are finite, and whole exactly when the integer walk may take them.
+//
+// Input: the first byte picks the format (0 to 2) and the result (the rest), the remaining bytes
+// are the text.
+#include "EventTable.h"
+#include "Failure.h"
+#include "FuzzSupport.h"
+#include "NumberText.h"
+#include "OddsEntry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string describe(const core::EventRecord &event)
+{
+    return std::to_string(event.Odds) + " / (10000 × " + std::to_string(event.OddsDenominator) + "), form "
+        + std::string(core::oddsFormatName(event.Form));
+}
+
+// The odds a decimal cell stores for the text, or none when it fails.
+bool decimalReading(std::string_view text, core::EventRecord &event)
+{
+    try {
+        core::setOdds(event, core::oddsEntry(text, '.'));
+        return true;
+    } catch (const core::FloatingPointError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto format = static_cast<core::OddsFormat>(data[0] % 3);
+    const core::OutcomeCode outcome = core::resultTable()[(data[0] / 3) % core::resultTable().size()].code;
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+    const std::string about = std::string(core::oddsFormatName(format)) + " \"" + std::string(text) + "\"";
+
+    core::EventRecord before;
+    before.Outcome = outcome;
+    core::setOddsRatio(before, 5, 6, core::OddsFormat::Fractional); // not the default, so a change would show
+    core::EventRecord event = before;
+    bool stored = true;
+    try {
+        core::enterOdds(event, text, format, '.');
+    } catch (const core::FloatingPointError &) {
+        stored = false;
+    }
+    FUZZ_CHECK(event.Outcome == outcome, "entering odds leaves the result: " + about);
+    if (!stored) {
+        FUZZ_CHECK(event == before, "a failed entry stores nothing: " + about + ", " + describe(event));
+        core::EventRecord decimal = before;
+        FUZZ_CHECK(!decimalReading(text, decimal), "only a text the decimal reading fails on fails: " + about);
+        return 0;
+    }
+
+    if (event.Form == core::OddsFormat::Decimal) {
+        core::EventRecord decimal = before;
+        const bool read = decimalReading(text, decimal);
+        // In American a whole number that is no price is odds of 0 without the decimal reading.
+        FUZZ_CHECK((read && decimal == event) || (format == core::OddsFormat::American && event.Odds == 0),
+                   "text no format takes is read as in decimal: " + about + ", " + describe(event));
+        FUZZ_CHECK(format != core::OddsFormat::Decimal || (read && decimal == event),
+                   "decimal reading is today's: " + about);
+    } else {
+        FUZZ_CHECK(event.Form == format, "exact odds keep the form they were typed in: " + about);
+        FUZZ_CHECK(event.OddsDenominator >= 1 && event.OddsDenominator <= core::OddsPartLimit
+                       && event.Odds >= core::OddsScale * event.OddsDenominator,
+                   "exact odds are 1 or more, the denominator within range: " + about + ", " + describe(event));
+    }
+
+    // Each format's text reads back to the same odds, except the decimal text of exact odds, which
+    // reads back as hundredths.
+    for (const core::OddsFormat shownIn :
+         {core::OddsFormat::Decimal, core::OddsFormat::Fractional, core::OddsFormat::American}) {
+        const std::string shown = core::oddsTextIn(event, shownIn, '.');
+        core::EventRecord again;
+        core::enterOdds(again, shown, shownIn, '.');
+        const bool decimalText = shown == core::oddsText(core::oddsValue(event), '.');
+        FUZZ_CHECK(core::oddsValue(again) == core::oddsValue(event)
+                       || (decimalText && event.Form != core::OddsFormat::Decimal),
+                   "\"" + shown + "\" in " + std::string(core::oddsFormatName(shownIn)) + " reads back: " + about + ", "
+                       + describe(event));
+    }
+
+    const long double effective = core::EffectiveOdds(event);
+    FUZZ_CHECK(std::isfinite(effective), "finite effective odds: " + about);
+    if (const std::optional<std::int64_t> whole = core::wholeEffectiveOdds(event))
+        FUZZ_CHECK(static_cast<long double>(*whole) == effective, "whole effective odds are exact: " + about);
+    else
+        FUZZ_CHECK(effective != std::nearbyintl(effective) || std::fabs(effective) >= 0x1p62L,
+                   "effective odds that are whole take the integer walk: " + about + ", " + fuzz::describe(effective));
+
+    // Any text names a result, and the newer codes only as their whole text.
+    const core::OutcomeCode named = core::ParseOutcome(text);
+    FUZZ_CHECK(core::resultEntry(named).code == named, "a text names a result in the table: " + about);
+    return 0;
+}
