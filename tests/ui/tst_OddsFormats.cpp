@@ -173,6 +173,17 @@ void tst_OddsFormats::typingIsStoredBeforeTheFormatChanges()
     choose(window.form, OddsFormat::American);
     QCOMPARE(window.grid(0, 1), QStringLiteral("+175"));
     QCOMPARE(window.editorText(), QStringLiteral("+175"));
+
+    // Odds beyond the range are reported as on a move, and never read in the next format.
+    test::MessageRecorder recorder;
+    QLineEdit *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1e15"));
+    choose(window.form, OddsFormat::Decimal);
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Invalid floating point operation.")});
+    QCOMPARE(window.grid(0, 1), QStringLiteral("2.75"));
+    QCOMPARE(window.editorText(), QStringLiteral("2.75"));
 }
 
 void tst_OddsFormats::thePickListOffersTheNewerResultsAfterTheFirstThree()
