@@ -208,6 +208,21 @@ def take_context_menu(display):
     display.capture_around(window, 6, 7, 600, 470, picture("context-menu.png"))
 
 
+def take_fractional(display):
+    """Odds typed as fractions, with a half won and a dead heat of 3; the format chosen by keys."""
+    window = display.start(slip(5, 3, 10, []))
+    display.click(window, event_cell("Odd", 1))
+    display.keys("shift+F10", "Up", "Right", "f")    # the editor's menu, Odds format, Fractional
+    for odds, result in [("5/2", "+"), ("8/13", "h+"), ("100/30", "dh3"), ("evens", "+"), ("11/10", "-")]:
+        display.run("xdotool", "type", "--delay", "50", "--", odds)
+        display.keys("Right")
+        display.run("xdotool", "type", "--delay", "50", "--", result)
+        display.keys("Down", "Left")
+    display.click(window, CALC)
+    display.away()
+    display.capture(window, picture("fractional.png"))
+
+
 def take_export_progress(display):
     odds = repeated([105, 142, 179, 216, 253, 290, 327], 24)
     window = display.start(slip(24, 12, 100, odds, "".join(repeated("++1+-++", 24))))
@@ -240,7 +255,7 @@ def main():
         display = Display(folder)
         try:
             takes = (take_start, take_four_events, take_full_scale, take_bankers, take_analysis, take_lucky15,
-                     take_context_menu, take_export_progress)
+                     take_context_menu, take_fractional, take_export_progress)
             # SCREENSHOTS=lucky15,bankers retakes only those pictures.
             only = [name for name in os.environ.get("SCREENSHOTS", "").split(",") if name]
             for take in (take for take in takes if not only or take.__name__[len("take_"):] in only):

@@ -2,6 +2,7 @@
 #include "EventsDelegate.h"
 
 #include "EventsColumn.h"
+#include "ResultWords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +10,12 @@
 #include <QLineEdit>
 
 namespace ui {
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+} // namespace
 
 EventsDelegate::EventsDelegate(QWidget *view) : QStyledItemDelegate(view), view_(view) { }
 
@@ -18,13 +25,49 @@ QWidget *EventsDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         auto *box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems({QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("1")});
+        // Decision: no completion. A typed "h" or "d" is read by its first character, as ever,
+        // never completed to a newer result's code; the codes are typed whole.
+        box->setCompleter(nullptr);
+        for (const core::ResultEntry &result : core::resultTable()) {
+            box->addItem(text(result.text));
+            // The newer codes are read out, and shown in their tips, as the words they stand for.
+            if (const QString words = resultWords(result.code); !words.isEmpty()) {
+                box->setItemData(box->count() - 1, words, Qt::AccessibleTextRole);
+                box->setItemData(box->count() - 1, words, Qt::ToolTipRole);
+            }
+        }
         box->setFrame(false);
+        offerMenu(*box);
         return box;
     }
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
+    offerMenu(*edit);
     return edit;
+}
+
+void EventsDelegate::offerMenu(QWidget &editor) const
+{
+    if (!menuAddition_)
+        return;
+    auto *box = qobject_cast<QComboBox *>(&editor);
+    QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(&editor);
+    // A pick list passes the menu key on to its line edit, a right click reaches the line edit
+    // directly: both ask for the same menu.
+    for (QWidget *asked : {static_cast<QWidget *>(box), static_cast<QWidget *>(edit)}) {
+        if (!asked)
+            continue;
+        asked->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(asked, &QWidget::customContextMenuRequested, asked, [asked, edit, addition = menuAddition_](QPoint at) {
+            QMenu *menu = edit->createStandardContextMenu();
+            if (addition) {
+                menu->addSeparator();
+                menu->addMenu(addition);
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(asked->mapToGlobal(at));
+        });
+    }
 }
 
 void EventsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

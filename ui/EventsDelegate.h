@@ -1,6 +1,7 @@
 // The events grid's editors: a line edit for odds, an editable pick list for outcomes.
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -19,11 +20,18 @@ public:
     // Loads the editor's text again, over what was typed: the cell's value was replaced from outside.
     void reloadEditor(QWidget *editor, const QModelIndex &index) const;
 
+    // The menu that the context menu of every editor made from now on offers below the line
+    // edit's own entries; none leaves the line edit's menu as it is.
+    void setMenuAddition(QMenu *menu) { menuAddition_ = menu; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void offerMenu(QWidget &editor) const;
+
     QWidget *view_;
+    QPointer<QMenu> menuAddition_;
     // The editor whose text was loaded when it was placed; later repaints must not overwrite the typing.
     mutable QPointer<QWidget> loadedEditor_;
 };

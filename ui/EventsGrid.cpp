@@ -96,6 +96,8 @@ void EventsGrid::reloadOpenEditor()
         delegate_->reloadEditor(editor, currentIndex());
 }
 
+void EventsGrid::setEditorMenuAddition(QMenu *menu) { delegate_->setMenuAddition(menu); }
+
 void EventsGrid::openEditorIfFocused()
 {
     const QModelIndex current = currentIndex();

@@ -5,6 +5,8 @@
 #include <QAbstractItemDelegate>
 #include <QTableView>
 
+class QMenu;
+
 namespace ui {
 
 class EventsDelegate;
@@ -24,6 +26,9 @@ public:
 
     // Shows the stored text in the open editor again, dropping what was typed there.
     void reloadOpenEditor();
+
+    // The menu the editors' context menus offer below their own entries.
+    void setEditorMenuAddition(QMenu *menu);
 
 signals:
     // The user asked to mark or unmark the event of `row` as a banker: a click on its number,

@@ -4,6 +4,7 @@
 #include "CombinationsGrid.h"
 #include "EventsGrid.h"
 #include "NumberEdit.h"
+#include "OddsFormatMenu.h"
 #include "SlipActions.h"
 #include "WindowLayout.h"
 #include "uMain.h"
@@ -36,6 +37,8 @@ std::uint32_t WindowSlips::sizes() const { return form_.sizes(); }
 
 core::StakeBasis WindowSlips::stakeBasis() const { return form_.stakeBasis(); }
 
+core::OddsFormat WindowSlips::oddsFormat() const { return form_.oddsFormat(); }
+
 const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
 
 void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
@@ -47,6 +50,10 @@ void WindowSlips::showSlip(const Slip &slip)
     // if the slip had been typed.
     form_.loadEvents(slip.events, slip.bankers);
     form_.Grid->reloadOpenEditor();
+    // Decision: a slip opens in the format it was saved in (decimal for a slip of an earlier
+    // version); the format the user chose last, which the next start shows, stays as it was. The
+    // editor now shows the slip's odds, so the change of format stores nothing from it.
+    form_.setOddsFormat(slip.oddsFormat);
     form_.vrnt->setValue(slip.k);
     form_.strok->setValue(slip.n);
     form_.Summ->setValue(slip.stake);
@@ -61,6 +68,7 @@ void WindowSlips::whenSlipFiguresChange(std::function<void()> changed)
     // The events grid repaints for every stored event and banker mark.
     QObject::connect(form_.Grid->model(), &QAbstractItemModel::dataChanged, form_.Grid, changed);
     QObject::connect(&form_, &TForm1::systemChoiceChanged, &form_, changed);
+    QObject::connect(&form_, &TForm1::oddsFormatChanged, &form_, changed);
 }
 
 void WindowSlips::placeSlipButton(QToolButton &button)
@@ -72,6 +80,15 @@ void WindowSlips::placeSlipButton(QToolButton &button)
     const int centreY = analysisLink->geometry().center().y();
     button.move(analysisLink->x() - layout::Margin - button.width(),
                 std::min(centreY - button.height() / 2, grid.top() - 1 - button.height()));
+}
+
+void WindowSlips::extendContextMenu(QMenu &menu, QWidget &over)
+{
+    // The events grid's menu ends with the odds format, as its editors' menus do.
+    if (&over == form_.Grid && form_.oddsFormatMenu) {
+        menu.addSeparator();
+        menu.addMenu(form_.oddsFormatMenu);
+    }
 }
 
 void openSlipArgument(TForm1 &form, const QStringList &arguments)

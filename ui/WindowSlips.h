@@ -24,11 +24,13 @@ public:
     const core::Bankers &bankers() const override;
     std::uint32_t sizes() const override;
     core::StakeBasis stakeBasis() const override;
+    core::OddsFormat oddsFormat() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
     void showSlip(const Slip &slip) override;
     void whenSlipFiguresChange(std::function<void()> changed) override;
     void placeSlipButton(QToolButton &button) override;
+    void extendContextMenu(QMenu &menu, QWidget &over) override;
 
 private:
     TForm1 &form_;

@@ -11,7 +11,10 @@
 #include "Failure.h"
 #include "NumberEdit.h"
 #include "NumberText.h"
+#include "OddsEntry.h"
+#include "OddsFormatMenu.h"
 #include "Recalculation.h"
+#include "ResultWords.h"
 #include "Returns.h"
 #include "SizesButton.h"
 #include "SlipActions.h"
@@ -24,6 +27,8 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
@@ -100,6 +105,7 @@ TForm1::TForm1(QWidget *parent)
     connectHandlers();
     new SlipActions(std::make_unique<WindowSlips>(*this));
     buildSizesButton();
+    buildOddsFormatMenu();
 }
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
@@ -162,13 +168,13 @@ void TForm1::buildLayout()
     resize(layout::Client);
     move(layout::WindowPosition);
 
-    gridModel_ = new PullTableModel(
-        {[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
-         [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
-         [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
-         [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; },
-         [this](TGridCell cell) { return bankers_.holds(cell.row + 1) ? QStringLiteral("Banker") : QString(); }},
-        this);
+    gridModel_
+        = new PullTableModel({[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
+                              [this](TGridCell cell) { return GridGetCellColors(Grid, cell); },
+                              [this](TGridCell cell, const QString &value) { GridSetEditText(Grid, cell, value); },
+                              [](TGridCell cell) { return cell.column == OddsColumn || cell.column == OutcomeColumn; },
+                              [this](TGridCell cell) { return gridCellDescription(cell); }},
+                             this);
     gridModel_->setShape(24, 4);
     gridModel_->setHeaderCaptions(
         {QStringLiteral("#"), QStringLiteral("Odd"), QStringLiteral("Result"), QStringLiteral("Odd*Rslt")});
@@ -284,6 +290,8 @@ void TForm1::readDecimalSeparator()
     const QChar separator = QChar::fromLatin1(separator_);
     for (NumberEdit *edit : {vrnt, strok, Summ})
         edit->setDecimalSeparator(separator);
+    if (oddsFormatMenu)
+        oddsFormatMenu->setSeparator(separator_);
 }
 
 void TForm1::repaintGrids()
@@ -295,7 +303,8 @@ void TForm1::repaintGrids()
 void TForm1::fitOddsColumns()
 {
     // Decision: the odds columns keep the layout's 64 pixels and widen while odds of 100000 or
-    // more would not fit, narrowing back when those odds are gone.
+    // more, or a fraction or American price of many digits, would not fit, narrowing back when
+    // those odds are gone.
     const CellTextWidth widthOf(*Grid);
     for (int column : {OddsColumn, EffectiveOddsColumn}) {
         int width = layout::EventsColumnWidths[static_cast<std::size_t>(column)];
@@ -471,7 +480,7 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
         // Decision: a banker's number carries a "B", so the mark does not rest on colour alone.
         return toQString(core::eventNumberText(Cell.row + 1, bankers_.holds(Cell.row + 1)));
     case OddsColumn:
-        return toQString(core::oddsText(core::oddsValue(event), separator_));
+        return toQString(core::oddsTextIn(event, oddsFormat_, separator_));
     case OutcomeColumn:
         return toQString(std::string(core::outcomeText(event.Outcome)));
     case EffectiveOddsColumn:
@@ -479,6 +488,19 @@ QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
     default:
         return {};
     }
+}
+
+QString TForm1::gridCellDescription(TGridCell cell) const
+{
+    QStringList description;
+    // Decision: a newer result's code is also said in words, as its pick list item is.
+    if (cell.column == OutcomeColumn) {
+        if (const QString words = resultWords(events_[static_cast<std::size_t>(cell.row)].Outcome); !words.isEmpty())
+            description << words;
+    }
+    if (bankers_.holds(cell.row + 1))
+        description << QStringLiteral("Banker");
+    return description.join(QStringLiteral(", "));
 }
 
 QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
@@ -493,9 +515,14 @@ QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
     core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
-    if (Cell.column == OddsColumn)
-        core::setOdds(event, core::oddsEntry(Value.toStdString(), separator_));
-    else if (Cell.column == OutcomeColumn)
+    if (Cell.column == OddsColumn) {
+        // Decision: odds committed with the very text the cell shows are left as they are: that
+        // text may hold fewer digits than the odds (a 5/6 shows 1.83 in decimal), and reading it
+        // back would round them.
+        if (Value == GridGetCellText(Grid, Cell))
+            return;
+        core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+    } else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
     fitOddsColumns();
@@ -624,6 +651,44 @@ void TForm1::openAnalysis(bool moveKeyboard)
         activateWindow();
     else if (moveKeyboard)
         analysisPane_->activateWindow();
+}
+
+void TForm1::buildOddsFormatMenu()
+{
+    // The events grid's, as the menus that offer it are: the window's own controls stay as they were.
+    oddsFormatMenu = new OddsFormatMenu(Grid);
+    oddsFormatMenu->setSeparator(separator_);
+    connect(oddsFormatMenu, &OddsFormatMenu::formatChosen, this, [this](core::OddsFormat format) {
+        guarded([this, format] {
+            setOddsFormat(format);
+            emit oddsFormatChosen(format);
+        });
+    });
+    Grid->setEditorMenuAddition(oddsFormatMenu);
+    // Decision: Shift+F10 opens the context menu of the control with the keyboard, as the menu
+    // key does, so the odds format is in reach of a keyboard that has no menu key.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [] {
+        QWidget *control = QApplication::focusWidget();
+        if (!control)
+            return;
+        const QPoint at = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at));
+        QApplication::sendEvent(control, &request);
+    });
+}
+
+void TForm1::setOddsFormat(core::OddsFormat format)
+{
+    oddsFormatMenu->showFormat(format);
+    if (format == oddsFormat_)
+        return;
+    Grid->commitOpenEditor();
+    oddsFormat_ = format;
+    gridModel_->repaintAll();
+    Grid->reloadOpenEditor();
+    fitOddsColumns();
+    emit oddsFormatChanged();
 }
 
 AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }

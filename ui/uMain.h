@@ -26,6 +26,7 @@ class AnalysisPane;
 class BackgroundTotal;
 class EventsGrid;
 class NumberEdit;
+class OddsFormatMenu;
 class SizesButton;
 
 class TForm1 final : public QWidget, public AnalysisSource {
@@ -61,6 +62,8 @@ public:
     QLabel *bankersNote = nullptr;
     // Beside the events-per-bet edit: the sizes of the bets, the covers and the stake's basis.
     SizesButton *sizesButton = nullptr;
+    // The odds format, offered by the events grid's context menus and those of its editors.
+    OddsFormatMenu *oddsFormatMenu = nullptr;
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -73,6 +76,9 @@ public:
     void GridChange(QObject *Sender);
     QString GridGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridGetCellColors(QObject *Sender, TGridCell Cell) const;
+    // What a screen reader says of an events grid cell after its text: "Banker" in a banker's row,
+    // and a newer result in words.
+    QString gridCellDescription(TGridCell cell) const;
     void GridSetEditText(QObject *Sender, TGridCell Cell, const QString &Value);
     QString GridVGetCellText(QObject *Sender, TGridCell Cell) const;
     QColor GridVGetCellColors(QObject *Sender, TGridCell Cell) const;
@@ -101,6 +107,11 @@ public:
     // Whether the total is being made off this thread; no total is shown meanwhile.
     bool totalPending() const;
 
+    // How the "Odd" column shows odds and reads typed ones; decimal at start. Changing it changes
+    // no event: what the open editor holds is stored first, in the format it was typed in.
+    core::OddsFormat oddsFormat() const { return oddsFormat_; }
+    void setOddsFormat(core::OddsFormat format);
+
     // The tables behind the grids.
     const core::EventTable &events() const { return events_; }
     const core::CombinationTable &combinations() const { return combinations_; }
@@ -121,6 +132,10 @@ signals:
     void analysisInputChanged();
     // The sizes or the stake's basis changed.
     void systemChoiceChanged();
+    // The odds format changed, chosen from the menu or given by a slip.
+    void oddsFormatChanged();
+    // The user chose an odds format from the menu.
+    void oddsFormatChosen(core::OddsFormat format);
 
 private:
     void buildAnalysisLink();
@@ -172,6 +187,7 @@ private:
     core::BetSystem betSystem() const;
     void showSizes();
     void buildSizesButton();
+    void buildOddsFormatMenu();
 
     std::uint32_t sizes_ = 0;
     core::StakeBasis stakeBasis_ = core::StakeBasis::Total;
@@ -190,6 +206,7 @@ private:
     core::Bankers bankers_;
     core::CombinationTable combinations_;
     char separator_ = '.';
+    core::OddsFormat oddsFormat_ = core::OddsFormat::Decimal;
     UrlOpener urlOpener_;
     PullTableModel *gridModel_ = nullptr;
     PullTableModel *gridVModel_ = nullptr;

@@ -120,6 +120,7 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
         connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](QPoint at) {
             auto *area = qobject_cast<QAbstractScrollArea *>(widget);
             QMenu *menu = contextMenu(widget);
+            form_.extendContextMenu(*menu, *widget);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup((area ? area->viewport() : widget)->mapToGlobal(at));
         });
@@ -203,6 +204,7 @@ std::optional<Slip> SlipActions::shownSlip() const
     if (slip.sizes == core::sizesFrom(slip.k, slip.k))
         slip.sizes = 0;
     slip.stakeBasis = form_.stakeBasis();
+    slip.oddsFormat = form_.oddsFormat();
     return slip;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -35,6 +36,8 @@ public:
     // The sizes of the bets (bit k - 1 for size k; 0: the one size perBet) and the stake's basis.
     virtual std::uint32_t sizes() const = 0;
     virtual core::StakeBasis stakeBasis() const = 0;
+    // How the window shows and reads odds.
+    virtual core::OddsFormat oddsFormat() const = 0;
     // The last enumeration, behind the list of bets.
     virtual const core::CombinationTable &combinations() const = 0;
 
@@ -43,10 +46,13 @@ public:
     // Shows the slip's system as if it had been typed, with every figure recalculated.
     virtual void showSlip(const Slip &slip) = 0;
     // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker,
-    // the sizes or the stake's basis.
+    // the sizes, the stake's basis or the odds format.
     virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;
     // Puts the Slip button in its place on the window.
     virtual void placeSlipButton(QToolButton &button) = 0;
+    // Adds the window's own entries below the slip actions of the context menu shown over the
+    // window or one of its grids.
+    virtual void extendContextMenu(QMenu &menu, QWidget &over) = 0;
 };
 
 } // namespace ui

@@ -208,7 +208,7 @@ void tst_Grids::choosingLostZeroesItsProducts()
     window.clickCell(0, 2);
     auto *box = qobject_cast<QComboBox *>(window.form.Grid->indexWidget(window.form.Grid->model()->index(0, 2)));
     QVERIFY(box);
-    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->count(), 8); // the three of old first, then the five newer results
     QCOMPARE((QStringList{box->itemText(0), box->itemText(1), box->itemText(2)}), (QStringList{"+", "-", "1"}));
     box->setCurrentIndex(1);
     QCOMPARE(window.grid(0, 3), QStringLiteral("1.25")); // choosing only changes the editor

@@ -1,0 +1,72 @@
+// The odds format menu: its entries, each with the same odds written in its format.
+#include "OddsFormatMenu.h"
+
+#include "OddsEntry.h"
+
+#include <QActionGroup>
+
+#include <array>
+
+namespace ui {
+
+namespace {
+
+struct FormatEntry {
+    core::OddsFormat format;
+    const char *name; // with its mnemonic
+};
+
+constexpr std::array<FormatEntry, 3> FormatEntries{{
+    {core::OddsFormat::Decimal, "&Decimal"},
+    {core::OddsFormat::Fractional, "&Fractional"},
+    {core::OddsFormat::American, "&American"},
+}};
+
+// Every entry shows these odds, 2.50, in its own format, so the choice shows what it does.
+core::EventRecord exampleOdds()
+{
+    core::EventRecord odds;
+    core::setOdds(odds, 2.5L);
+    return odds;
+}
+
+} // namespace
+
+OddsFormatMenu::OddsFormatMenu(QWidget *parent) : QMenu(parent)
+{
+    setObjectName(QStringLiteral("oddsFormatMenu"));
+    setTitle(QStringLiteral("Odds &format"));
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const FormatEntry &entry : FormatEntries) {
+        QAction *action = addAction(QString());
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this, [this, format = entry.format] { emit formatChosen(format); });
+        entries_.append(action);
+    }
+    setSeparator('.');
+    showFormat(core::OddsFormat::Decimal);
+}
+
+void OddsFormatMenu::showFormat(core::OddsFormat format) { entry(format)->setChecked(true); }
+
+void OddsFormatMenu::setSeparator(char separator)
+{
+    const core::EventRecord example = exampleOdds();
+    for (std::size_t i = 0; i < FormatEntries.size(); ++i) {
+        const std::string odds = core::oddsTextIn(example, FormatEntries[i].format, separator);
+        entries_[static_cast<qsizetype>(i)]->setText(
+            QStringLiteral("%1 (%2)").arg(QLatin1StringView(FormatEntries[i].name), QString::fromStdString(odds)));
+    }
+}
+
+QAction *OddsFormatMenu::entry(core::OddsFormat format) const
+{
+    std::size_t i = 0;
+    while (FormatEntries[i].format != format)
+        ++i;
+    return entries_[static_cast<qsizetype>(i)];
+}
+
+} // namespace ui
