@@ -1,8 +1,8 @@
-// The total's walk with its per-bet steps made in double arithmetic, to the bits of the extended
-// steps: a bet's last product step, its return and the addition to the total. On the x87 unit
-// each bet loads, multiplies, divides and stores in extended, several times the time of the
-// addition alone; here only the products of the prefixes, shared by many bets, are made in
-// extended, and each is kept as two doubles so that no 80-bit value is stored or loaded.
+// The total's walk with its steps made in double arithmetic, to the bits of the extended steps:
+// the products, the returns and the additions to the total. On the x87 unit each bet loads,
+// multiplies, divides and stores in extended, several times the time of the addition alone, and
+// a value moved from there to the double unit waits on memory; here the x87 unit only settles the
+// rare product whose rounding the double forms cannot tell.
 #pragma once
 
 #include "ExtendedSteps.h"
@@ -15,44 +15,25 @@
 
 namespace core::indouble {
 
-// The product of a and b less its double rounding, exactly, for operands and products far inside
-// the normal range: from a fused multiply-add (to be inlined into code built for processors that
-// have it), or from Dekker's halves.
-struct FusedProducts {
-    static double error(double a, double b, double product) { return __builtin_fma(a, b, -product); }
-    static double remainder(double a, double b, double c) { return __builtin_fma(-a, b, c); }
-};
-struct SplitProducts {
-    static double error(double a, double b, double product)
-    {
-        const double aScaled = a * 134217729.0; // Veltkamp's split: 2^27 + 1
-        const double aHigh = aScaled - (aScaled - a);
-        const double aLow = a - aHigh;
-        const double bScaled = b * 134217729.0;
-        const double bHigh = bScaled - (bScaled - b);
-        const double bLow = b - bHigh;
-        return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-    }
-    // c - a × b, where that is a double and a × b is within a few units of c.
-    static double remainder(double a, double b, double c)
-    {
-        const double product = a * b;
-        return (c - product) - error(a, b, product);
-    }
-};
+// The product of a and b less its double rounding, exactly, and c less a × b where that is a
+// double, for operands and products far inside the normal range: from a fused multiply-add, a
+// single instruction in the walk built for processors that have one.
+inline double productError(double a, double b, double product) { return __builtin_fma(a, b, -product); }
+inline double remainderOf(double c, double a, double b) { return __builtin_fma(-a, b, c); }
 
 // The effective odds × 10000 of events 1 to 24 as doubles (exact: the walk takes only whole
-// numbers below 2^53).
+// numbers below 2^39).
 using OddsAsDouble = std::array<double, 25>;
 
 // A step in double is safe when every product of the walk, its prefixes' and its bets', lies
 // between 2^-LimitExponent and 2^LimitExponent in magnitude: no part of an exact error then
-// overflows, underflows or leaves Dekker's split.
+// overflows or underflows.
 constexpr int LimitExponent = 900;
 
 // Whether the walk of k events out of those in `events` (bit e - 1 for event e) may run in double:
-// its odds are whole nonzero numbers below 2^53, and every product of up to k of them, and that
-// product times the stake per bet, is within the limit (with room for the roundings).
+// its odds are whole nonzero numbers below 2^39 (so that a product's parts add up exactly), and
+// every product of up to k of them, and that product times the stake per bet, is within the limit
+// (with room for the roundings).
 inline bool fitsInDouble(const OddsAsDouble &odds, std::uint32_t events, int k, double perBet)
 {
     double smallest = 1.0; // of the factors, and 1 for the shorter prefixes
@@ -92,7 +73,7 @@ using LastFactors = std::array<Pair, 25 * 32>;
 // The products of the prefixes are made exactly, to their 64 bits, in double. A bet's product is
 // rounded to double at the end, so it needs only to be known well enough to tell that rounding:
 // its last one or two steps are made as one multiplication, without rounding to 64 bits.
-template <class Products, class ExactStep>
+template <class ExactStep>
 struct ReturnSumInDouble {
     // A prefix's product exactly: a double and the rest of its 64 bits.
     using State = Pair;
@@ -113,7 +94,7 @@ struct ReturnSumInDouble {
             for (std::size_t second = first + 1; second < odds.size(); ++second) {
                 const double product = odds[first] * odds[second];
                 factors[first * 32 + second]
-                    = quotientOf({product, Products::error(odds[first], odds[second], product)}, 1e8);
+                    = quotientOf({product, productError(odds[first], odds[second], product)}, 1e8);
             }
         }
         return factors;
@@ -124,7 +105,7 @@ struct ReturnSumInDouble {
     static Pair quotientOf(Pair value, double divisor)
     {
         const double quotient = value.high * (1.0 / divisor);
-        return {quotient, (Products::remainder(quotient, divisor, value.high) + value.low) * (1.0 / divisor)};
+        return {quotient, (remainderOf(value.high, quotient, divisor) + value.low) * (1.0 / divisor)};
     }
 
     static State stateOf(long double product)
@@ -149,10 +130,10 @@ struct ReturnSumInDouble {
         constexpr double Scale = 10000.0;
         const double odd = (*odds)[static_cast<std::size_t>(event)];
         const double high = prefix.high * odd;
-        const double rest = Products::error(prefix.high, odd, high) + prefix.low * odd; // exact
+        const double rest = productError(prefix.high, odd, high) + prefix.low * odd; // exact
         const double restOnGrid = onExtendedGrid(rest, high);
         const double quotient = high * (1.0 / Scale);
-        const double fraction = (Products::remainder(quotient, Scale, high) + restOnGrid) * (1.0 / Scale);
+        const double fraction = (remainderOf(high, quotient, Scale) + restOnGrid) * (1.0 / Scale);
         const double fractionOnGrid = onExtendedGrid(fraction, quotient);
         if (nearBinadeEdge(high) || nearBinadeEdge(quotient)) [[unlikely]]
             return stateOf(step(productOf(prefix), event));
@@ -199,7 +180,7 @@ struct ReturnSumInDouble {
     {
         const double high = prefix.high * factor.high;
         const double rest
-            = Products::error(prefix.high, factor.high, high) + (prefix.high * factor.low + prefix.low * factor.high);
+            = productError(prefix.high, factor.high, high) + (prefix.high * factor.low + prefix.low * factor.high);
         const double product = high + rest;
         const double beyond = rest - (product - high);
         if (product + beyond * 0x1.02p0 != product) [[unlikely]]
@@ -212,7 +193,7 @@ struct ReturnSumInDouble {
     void add(double product)
     {
         double bet = product * perBet;
-        const double error = Products::error(product, perBet, bet);
+        const double error = productError(product, perBet, bet);
         if (extended::nearHalfUnit(bet, error) && extended::roundsTwiceAway(bet, error)) [[unlikely]]
             bet = extended::towardError(bet, error);
         total = x87ExactAdd(total, bet);

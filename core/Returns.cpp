@@ -262,26 +262,20 @@ struct OddsStep {
     }
 };
 
-template <class Products>
-std::optional<double> sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds,
-                                  const indouble::OddsAsDouble &oddsAsDouble, double perBet,
-                                  const std::stop_token &stop)
+// The walk in double, built for processors with a fused multiply-add, every step inlined into it
+// so that the fused steps are single instructions; chosen at run time. Without one the x87 walk
+// is faster than any form in double.
+__attribute__((target("fma"), flatten)) std::optional<double> sumInDouble(double before, const WalkShape &shape,
+                                                                          const ScaledOdds &odds,
+                                                                          const indouble::OddsAsDouble &oddsAsDouble,
+                                                                          double perBet, const std::stop_token &stop)
 {
-    using Sum = indouble::ReturnSumInDouble<Products, OddsStep>;
+    using Sum = indouble::ReturnSumInDouble<OddsStep>;
     const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
     Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, perBet, &stop, before};
     if (!walkCombinations(shape, Sum::stateOf(1.0L), sum))
         return std::nullopt;
     return sum.total;
-}
-
-// The walk in double built for processors with a fused multiply-add, every step inlined into it
-// so that the fused steps are single instructions; chosen at run time.
-__attribute__((target("fma"), flatten)) std::optional<double>
-sumInDoubleFused(double before, const WalkShape &shape, const ScaledOdds &odds,
-                 const indouble::OddsAsDouble &oddsAsDouble, double perBet, const std::stop_token &stop)
-{
-    return sumInDouble<indouble::FusedProducts>(before, shape, odds, oddsAsDouble, perBet, stop);
 }
 
 std::uint32_t eventsOf(const WalkShape &shape)
@@ -297,14 +291,14 @@ std::uint32_t eventsOf(const WalkShape &shape)
 std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const ScaledOdds &odds, double perBet,
                                         std::stop_token stop)
 {
-    // The walk in double where its steps are safe (any realistic system), the x87 walk otherwise.
-    indouble::OddsAsDouble oddsAsDouble{};
-    for (std::size_t e = 0; e < odds.size(); ++e)
-        oddsAsDouble[e] = static_cast<double>(odds[e]);
-    if (indouble::fitsInDouble(oddsAsDouble, eventsOf(shape), shape.width(), perBet)) {
-        if (multiplyUsesFma())
-            return sumInDoubleFused(before, shape, odds, oddsAsDouble, perBet, stop);
-        return sumInDouble<indouble::SplitProducts>(before, shape, odds, oddsAsDouble, perBet, stop);
+    // The walk in double where the processor has a fused multiply-add and its steps are safe (any
+    // realistic system), the x87 walk otherwise.
+    if (multiplyUsesFma()) {
+        indouble::OddsAsDouble oddsAsDouble{};
+        for (std::size_t e = 0; e < odds.size(); ++e)
+            oddsAsDouble[e] = static_cast<double>(odds[e]);
+        if (indouble::fitsInDouble(oddsAsDouble, eventsOf(shape), shape.width(), perBet))
+            return sumInDouble(before, shape, odds, oddsAsDouble, perBet, stop);
     }
     ReturnSum sum{&odds, static_cast<long double>(perBet), &stop, before};
     if (!walkCombinations(shape, 1.0L, sum))

@@ -1,8 +1,8 @@
 // The total's walk with its steps made in double against the same sum made on the x87 unit, bet by
 // bet, to the bit: random systems of every shape the walk takes (one, two, three and more events
 // per bet, with bankers or none), odds whose products land on the edges of binades and on exact
-// midpoints, with the fused multiply-add and without; and its steps one by one, where a product's
-// last extended bit seldom shows in a total.
+// midpoints, with the fused multiply-add and without (the x87 walk then); and its steps one by one,
+// where a product's last extended bit seldom shows in a total.
 #include "Combinations.h"
 #include "ExtendedSteps.h"
 #include "ReturnSumInDouble.h"
@@ -153,10 +153,9 @@ long double productFrom(std::mt19937_64 &random, const ExtendedStep &step)
 
 bool sameBits(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
-template <class Products>
-void expectStepsAsTheX87Unit()
+TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
 {
-    using Sum = core::indouble::ReturnSumInDouble<Products, ExtendedStep>;
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
     std::mt19937_64 random(3);
     for (int round = 0; round < 40; ++round) {
         core::ScaledOdds odds{};
@@ -189,12 +188,6 @@ void expectStepsAsTheX87Unit()
             ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(step(product, first), second)), perBet));
         }
     }
-}
-
-TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
-{
-    expectStepsAsTheX87Unit<core::indouble::FusedProducts>();
-    expectStepsAsTheX87Unit<core::indouble::SplitProducts>();
 }
 
 } // namespace
