@@ -12,6 +12,7 @@ WalkShape::WalkShape(int k, int n) : count_(n), width_(k), chosenWidth_(k)
     for (int i = 0; i < n; ++i)
         candidates_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
     fillPairs();
+    fillTriples();
 }
 
 WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count) : WalkShape(k, candidates, count, 0) { }
@@ -36,6 +37,7 @@ WalkShape::WalkShape(int k, const std::uint8_t *candidates, int count, std::uint
         chosenWidth_ = k - fixedCount;
     }
     fillPairs();
+    fillTriples();
 }
 
 void WalkShape::fillPairs()
@@ -48,6 +50,20 @@ void WalkShape::fillPairs()
     }
     for (std::size_t start = static_cast<std::size_t>(count_); start < offsets_.size(); ++start)
         offsets_[start] = static_cast<std::uint16_t>(pairCount_);
+}
+
+void WalkShape::fillTriples()
+{
+    for (int first = 0; first < count_; ++first) {
+        tripleOffsets_[static_cast<std::size_t>(first)] = static_cast<std::uint16_t>(tripleCount_);
+        for (int second = first + 1; second < count_; ++second)
+            for (int third = second + 1; third < count_; ++third)
+                triples_[tripleCount_++] = Triple{candidates_[static_cast<std::size_t>(first)],
+                                                  candidates_[static_cast<std::size_t>(second)],
+                                                  candidates_[static_cast<std::size_t>(third)]};
+    }
+    for (std::size_t start = static_cast<std::size_t>(count_); start < tripleOffsets_.size(); ++start)
+        tripleOffsets_[start] = static_cast<std::uint16_t>(tripleCount_);
 }
 
 } // namespace core

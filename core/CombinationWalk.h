@@ -50,13 +50,30 @@ public:
     const Pair *pairsFrom(int start) const { return pairs_.data() + offsets_[static_cast<std::size_t>(start)]; }
     const Pair *pairsEnd() const { return pairs_.data() + pairCount_; }
 
+    // The same for the last three: all triples of candidates at indices i < j < l, ordered by i, j,
+    // then l, as events. The triples whose first index is at least `start` are a suffix.
+    struct Triple {
+        std::uint8_t first;
+        std::uint8_t second;
+        std::uint8_t third;
+    };
+    const Triple *triplesFrom(int start) const
+    {
+        return triples_.data() + tripleOffsets_[static_cast<std::size_t>(start)];
+    }
+    const Triple *triplesEnd() const { return triples_.data() + tripleCount_; }
+
 private:
     void fillPairs();
+    void fillTriples();
 
     std::array<std::uint8_t, MaxEvents> candidates_{};
     std::array<Pair, MaxEvents *(MaxEvents - 1) / 2> pairs_{};
     std::array<std::uint16_t, MaxEvents + 1> offsets_{};
     std::size_t pairCount_ = 0;
+    std::array<Triple, MaxEvents *(MaxEvents - 1) * (MaxEvents - 2) / 6> triples_{};
+    std::array<std::uint16_t, MaxEvents + 1> tripleOffsets_{};
+    std::size_t tripleCount_ = 0;
     std::uint32_t fixed_ = 0;
     int count_ = 0;
     int width_ = 0;
@@ -71,6 +88,12 @@ private:
 //   static constexpr bool ExtendsCheaply;                    true: the last two positions are extended
 //       anew for every pair (a state set in registers); false: the states through the second-last
 //       position are made once and kept (a product, which costs a multiplication and a division)
+// and may provide
+//   void leafAfter(const State &prefix, int position, int event);  the combination of `prefix` with
+//       `event` at `position`, the last one, made in one step; without it the walk extends and visits
+//   void leafAfterPair(const State &prefix, int position, int first, int second);  the same with two
+//       events, at `position` and the last; with it (ExtendsCheaply false, no fixed events) the walk
+//       makes no states through the second-last position
 // The walk works on a local copy of the visitor and copies it back at the end, so a visitor is
 // small and holds pointers to its data (a copy assignment must exist).
 template <class Visitor>
@@ -89,6 +112,28 @@ concept CombinationVisitor = requires(Visitor visitor, const typename Visitor::S
 };
 
 namespace walk {
+
+template <class Visitor>
+concept FinishesLeaves = requires(Visitor visitor, const typename Visitor::State &state)
+{
+    visitor.leafAfter(state, 0, 1);
+};
+
+template <class Visitor>
+concept FinishesPairs = requires(Visitor visitor, const typename Visitor::State &state)
+{
+    visitor.leafAfterPair(state, 0, 1, 2);
+};
+
+// The combination of `prefix` with `event` at `position`, its last position.
+template <class Visitor>
+void leafAfter(Visitor &visitor, const typename Visitor::State &prefix, int position, int event)
+{
+    if constexpr (FinishesLeaves<Visitor>)
+        visitor.leafAfter(prefix, position, event);
+    else
+        visitor.leaf(visitor.extend(prefix, position, event));
+}
 
 // The walk over the chosen events: every choice of shape.chosenWidth() candidates, in
 // lexicographic order.
@@ -114,7 +159,7 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
     if (k == 1) {
         finished = run.proceed();
         for (int i = 0; finished && i < count; ++i)
-            run.leaf(run.extend(empty, 0, shape.candidate(i)));
+            leafAfter(run, empty, 0, shape.candidate(i));
         visitor = run;
         return finished;
     }
@@ -135,7 +180,7 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
                 secondLast[event] = visiting.extend(prefix, position, event);
             }
             for (const WalkShape::Pair *pair = shape.pairsFrom(start); pair != pairsEnd; ++pair)
-                visiting.leaf(visiting.extend(secondLast[pair->first], position + 1, pair->second));
+                leafAfter(visiting, secondLast[pair->first], position + 1, pair->second);
         }
     };
     if (k == 2) {
@@ -167,8 +212,21 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
             break;
         }
         const State &above = state[static_cast<std::size_t>(deepest)];
-        for (int i = first; i <= count - 3; ++i)
-            pairRun(run, run.extend(above, deepest, shape.candidate(i)), i + 1);
+        if constexpr (!Visitor::ExtendsCheaply && FinishesPairs<Visitor>) {
+            // The states through the third-last position, then every combination of the sweep
+            // in one flat loop, its last two events made in one step: no run of pairs whose end
+            // the processor cannot foresee.
+            std::array<State, MaxEvents + 1> thirdLast; // by event
+            for (int i = first; i <= count - 3; ++i) {
+                const std::uint8_t event = shape.candidate(i);
+                thirdLast[event] = run.extend(above, deepest, event);
+            }
+            for (const WalkShape::Triple *triple = shape.triplesFrom(first); triple != shape.triplesEnd(); ++triple)
+                run.leafAfterPair(thirdLast[triple->first], deepest + 1, triple->second, triple->third);
+        } else {
+            for (int i = first; i <= count - 3; ++i)
+                pairRun(run, run.extend(above, deepest, shape.candidate(i)), i + 1);
+        }
 
         // The next sweep: the deepest earlier position that can still advance moves on, and
         // every later one follows it at the next candidates.
@@ -232,6 +290,25 @@ struct HoldingFixed {
         State whole = combination;
         place(whole, fixed & ~((std::uint32_t{1} << combination.last) - 1u));
         inner.leaf(whole.inner);
+    }
+
+    // The same combination as leaf(extend(prefix, position, event)), its last step made by the
+    // inner visitor's leafAfter: the event's own, or that of the highest fixed event above it.
+    void leafAfter(const State &prefix, int, int event) requires FinishesLeaves<Inner>
+    {
+        State next = prefix;
+        const std::uint32_t above = ~((std::uint32_t{1} << prefix.last) - 1u);
+        const std::uint32_t below = (std::uint32_t{1} << (event - 1)) - 1u;
+        place(next, fixed & above & below);
+        const std::uint32_t after = fixed & ~((std::uint32_t{1} << event) - 1u);
+        if (after == 0) {
+            inner.leafAfter(next.inner, next.position, event);
+            return;
+        }
+        next.inner = inner.extend(next.inner, next.position++, event);
+        const int highest = 31 - std::countl_zero(after); // bit e - 1 of the last event e
+        place(next, after & ~(std::uint32_t{1} << highest));
+        inner.leafAfter(next.inner, next.position, highest + 1);
     }
 
     bool proceed() { return inner.proceed(); }

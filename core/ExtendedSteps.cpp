@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 namespace core {
@@ -79,10 +80,12 @@ Halves split(double value)
     return {high, value - high};
 }
 
+// SORVANTA_NO_FMA in the environment turns the fused form off for good, so that a whole test run
+// can check the other form on a processor that has one.
 bool usesFma(bool wanted)
 {
     __builtin_cpu_init(); // the flag below is set before the constructors that would otherwise do it
-    return wanted && __builtin_cpu_supports("fma");
+    return wanted && std::getenv("SORVANTA_NO_FMA") == nullptr && __builtin_cpu_supports("fma");
 }
 
 std::atomic<bool> fmaInUse{usesFma(true)};

@@ -86,8 +86,9 @@ double x87ExactMultiplyWithoutFma(double a, double b);
 // double grid, subnormals included. Slow; it settles the cases the fast forms flag.
 double x87MultiplyModel(double a, double b);
 
-// Whether x87ExactMultiply uses a fused multiply-add: the processor has one, unless turned off,
-// as the tests do to run the other form on any processor.
+// Whether x87ExactMultiply and the total's walk use a fused multiply-add: the processor has one,
+// unless turned off, as the tests do to run the other form on any processor (or the environment
+// variable SORVANTA_NO_FMA does for a whole run).
 bool multiplyUsesFma();
 void useFmaWhereAvailable(bool use);
 

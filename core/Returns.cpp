@@ -5,6 +5,7 @@
 #include "CombinationWalk.h"
 #include "ExtendedSteps.h"
 #include "Failure.h"
+#include "ReturnSumInDouble.h"
 
 #include <algorithm>
 #include <bit>
@@ -339,10 +340,58 @@ std::optional<double> sumOfReturns(const WalkShape &shape, const Odds &odds, dou
     return sumOfReturnsAfter(0.0, shape, odds, perBet, std::move(stop));
 }
 
+namespace {
+
+// The walk's product step for the walk in double: the same as ReturnSum's.
+struct OddsStep {
+    const ScaledOdds *odds;
+    long double operator()(long double product, int event) const
+    {
+        return timesOdds(product, (*odds)[static_cast<std::size_t>(event)]);
+    }
+};
+
+// The walk in double, built for processors with a fused multiply-add, every step inlined into it
+// so that the fused steps are single instructions; chosen at run time. Without one the x87 walk
+// is faster than any form in double.
+__attribute__((target("fma"), flatten)) std::optional<double> sumInDouble(double before, const WalkShape &shape,
+                                                                          const ScaledOdds &odds,
+                                                                          const indouble::OddsAsDouble &oddsAsDouble,
+                                                                          double perBet, const std::stop_token &stop)
+{
+    using Sum = indouble::ReturnSumInDouble<OddsStep>;
+    const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+    Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, perBet, &stop, before};
+    if (!walkCombinations(shape, Sum::stateOf(1.0L), sum))
+        return std::nullopt;
+    return sum.total;
+}
+
+std::uint32_t eventsOf(const WalkShape &shape)
+{
+    std::uint32_t events = shape.fixedEvents();
+    for (int i = 0; i < shape.candidateCount(); ++i)
+        events |= std::uint32_t{1} << (shape.candidate(i) - 1);
+    return events;
+}
+
+} // namespace
+
 template <WalkOddsArray Odds>
 std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const Odds &odds, double perBet,
                                         std::stop_token stop)
 {
+    // The walk in double where the processor has a fused multiply-add and its steps are safe (any
+    // realistic system of whole effective odds), the x87 walk otherwise.
+    if constexpr (std::same_as<Odds, ScaledOdds>) {
+        if (multiplyUsesFma()) {
+            indouble::OddsAsDouble oddsAsDouble{};
+            for (std::size_t e = 0; e < odds.size(); ++e)
+                oddsAsDouble[e] = static_cast<double>(odds[e]);
+            if (indouble::fitsInDouble(oddsAsDouble, eventsOf(shape), shape.width(), perBet))
+                return sumInDouble(before, shape, odds, oddsAsDouble, perBet, stop);
+        }
+    }
     ReturnSum<Odds> sum{&odds, static_cast<long double>(perBet), &stop, before};
     if (!walkCombinations(shape, 1.0L, sum))
         return std::nullopt;

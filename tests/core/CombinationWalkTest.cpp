@@ -29,6 +29,19 @@ struct Collector {
     static bool proceed() { return true; }
 };
 
+// The same, as a type of its own, and with its last one or two events added in one step where
+// the walk offers it.
+struct PlainCollector : Collector { };
+struct FinishingCollector : Collector {
+    void leafAfter(const State &prefix, int position, int event) { leaf(extend(prefix, position, event)); }
+};
+struct PairFinishingCollector : FinishingCollector {
+    void leafAfterPair(const State &prefix, int position, int first, int second)
+    {
+        leaf(extend(extend(prefix, position, first), position + 1, second));
+    }
+};
+
 // Every combination of k of the candidates, by choosing in order: the reference to compare with.
 void choose(const std::vector<int> &candidates, std::size_t from, int k, std::vector<int> &prefix, std::vector<std::vector<int>> &out)
 {
@@ -43,23 +56,42 @@ void choose(const std::vector<int> &candidates, std::size_t from, int k, std::ve
     }
 }
 
-TEST(CombinationWalk, VisitsEveryCombinationOfTheCandidatesInOrder)
+// Every combination of k of the candidates that holds the fixed events, in order.
+template <class Visitor>
+void expectEveryCombinationInOrder(std::uint32_t fixed)
 {
     const std::vector<int> candidates = {2, 3, 5, 8, 13, 21, 24};
     const std::vector<std::uint8_t> bytes(candidates.begin(), candidates.end());
     for (int k = 0; k <= static_cast<int>(candidates.size()) + 1; ++k) {
         std::vector<std::vector<int>> visited;
         std::vector<int> positions;
-        Collector collector{&visited, &positions};
-        const core::WalkShape shape(k, bytes.data(), static_cast<int>(bytes.size()));
+        Visitor collector{{&visited, &positions}};
+        const core::WalkShape shape(k, bytes.data(), static_cast<int>(bytes.size()), fixed);
         EXPECT_TRUE(core::walkCombinations(shape, Collector::State{}, collector));
 
-        std::vector<std::vector<int>> expected;
+        std::vector<std::vector<int>> every;
         std::vector<int> prefix;
         if (k >= 1)
-            choose(candidates, 0, k, prefix, expected);
-        EXPECT_EQ(visited, expected) << "k = " << k;
+            choose(candidates, 0, k, prefix, every);
+        std::vector<std::vector<int>> expected;
+        for (const std::vector<int> &combination : every)
+            if (std::all_of(candidates.begin(), candidates.end(), [&](int event) {
+                    return (fixed >> (event - 1) & 1u) == 0
+                        || std::find(combination.begin(), combination.end(), event) != combination.end();
+                }))
+                expected.push_back(combination);
+        EXPECT_EQ(visited, expected) << "k = " << k << ", fixed events " << fixed;
         EXPECT_TRUE(std::all_of(positions.begin(), positions.end(), [k](int p) { return p >= 0 && p < k; }));
+    }
+}
+
+TEST(CombinationWalk, VisitsEveryCombinationOfTheCandidatesInOrder)
+{
+    // None fixed, the first, one inside, the last, and several.
+    for (const std::uint32_t fixed : {0u, 1u << 1, 1u << 7, 1u << 23, (1u << 2) | (1u << 12) | (1u << 23)}) {
+        expectEveryCombinationInOrder<PlainCollector>(fixed);
+        expectEveryCombinationInOrder<FinishingCollector>(fixed);
+        expectEveryCombinationInOrder<PairFinishingCollector>(fixed);
     }
 }
 

@@ -1,0 +1,193 @@
+// The total's walk with its steps made in double against the same sum made on the x87 unit, bet by
+// bet, to the bit: random systems of every shape the walk takes (one, two, three and more events
+// per bet, with bankers or none), odds whose products land on the edges of binades and on exact
+// midpoints, with the fused multiply-add and without (the x87 walk then); and its steps one by one,
+// where a product's last extended bit seldom shows in a total.
+#include "Combinations.h"
+#include "ExtendedSteps.h"
+#include "ReturnSumInDouble.h"
+#include "Returns.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Every combination of k of the events 1 to n that are not lost and hold the bankers, in order:
+// each product as productOfEvents makes it, each return and each addition on the x87 unit.
+class X87Total {
+public:
+    X87Total(const core::EventTable &events, int n, std::uint32_t bankers, double perBet)
+        : events_(events), bankers_(bankers), perBet_(perBet)
+    {
+        for (int event = 1; event <= n; ++event)
+            if (events[static_cast<std::size_t>(event - 1)].Outcome != core::OutcomeCode::Lost)
+                candidates_.push_back(static_cast<std::uint8_t>(event));
+    }
+
+    double of(int k)
+    {
+        total_ = 0.0;
+        chosen_.clear();
+        choose(0, k);
+        return total_;
+    }
+
+private:
+    void choose(std::size_t from, int left)
+    {
+        if (left == 0) {
+            std::uint32_t held = 0;
+            for (const std::uint8_t event : chosen_)
+                held |= std::uint32_t{1} << (event - 1);
+            if ((held & bankers_) != bankers_)
+                return;
+            const long double product
+                = core::productOfEvents(events_, chosen_.data(), static_cast<int>(chosen_.size()));
+            total_ = core::x87Add(total_, core::x87Multiply(static_cast<double>(product), perBet_));
+            return;
+        }
+        for (std::size_t i = from; i < candidates_.size(); ++i) {
+            chosen_.push_back(candidates_[i]);
+            choose(i + 1, left - 1);
+            chosen_.pop_back();
+        }
+    }
+
+    const core::EventTable &events_;
+    std::uint32_t bankers_;
+    double perBet_;
+    std::vector<std::uint8_t> candidates_;
+    std::vector<std::uint8_t> chosen_;
+    double total_ = 0.0;
+};
+
+// Odds of every kind the walk meets: everyday ones, powers of two and their halves (products on
+// the edges of binades, and exact), one (a returned event's), large ones, a negative one, and one
+// so large that the walk leaves its steps to the x87 unit.
+long double oddsFrom(std::mt19937_64 &random)
+{
+    static const long double Listed[]
+        = {1.0L, 2.0L, 4.0L, 0.5L, 1.25L, 1.5L, 3.0L, 1.05L, 1.42L, 7.77L, 999.99L, 12345.67L, -1.5L, 1.0e8L};
+    if (random() % 2 == 0)
+        return Listed[random() % std::size(Listed)];
+    return static_cast<long double>(101 + random() % 9900) / 100.0L;
+}
+
+TEST(ReturnSumInDouble, AddsEveryBetAsTheX87UnitDoes)
+{
+    std::mt19937_64 random(11);
+    for (const bool fma : {true, false}) {
+        core::useFmaWhereAvailable(fma);
+        SCOPED_TRACE(core::multiplyUsesFma() ? "with a fused multiply-add" : "without a fused multiply-add");
+        for (int system = 0; system < 300; ++system) {
+            core::EventTable events;
+            core::setDefaults(events);
+            const int n = 3 + static_cast<int>(random() % 13);
+            for (int e = 0; e < n; ++e) {
+                core::EventRecord &event = events[static_cast<std::size_t>(e)];
+                core::setOdds(event, oddsFrom(random));
+                const auto outcome = random() % 8;
+                event.Outcome = outcome == 0 ? core::OutcomeCode::Lost
+                    : outcome == 1           ? core::OutcomeCode::Returned
+                                             : core::OutcomeCode::Won;
+            }
+            std::uint32_t bankers = 0;
+            if (random() % 3 == 0)
+                bankers |= std::uint32_t{1} << (random() % static_cast<std::uint64_t>(n));
+            if (random() % 5 == 0)
+                bankers |= std::uint32_t{1} << (random() % static_cast<std::uint64_t>(n));
+            const double stake = static_cast<double>(1 + random() % 100000) / 100.0;
+            const core::ScaledOdds odds = core::effectiveOddsOf(events);
+            for (int k = std::popcount(bankers) > 0 ? std::popcount(bankers) : 1; k <= n; ++k) {
+                const int b = std::popcount(bankers);
+                const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(n - b, k - b)), stake);
+                X87Total reference(events, n, bankers, perBet);
+                const double expected = reference.of(k);
+                const std::optional<double> total
+                    = core::sumOfReturns(core::returningShape(events, k, n, bankers), odds, perBet);
+                ASSERT_TRUE(total.has_value());
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(*total), std::bit_cast<std::uint64_t>(expected))
+                    << "system " << system << ", " << k << " of " << n << ", bankers " << bankers << ": " << *total
+                    << " against " << expected;
+            }
+        }
+    }
+    core::useFmaWhereAvailable(true);
+}
+
+// The walk's product step on the x87 unit, as Returns.cpp makes it.
+struct ExtendedStep {
+    const core::ScaledOdds *odds;
+    long double operator()(long double product, int event) const
+    {
+        return (product * static_cast<long double>((*odds)[static_cast<std::size_t>(event)])) / 10000.0L;
+    }
+};
+
+// Products of every kind: those of a few random odds, any 64-bit significand, and those a few
+// units from a power of two.
+long double productFrom(std::mt19937_64 &random, const ExtendedStep &step)
+{
+    switch (random() % 3) {
+    case 0: {
+        long double product = 1.0L;
+        for (auto count = random() % 12; count > 0; --count)
+            product = step(product, 1 + static_cast<int>(random() % 24));
+        return product;
+    }
+    case 1:
+        return std::ldexp(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
+                          static_cast<int>(random() % 200) - 263);
+    default: {
+        const long double power = std::ldexp(1.0L, static_cast<int>(random() % 100) - 50);
+        return power + static_cast<long double>(static_cast<int>(random() % 41) - 20) * power * 0x1p-63L;
+    }
+    }
+}
+
+bool sameBits(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
+{
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    std::mt19937_64 random(3);
+    for (int round = 0; round < 40; ++round) {
+        core::ScaledOdds odds{};
+        core::indouble::OddsAsDouble oddsAsDouble{};
+        for (std::size_t e = 1; e < odds.size(); ++e) {
+            odds[e] = static_cast<std::int64_t>(std::llround(oddsFrom(random) * 10000.0L));
+            if (odds[e] > (std::int64_t{1} << 38))
+                odds[e] = 12345; // the step in double takes odds × 10000 below 2^39
+            oddsAsDouble[e] = static_cast<double>(odds[e]);
+        }
+        const ExtendedStep step{&odds};
+        const core::indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+        const std::stop_token stop;
+        const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+        for (int sample = 0; sample < 2000; ++sample) {
+            const long double product = productFrom(random, step);
+            const int first = 1 + static_cast<int>(random() % 23);
+            const int second = first + 1 + static_cast<int>(random() % static_cast<std::uint64_t>(24 - first));
+            const typename Sum::State state = Sum::stateOf(product);
+            ASSERT_PRED2(sameBits, Sum::productOf(state), product);
+
+            Sum sum{step, &oddsAsDouble, &last, perBet, &stop};
+            ASSERT_PRED2(sameBits, Sum::productOf(sum.extend(state, 0, first)), step(product, first))
+                << static_cast<double>(product) << " × " << odds[static_cast<std::size_t>(first)];
+            // From +0 the total is the bet's return.
+            sum.leafAfter(state, 0, first);
+            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(product, first)), perBet));
+            sum.total = 0.0;
+            sum.leafAfterPair(state, 0, first, second);
+            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(step(product, first), second)), perBet));
+        }
+    }
+}
+
+} // namespace
