@@ -207,6 +207,15 @@ void UniformRowTable::scrollTo(const QModelIndex &index, ScrollHint hint)
     update(index);
 }
 
+void UniformRowTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    // The table view finds the area of a change of several cells from its row header, which here
+    // holds no rows, and so repaints too little. The rows on screen are few: all of them repaint.
+    if (topLeft != bottomRight)
+        viewport()->update();
+}
+
 int UniformRowTable::sizeHintForColumn(int column) const
 {
     if (!model())

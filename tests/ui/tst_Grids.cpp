@@ -53,7 +53,8 @@ void checkRowsShowWhole(const QTableView *view, const QList<int> &rows)
     for (int row : rows)
         for (int column = 0; column < view->model()->columnCount(); ++column) {
             const QString text = view->model()->index(row, column).data().toString();
-            QVERIFY2(cellShowsWhole(view, row, column), qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(text)));
+            QVERIFY2(cellShowsWhole(view, row, column),
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(column).arg(text)));
         }
 }
 
@@ -83,6 +84,7 @@ private slots:
     void separators();
     void textThatIsNoNumberStoresZero();
     void choosingLostZeroesItsProducts();
+    void anEditRepaintsEveryBetOnScreen();
     void onlyMovesHideTheTotal();
     void escapeUndoesTheTyping();
     void clickOutsideTheCellsCommitsOnce();
@@ -142,8 +144,10 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     for (int column = 0; column < widths.size(); ++column)
         QVERIFY(window.form.GridV->columnWidth(column) >= widths[column]);
     QCOMPARE(window.form.GridV->columnWidth(1), window.form.GridV->columnWidth(3));
-    const int margins = 2 * (window.form.GridV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.GridV) + 1);
-    QVERIFY(window.form.GridV->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins <= window.form.GridV->columnWidth(4));
+    const int margins
+        = 2 * (window.form.GridV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.GridV) + 1);
+    QVERIFY(window.form.GridV->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins
+            <= window.form.GridV->columnWidth(4));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
     QVERIFY(window.form.GridV->verticalHeader()->isHidden());
 }
@@ -170,11 +174,16 @@ void tst_Grids::separators_data()
     QTest::addColumn<QString>("shown");
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("point under a point locale") << english << "2.5" << "2.50";
-    QTest::newRow("comma under a point locale") << english << "2,5" << "0.00";
-    QTest::newRow("comma under a comma locale") << german << "2,5" << "2,50";
-    QTest::newRow("point under a comma locale") << german << "2.5" << "2,50";
-    QTest::newRow("point as a group separator under a comma locale") << german << "1.234,5" << "0,00";
+    QTest::newRow("point under a point locale") << english << "2.5"
+                                                << "2.50";
+    QTest::newRow("comma under a point locale") << english << "2,5"
+                                                << "0.00";
+    QTest::newRow("comma under a comma locale") << german << "2,5"
+                                                << "2,50";
+    QTest::newRow("point under a comma locale") << german << "2.5"
+                                                << "2,50";
+    QTest::newRow("point as a group separator under a comma locale") << german << "1.234,5"
+                                                                     << "0,00";
 }
 
 void tst_Grids::separators()
@@ -195,10 +204,10 @@ void tst_Grids::textThatIsNoNumberStoresZero()
     window.typeInCell(1, 1, QStringLiteral("abc"));
     QCOMPARE(window.grid(1, 1), QStringLiteral("0.00"));
     QCOMPARE(window.gridV(0, 4), QStringLiteral("0.0000")); // (1, 2, 3) holds event 2
-    QCOMPARE(window.editorText(), QStringLiteral("abc"));    // Enter keeps the typing in the editor
+    QCOMPARE(window.editorText(), QStringLiteral("abc"));   // Enter keeps the typing in the editor
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(window.form.Grid->currentIndex().row(), 2);
-    QCOMPARE(window.editorText(), QStringLiteral("1.25"));   // the next cell's editor, all selected
+    QCOMPARE(window.editorText(), QStringLiteral("1.25")); // the next cell's editor, all selected
     QCOMPARE(window.grid(1, 1), QStringLiteral("0.00"));
 }
 
@@ -220,6 +229,39 @@ void tst_Grids::choosingLostZeroesItsProducts()
     QCOMPARE(window.gridV(10, 4), QStringLiteral("1.9531"));
 }
 
+// Gathers the area a widget paints.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+void tst_Grids::anEditRepaintsEveryBetOnScreen()
+{
+    test::Window window;
+    QApplication::processEvents();
+    PaintedArea painted(window.form.GridV->viewport());
+    window.typeInCell(0, 1, "3");
+    QApplication::processEvents();
+    QCOMPARE(window.gridV(0, 4), QStringLiteral("4.6875"));
+    // Every bet on screen shows its new product and return at once.
+    const QAbstractItemModel *bets = window.form.GridV->model();
+    for (int row = 0; row < 10; ++row)
+        for (int column : {bets->columnCount() - 2, bets->columnCount() - 1}) {
+            const QRect cell = window.form.GridV->visualRect(bets->index(row, column));
+            QVERIFY2(painted.area.contains(cell),
+                     qPrintable(QStringLiteral("bet %1, column %2").arg(row + 1).arg(column)));
+        }
+}
+
 void tst_Grids::onlyMovesHideTheTotal()
 {
     test::Window window;
@@ -232,12 +274,12 @@ void tst_Grids::onlyMovesHideTheTotal()
     window.form.Grid->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(window.form.Label7->isVisible());       // Enter commits without moving
+    QVERIFY(window.form.Label7->isVisible());                        // Enter commits without moving
     QCOMPARE(window.form.Label7->text(), QStringLiteral("39.0625")); // and does not recalculate
     QCOMPARE(window.gridV(0, 4), QStringLiteral("4.6875"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(window.form.vrnt->hasFocus());
-    QVERIFY(window.form.Label7->isVisible());       // leaving the grid is no move
+    QVERIFY(window.form.Label7->isVisible()); // leaving the grid is no move
 
     window.clickCell(4, 2);
     QVERIFY(window.form.Label7->isHidden());
@@ -261,7 +303,8 @@ void tst_Grids::clickOutsideTheCellsCommitsOnce()
     window.clickCell(1, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
     QSignalSpy commits(window.form.Grid->model(), &QAbstractItemModel::dataChanged);
-    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {},
+                      QPoint(5, window.form.Grid->viewport()->height() - 5));
     QCOMPARE(window.grid(1, 1), QStringLiteral("4.00"));
     QCOMPARE(window.editorText(), QStringLiteral("4"));
     QCOMPARE(commits.count(), 1); // one commit, one repaint
@@ -283,11 +326,16 @@ void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas_data()
     QTestEventList firstSelected = home;
     firstSelected.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
     // The text selected as the editor is placed is still typed over after the click.
-    QTest::newRow("odds, whole text selected") << 1 << none << "8" << "8";
-    QTest::newRow("outcome, whole text selected") << 2 << none << "1" << "1";
-    QTest::newRow("odds, caret at the start") << 1 << home << "2" << "21.25";
-    QTest::newRow("odds, last digit selected") << 1 << lastSelected << "9" << "1.29";
-    QTest::newRow("odds, first digit selected, caret after it") << 1 << firstSelected << "3" << "3.25";
+    QTest::newRow("odds, whole text selected") << 1 << none << "8"
+                                               << "8";
+    QTest::newRow("outcome, whole text selected") << 2 << none << "1"
+                                                  << "1";
+    QTest::newRow("odds, caret at the start") << 1 << home << "2"
+                                              << "21.25";
+    QTest::newRow("odds, last digit selected") << 1 << lastSelected << "9"
+                                               << "1.29";
+    QTest::newRow("odds, first digit selected, caret after it") << 1 << firstSelected << "3"
+                                                                << "3.25";
 }
 
 void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas()
@@ -299,7 +347,8 @@ void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas()
     test::Window window;
     window.clickCell(1, column);
     before.simulate(QApplication::focusWidget());
-    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {},
+                      QPoint(5, window.form.Grid->viewport()->height() - 5));
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(window.editorText(), editorText);
 }
@@ -362,9 +411,9 @@ void tst_Grids::theWheelNeverChangesTheOutcome()
 struct KeyCase {
     QPoint start; // (column, row) clicked first
     QTestEventList keys;
-    QPoint current;      // (column, row) afterwards
-    QString editorText;  // the text in the editor of the current cell afterwards
-    QStringList stored;  // the odds and outcome texts of the start row afterwards
+    QPoint current;     // (column, row) afterwards
+    QString editorText; // the text in the editor of the current cell afterwards
+    QStringList stored; // the odds and outcome texts of the start row afterwards
 };
 Q_DECLARE_METATYPE(KeyCase)
 
@@ -395,16 +444,21 @@ void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet_data()
     QTest::newRow("page down from the odds commits the typing")
         << KeyCase{{1, 0}, typed("2", {{Qt::Key_PageDown, none}}), {1, 5}, "1.25", {"2.00", "+"}};
     // Up and Down move in both editors; in the outcome column they never step through the list.
-    QTest::newRow("down from the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_Down, none}}), {2, 1}, "+", {"1.25", "+"}};
-    QTest::newRow("up from the outcome keeps +") << KeyCase{{2, 1}, keys({{Qt::Key_Up, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("down from the outcome keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Down, none}}), {2, 1}, "+", {"1.25", "+"}};
+    QTest::newRow("up from the outcome keeps +")
+        << KeyCase{{2, 1}, keys({{Qt::Key_Up, none}}), {2, 0}, "+", {"1.25", "+"}};
     QTest::newRow("ctrl+down from the outcome keeps +")
         << KeyCase{{2, 0}, keys({{Qt::Key_Down, Qt::ControlModifier}}), {2, 1}, "+", {"1.25", "+"}};
     QTest::newRow("ctrl+up from the outcome keeps +")
         << KeyCase{{2, 1}, keys({{Qt::Key_Up, Qt::ControlModifier}}), {2, 0}, "+", {"1.25", "+"}};
-    QTest::newRow("down from the odds commits") << KeyCase{{1, 0}, typed("3", {{Qt::Key_Down, none}}), {1, 1}, "1.25", {"3.00", "+"}};
+    QTest::newRow("down from the odds commits")
+        << KeyCase{{1, 0}, typed("3", {{Qt::Key_Down, none}}), {1, 1}, "1.25", {"3.00", "+"}};
     // Left and Right leave the editor with the whole text selected, as it is when placed.
-    QTest::newRow("right from the selected odds") << KeyCase{{1, 0}, keys({{Qt::Key_Right, none}}), {2, 0}, "+", {"1.25", "+"}};
-    QTest::newRow("left from the selected outcome") << KeyCase{{2, 0}, keys({{Qt::Key_Left, none}}), {1, 0}, "1.25", {"1.25", "+"}};
+    QTest::newRow("right from the selected odds")
+        << KeyCase{{1, 0}, keys({{Qt::Key_Right, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("left from the selected outcome")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Left, none}}), {1, 0}, "1.25", {"1.25", "+"}};
     QTest::newRow("right from the selected outcome to the read-only column")
         << KeyCase{{2, 0}, keys({{Qt::Key_Right, none}}), {3, 0}, QString(), {"1.25", "+"}};
     QTest::newRow("left from the selected odds to the read-only column")
@@ -415,7 +469,11 @@ void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet_data()
     QTest::newRow("left inside typed odds moves the caret")
         << KeyCase{{1, 0}, typed("2.5", {{Qt::Key_Left, none}, {Qt::Key_Left, none}}), {1, 0}, "2.5", {"1.25", "+"}};
     QTest::newRow("left to the start of typed odds, then once more, commits")
-        << KeyCase{{1, 0}, typed("25", {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}), {0, 0}, QString(), {"25.00", "+"}};
+        << KeyCase{{1, 0},
+                   typed("25", {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}),
+                   {0, 0},
+                   QString(),
+                   {"25.00", "+"}};
     QTest::newRow("home then left leaves the odds")
         << KeyCase{{1, 0}, typed("4", {{Qt::Key_Home, none}, {Qt::Key_Left, none}}), {0, 0}, QString(), {"4.00", "+"}};
     QTest::newRow("end then right leaves the outcome")
@@ -423,12 +481,18 @@ void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet_data()
     QTest::newRow("home then right moves the caret in the outcome")
         << KeyCase{{2, 0}, keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}}), {2, 0}, "+", {"1.25", "+"}};
     QTest::newRow("shift+left selects in the odds")
-        << KeyCase{{1, 0}, typed("25", {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}), {1, 0}, "25", {"1.25", "+"}};
+        << KeyCase{{1, 0},
+                   typed("25", {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}),
+                   {1, 0},
+                   "25",
+                   {"1.25", "+"}};
     QTest::newRow("keypad right leaves the selected odds")
         << KeyCase{{1, 0}, keys({{Qt::Key_Right, Qt::KeypadModifier}}), {2, 0}, "+", {"1.25", "+"}};
     // Home and End move the caret in an editor; with Ctrl they go to the grid's first or last cell.
-    QTest::newRow("home in the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_Home, none}}), {2, 0}, "+", {"1.25", "+"}};
-    QTest::newRow("end in the outcome keeps +") << KeyCase{{2, 0}, keys({{Qt::Key_End, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("home in the outcome keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_Home, none}}), {2, 0}, "+", {"1.25", "+"}};
+    QTest::newRow("end in the outcome keeps +")
+        << KeyCase{{2, 0}, keys({{Qt::Key_End, none}}), {2, 0}, "+", {"1.25", "+"}};
     QTest::newRow("ctrl+end from the outcome commits the typing")
         << KeyCase{{2, 0}, typed("-", {{Qt::Key_End, Qt::ControlModifier}}), {3, 5}, QString(), {"1.25", "-"}};
     QTest::newRow("ctrl+home from the odds commits the typing")
@@ -479,7 +543,8 @@ void tst_Grids::fewerEventsKeepTheHiddenOnes()
     QCOMPARE(window.form.Grid->model()->rowCount(), 3);
     QVERIFY(window.form.Grid->currentIndex().row() < 3);
     window.retype(window.form.strok, QStringLiteral("6"));
-    QCOMPARE((QStringList{window.grid(4, 1), window.grid(4, 2), window.grid(4, 3)}), (QStringList{"3.00", "1", "1.00"}));
+    QCOMPARE((QStringList{window.grid(4, 1), window.grid(4, 2), window.grid(4, 3)}),
+             (QStringList{"3.00", "1", "1.00"}));
     QCOMPARE(window.grid(5, 1), QStringLiteral("1.25"));
 }
 
@@ -568,9 +633,12 @@ void tst_Grids::betNumbersShowWhole_data()
     QTest::addColumn<QString>("n");
     QTest::addColumn<QString>("k");
     QTest::addColumn<int>("bets");
-    QTest::newRow("three digits") << "10" << "4" << 210;
-    QTest::newRow("four digits") << "14" << "7" << 3432;
-    QTest::newRow("full scale") << "24" << "12" << 2704156;
+    QTest::newRow("three digits") << "10"
+                                  << "4" << 210;
+    QTest::newRow("four digits") << "14"
+                                 << "7" << 3432;
+    QTest::newRow("full scale") << "24"
+                                << "12" << 2704156;
 }
 
 void tst_Grids::betNumbersShowWhole()
@@ -584,7 +652,8 @@ void tst_Grids::betNumbersShowWhole()
     QCOMPARE(window.form.GridV->model()->rowCount(), bets);
     QCOMPARE(window.gridV(bets - 1, 0), QString::number(bets));
     for (int row : {0, 999, bets - 1})
-        QVERIFY2(cellShowsWhole(window.form.GridV, std::min(row, bets - 1), 0), qPrintable(window.gridV(std::min(row, bets - 1), 0)));
+        QVERIFY2(cellShowsWhole(window.form.GridV, std::min(row, bets - 1), 0),
+                 qPrintable(window.gridV(std::min(row, bets - 1), 0)));
     // Back to the defaults, the column is as narrow as before.
     const int defaultWidth = test::Window(false).form.GridV->columnWidth(0);
     window.retype(window.form.vrnt, QStringLiteral("3"));
@@ -608,16 +677,17 @@ void tst_Grids::theCurrentCombinationCellKeepsItsBackground()
     QCOMPARE(image.pixelColor(cell.right() - 3, cell.top() + 2), background);
     // A dotted rectangle: along each edge, dots and gaps take turns.
     for (const auto &[from, step, length] : {std::tuple{cell.topLeft(), QPoint(1, 0), cell.width()},
-                                              {cell.bottomLeft(), QPoint(1, 0), cell.width()},
-                                              {cell.topLeft(), QPoint(0, 1), cell.height()},
-                                              {cell.topRight(), QPoint(0, 1), cell.height()}}) {
+                                             {cell.bottomLeft(), QPoint(1, 0), cell.width()},
+                                             {cell.topLeft(), QPoint(0, 1), cell.height()},
+                                             {cell.topRight(), QPoint(0, 1), cell.height()}}) {
         int dots = 0;
         int gaps = 0;
         for (int at = 2; at < length - 2; ++at) {
             const QColor colour = image.pixelColor(from + at * step);
             (colour == background ? gaps : dots) += 1;
         }
-        QVERIFY2(dots >= length / 2 - 3 && gaps >= length / 2 - 3, qPrintable(QStringLiteral("%1 dots, %2 gaps").arg(dots).arg(gaps)));
+        QVERIFY2(dots >= length / 2 - 3 && gaps >= length / 2 - 3,
+                 qPrintable(QStringLiteral("%1 dots, %2 gaps").arg(dots).arg(gaps)));
     }
     // The text reads: its darkest pixel stands well apart from the background.
     int darkest = 255;
@@ -630,14 +700,16 @@ void tst_Grids::theCurrentCombinationCellKeepsItsBackground()
     QTest::keyClick(grid, Qt::Key_Home);
     QCOMPARE(grid->currentIndex(), number);
     const QImage numberImage = grid->viewport()->grab().toImage();
-    QCOMPARE(numberImage.pixelColor(grid->visualRect(number).right() - 3, grid->visualRect(number).center().y()), QColor(192, 192, 192));
+    QCOMPARE(numberImage.pixelColor(grid->visualRect(number).right() - 3, grid->visualRect(number).center().y()),
+             QColor(192, 192, 192));
 }
 
 void tst_Grids::wideOddsShowWhole()
 {
     test::Window window;
     const ui::EventsGrid *grid = window.form.Grid;
-    for (const QString &odds : {QStringLiteral("100000"), QStringLiteral("900000"), QStringLiteral("900000000000000")}) {
+    for (const QString &odds :
+         {QStringLiteral("100000"), QStringLiteral("900000"), QStringLiteral("900000000000000")}) {
         window.typeInCell(1, 1, odds, Qt::Key_Down);
         QCOMPARE(window.grid(1, 1), odds + QStringLiteral(".00"));
         QVERIFY2(cellShowsWhole(grid, 1, 1), qPrintable(odds));
@@ -658,7 +730,8 @@ void tst_Grids::draggedWidthsStayWhileKStays()
 {
     test::Window window;
     ui::CombinationsGrid *grid = window.form.GridV;
-    const QList<int> layoutWidths{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(4), grid->columnWidth(5)};
+    const QList<int> layoutWidths{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(4),
+                                  grid->columnWidth(5)};
     dragColumnEdge(grid, 4, 30);
     QCOMPARE(grid->columnWidth(4), layoutWidths[2] + 30);
     dragColumnEdge(grid, 1, 10);
@@ -689,14 +762,38 @@ void tst_Grids::extremeFiguresShowWhole_data()
     QTest::addColumn<QString>("k");
     QTest::addColumn<QString>("odds"); // the odds of the first events; the last for the others
     QTest::addColumn<QString>("stake");
-    QTest::newRow("products of a thousand") << "6" << "3" << "10" << "20";
-    QTest::newRow("six-digit products") << "6" << "2" << "999.99" << "1000000000";
-    QTest::newRow("scientific products") << "6" << "3" << "900000" << "20";
-    QTest::newRow("largest odds, largest stake") << "3" << "1" << "922337203685477" << "1000000000";
-    QTest::newRow("returns beyond the double range") << "24" << "24" << "900000000000000" << "20";
-    QTest::newRow("full scale, largest stake") << "24" << "12" << "99" << "1000000000";
-    QTest::newRow("negative products") << "6" << "3" << "-9999.99" << "20";
-    QTest::newRow("one large negative among small odds") << "6" << "3" << "-900000 2" << "20";
+    QTest::newRow("products of a thousand") << "6"
+                                            << "3"
+                                            << "10"
+                                            << "20";
+    QTest::newRow("six-digit products") << "6"
+                                        << "2"
+                                        << "999.99"
+                                        << "1000000000";
+    QTest::newRow("scientific products") << "6"
+                                         << "3"
+                                         << "900000"
+                                         << "20";
+    QTest::newRow("largest odds, largest stake") << "3"
+                                                 << "1"
+                                                 << "922337203685477"
+                                                 << "1000000000";
+    QTest::newRow("returns beyond the double range") << "24"
+                                                     << "24"
+                                                     << "900000000000000"
+                                                     << "20";
+    QTest::newRow("full scale, largest stake") << "24"
+                                               << "12"
+                                               << "99"
+                                               << "1000000000";
+    QTest::newRow("negative products") << "6"
+                                       << "3"
+                                       << "-9999.99"
+                                       << "20";
+    QTest::newRow("one large negative among small odds") << "6"
+                                                         << "3"
+                                                         << "-900000 2"
+                                                         << "20";
 }
 
 void tst_Grids::extremeFiguresShowWhole()
@@ -720,7 +817,8 @@ void tst_Grids::extremeFiguresShowWhole()
     QVERIFY(form.Label3->fontMetrics().horizontalAdvance(form.Label3->text()) <= form.Label3->width());
     QVERIFY(form.Label3->geometry().right() < ui::layout::RightEdge);
     QVERIFY(form.Label7->isVisible());
-    QVERIFY2(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width(), qPrintable(form.Label7->text()));
+    QVERIFY2(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width(),
+             qPrintable(form.Label7->text()));
     QVERIFY(form.Label7->x() > form.Summ->geometry().right());
 }
 
