@@ -5,6 +5,7 @@
 // rare product whose rounding the double forms cannot tell.
 #pragma once
 
+#include "CombinationWalk.h"
 #include "ExtendedSteps.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cmath>
 #include <stop_token>
+#include <vector>
 
 namespace core::indouble {
 
@@ -66,6 +68,24 @@ struct Pair {
 // about 2^-100 of itself: what a bet's product before its last events is multiplied by.
 using LastFactors = std::array<Pair, 25 * 32>;
 
+// A bet's last four chosen events: the fourth-last, and the index of the last three in the walk
+// shape's list of triples.
+struct Quadruple {
+    std::uint8_t first;
+    std::uint16_t triple;
+};
+
+// What a bet's product before its last three events is multiplied by, for a walk that takes its
+// last four positions at once: by the index of the triple in the shape's list, the three events'
+// effective odds × 10000 over 10^12, each to within about 2^-100 of itself; and every quadruple
+// of the shape's candidates, ordered as the walk visits them.
+struct LastFour {
+    const WalkShape::Triple *triples;
+    std::vector<Pair> factors;
+    std::vector<Quadruple> quadruples;
+    std::array<std::uint32_t, MaxEvents + 1> offsets{}; // the first quadruple from each candidate index on
+};
+
 // The sum of the returns, as ReturnSum in Returns.cpp makes it. ExactStep is that walk's product
 // step, product × odds × 10000 / 10000 in extended: it settles the rare product the double forms
 // cannot tell.
@@ -98,6 +118,30 @@ struct ReturnSumInDouble {
             }
         }
         return factors;
+    }
+
+    static LastFour lastFourOf(const WalkShape &shape, const OddsAsDouble &odds)
+    {
+        LastFour lastFour{shape.triplesFrom(0), {}, {}, {}};
+        for (const WalkShape::Triple *triple = shape.triplesFrom(0); triple != shape.triplesEnd(); ++triple) {
+            const double first = odds[triple->first];
+            const double third = odds[triple->third];
+            const double two = first * odds[triple->second];
+            const double twoError = productError(first, odds[triple->second], two);
+            const double three = two * third;
+            // Exact but for the last product's low part, which is 2^-106 of the whole at most.
+            const double threeError = productError(two, third, three) + twoError * third;
+            lastFour.factors.push_back(quotientOf({three, threeError}, 1e12));
+        }
+        const auto tripleIndex = [&](int start) { return shape.triplesFrom(start) - shape.triplesFrom(0); };
+        for (int start = 0; start < static_cast<int>(lastFour.offsets.size()); ++start) {
+            lastFour.offsets[static_cast<std::size_t>(start)] = static_cast<std::uint32_t>(lastFour.quadruples.size());
+            if (start >= shape.candidateCount())
+                continue;
+            for (auto triple = tripleIndex(start + 1); triple < tripleIndex(MaxEvents); ++triple)
+                lastFour.quadruples.push_back({shape.candidate(start), static_cast<std::uint16_t>(triple)});
+        }
+        return lastFour;
     }
 
     // An unrounded pair's quotient by a whole number: to within a unit, its remainder (exact),
@@ -171,11 +215,12 @@ struct ReturnSumInDouble {
     }
 
     // Each of the last steps rounds to extended twice (after the multiplication and after the
-    // division), so the bet's product comes within 2^-62 of the exact product of its odds before
-    // the rounding to double. That rounding is the double nearest the exact product, made here as
-    // an unrounded pair to within about 2^-100, whenever the rest is further than that from half
-    // a unit: the rest made 2^-7 larger then leaves the sum where it was. Otherwise (about one
-    // bet in 120) the extended steps settle it, and this adds nothing.
+    // division), so after two steps the bet's product comes within 2^-62 of the exact product of
+    // its odds before the rounding to double, and after three within 1.5 · 2^-62. That rounding
+    // is the double nearest the exact product, made here as an unrounded pair to within about
+    // 2^-100, whenever the rest is further than about 2^-61 of the product from half a unit: the rest
+    // made 2^-7 larger then leaves the sum where it was. Otherwise (about one bet in 120) the
+    // extended steps settle it, and this adds nothing.
     bool finish(const State &prefix, const Pair &factor)
     {
         const double high = prefix.high * factor.high;
@@ -189,6 +234,15 @@ struct ReturnSumInDouble {
         return true;
     }
 
+    // The same for the last three events of a quadruple: its factor from the table.
+    void leafAfterTriple(const State &prefix, const LastFour &lastFour, const Quadruple &quadruple)
+    {
+        if (!finish(prefix, lastFour.factors[quadruple.triple])) [[unlikely]] {
+            const WalkShape::Triple &triple = lastFour.triples[quadruple.triple];
+            add(static_cast<double>(step(step(step(productOf(prefix), triple.first), triple.second), triple.third)));
+        }
+    }
+
     // The return (product × stake per bet) and the new total, as x87Multiply and x87Add make them.
     void add(double product)
     {
@@ -200,6 +254,21 @@ struct ReturnSumInDouble {
     }
 
     bool proceed() const { return !stop->stop_requested(); }
+};
+
+// The same sum, its last four positions walked at once from a LastFour of the walk's shape.
+template <class ExactStep>
+struct ReturnSumInDoubleByFours : ReturnSumInDouble<ExactStep> {
+    const LastFour *lastFour;
+
+    void leavesAfterTriples(const std::array<Pair, MaxEvents + 1> &fourthLast, int, int start)
+    {
+        const Quadruple *const end = lastFour->quadruples.data() + lastFour->quadruples.size();
+        for (const Quadruple *quadruple
+             = lastFour->quadruples.data() + lastFour->offsets[static_cast<std::size_t>(start)];
+             quadruple != end; ++quadruple)
+            this->leafAfterTriple(fourthLast[quadruple->first], *lastFour, *quadruple);
+    }
 };
 
 } // namespace core::indouble

@@ -3,6 +3,7 @@
 #include "Returns.h"
 
 #include "CombinationWalk.h"
+#include "Combinations.h"
 #include "ExtendedSteps.h"
 #include "Failure.h"
 #include "ReturnSumInDouble.h"
@@ -362,6 +363,17 @@ __attribute__((target("fma"), flatten)) std::optional<double> sumInDouble(double
     using Sum = indouble::ReturnSumInDouble<OddsStep>;
     const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
     Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, perBet, &stop, before};
+    // The last four positions at once where the walk is long enough to repay the table of
+    // quadruples, one entry for each of its first bets; the sum is the same either way.
+    const int k = shape.chosenWidth();
+    const int count = shape.candidateCount();
+    if (shape.fixedEvents() == 0 && k >= 4 && k <= count && binomial(count, k) >= 8 * binomial(count, 4)) {
+        const indouble::LastFour lastFour = Sum::lastFourOf(shape, oddsAsDouble);
+        indouble::ReturnSumInDoubleByFours<OddsStep> byFours{sum, &lastFour};
+        if (!walkCombinations(shape, Sum::stateOf(1.0L), byFours))
+            return std::nullopt;
+        return byFours.total;
+    }
     if (!walkCombinations(shape, Sum::stateOf(1.0L), sum))
         return std::nullopt;
     return sum.total;

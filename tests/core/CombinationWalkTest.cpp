@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -42,6 +44,20 @@ struct PairFinishingCollector : FinishingCollector {
     }
 };
 
+// The same with its last four events from the shape's triples, where the walk offers it.
+struct TripleFinishingCollector : PairFinishingCollector {
+    const core::WalkShape *shape = nullptr;
+    void leavesAfterTriples(const std::array<State, core::MaxEvents + 1> &fourthLast, int position, int start)
+    {
+        for (int index = start; index < shape->candidateCount(); ++index)
+            for (const core::WalkShape::Triple *triple = shape->triplesFrom(index + 1); triple != shape->triplesEnd();
+                 ++triple)
+                leaf(extend(extend(extend(fourthLast[shape->candidate(index)], position + 1, triple->first),
+                                position + 2, triple->second),
+                            position + 3, triple->third));
+    }
+};
+
 // Every combination of k of the candidates, by choosing in order: the reference to compare with.
 void choose(const std::vector<int> &candidates, std::size_t from, int k, std::vector<int> &prefix, std::vector<std::vector<int>> &out)
 {
@@ -67,6 +83,8 @@ void expectEveryCombinationInOrder(std::uint32_t fixed)
         std::vector<int> positions;
         Visitor collector{{&visited, &positions}};
         const core::WalkShape shape(k, bytes.data(), static_cast<int>(bytes.size()), fixed);
+        if constexpr (std::is_same_v<Visitor, TripleFinishingCollector>)
+            collector.shape = &shape;
         EXPECT_TRUE(core::walkCombinations(shape, Collector::State{}, collector));
 
         std::vector<std::vector<int>> every;
@@ -92,6 +110,7 @@ TEST(CombinationWalk, VisitsEveryCombinationOfTheCandidatesInOrder)
         expectEveryCombinationInOrder<PlainCollector>(fixed);
         expectEveryCombinationInOrder<FinishingCollector>(fixed);
         expectEveryCombinationInOrder<PairFinishingCollector>(fixed);
+        expectEveryCombinationInOrder<TripleFinishingCollector>(fixed);
     }
 }
 

@@ -3,6 +3,7 @@
 // per bet, with bankers or none), odds whose products land on the edges of binades and on exact
 // midpoints, with the fused multiply-add and without (the x87 walk then); and its steps one by one,
 // where a product's last extended bit seldom shows in a total.
+#include "CombinationWalk.h"
 #include "Combinations.h"
 #include "ExtendedSteps.h"
 #include "ReturnSumInDouble.h"
@@ -79,6 +80,22 @@ long double oddsFrom(std::mt19937_64 &random)
     return static_cast<long double>(101 + random() % 9900) / 100.0L;
 }
 
+// n events with such odds, a few of them lost or returned.
+core::EventTable eventsFrom(std::mt19937_64 &random, int n)
+{
+    core::EventTable events;
+    core::setDefaults(events);
+    for (int e = 0; e < n; ++e) {
+        core::EventRecord &event = events[static_cast<std::size_t>(e)];
+        core::setOdds(event, oddsFrom(random));
+        const auto outcome = random() % 8;
+        event.Outcome = outcome == 0 ? core::OutcomeCode::Lost
+            : outcome == 1           ? core::OutcomeCode::Returned
+                                     : core::OutcomeCode::Won;
+    }
+    return events;
+}
+
 TEST(ReturnSumInDouble, AddsEveryBetAsTheX87UnitDoes)
 {
     std::mt19937_64 random(11);
@@ -86,17 +103,8 @@ TEST(ReturnSumInDouble, AddsEveryBetAsTheX87UnitDoes)
         core::useFmaWhereAvailable(fma);
         SCOPED_TRACE(core::multiplyUsesFma() ? "with a fused multiply-add" : "without a fused multiply-add");
         for (int system = 0; system < 300; ++system) {
-            core::EventTable events;
-            core::setDefaults(events);
             const int n = 3 + static_cast<int>(random() % 13);
-            for (int e = 0; e < n; ++e) {
-                core::EventRecord &event = events[static_cast<std::size_t>(e)];
-                core::setOdds(event, oddsFrom(random));
-                const auto outcome = random() % 8;
-                event.Outcome = outcome == 0 ? core::OutcomeCode::Lost
-                    : outcome == 1           ? core::OutcomeCode::Returned
-                                             : core::OutcomeCode::Won;
-            }
+            const core::EventTable events = eventsFrom(random, n);
             std::uint32_t bankers = 0;
             if (random() % 3 == 0)
                 bankers |= std::uint32_t{1} << (random() % static_cast<std::uint64_t>(n));
@@ -151,6 +159,29 @@ long double productFrom(std::mt19937_64 &random, const ExtendedStep &step)
     }
 }
 
+// Effective odds × 10000 of events 1 to 24 from oddsFrom (below 2^39, as the step in double takes
+// them), as doubles, their x87 step and the factors of their pairs.
+struct RandomOdds {
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    core::ScaledOdds odds{};
+    core::indouble::OddsAsDouble asDouble{};
+    ExtendedStep step{&odds};
+    core::indouble::LastFactors last{};
+
+    explicit RandomOdds(std::mt19937_64 &random)
+    {
+        for (std::size_t e = 1; e < odds.size(); ++e) {
+            odds[e] = static_cast<std::int64_t>(std::llround(oddsFrom(random) * 10000.0L));
+            if (odds[e] > (std::int64_t{1} << 38))
+                odds[e] = 12345;
+            asDouble[e] = static_cast<double>(odds[e]);
+        }
+        last = Sum::lastFactorsOf(asDouble);
+    }
+    RandomOdds(const RandomOdds &) = delete;
+    RandomOdds &operator=(const RandomOdds &) = delete;
+};
+
 bool sameBits(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
@@ -158,16 +189,9 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
     using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
     std::mt19937_64 random(3);
     for (int round = 0; round < 40; ++round) {
-        core::ScaledOdds odds{};
-        core::indouble::OddsAsDouble oddsAsDouble{};
-        for (std::size_t e = 1; e < odds.size(); ++e) {
-            odds[e] = static_cast<std::int64_t>(std::llround(oddsFrom(random) * 10000.0L));
-            if (odds[e] > (std::int64_t{1} << 38))
-                odds[e] = 12345; // the step in double takes odds × 10000 below 2^39
-            oddsAsDouble[e] = static_cast<double>(odds[e]);
-        }
-        const ExtendedStep step{&odds};
-        const core::indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+        const RandomOdds drawn(random);
+        const core::ScaledOdds &odds = drawn.odds;
+        const ExtendedStep &step = drawn.step;
         const std::stop_token stop;
         const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
         for (int sample = 0; sample < 2000; ++sample) {
@@ -177,7 +201,7 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
             const typename Sum::State state = Sum::stateOf(product);
             ASSERT_PRED2(sameBits, Sum::productOf(state), product);
 
-            Sum sum{step, &oddsAsDouble, &last, perBet, &stop};
+            Sum sum{step, &drawn.asDouble, &drawn.last, perBet, &stop};
             ASSERT_PRED2(sameBits, Sum::productOf(sum.extend(state, 0, first)), step(product, first))
                 << static_cast<double>(product) << " × " << odds[static_cast<std::size_t>(first)];
             // From +0 the total is the bet's return.
@@ -188,6 +212,100 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
             ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(step(product, first), second)), perBet));
         }
     }
+}
+
+// The last three steps made at once from a table of the three events' factors: the bet's product
+// rounds as the x87 unit's six roundings do, also for products a few units of 2^-62 from half a
+// double unit, where those roundings and the exact product part (the threshold the walk's margin
+// must cover).
+TEST(ReturnSumInDouble, FinishesThreeStepsAsTheX87UnitDoes)
+{
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    const core::WalkShape shape(4, 24);
+    const auto triples = static_cast<std::uint64_t>(shape.triplesEnd() - shape.triplesFrom(0));
+    std::mt19937_64 random(5);
+    int apart = 0; // probes whose six roundings round otherwise than the exact product
+    for (int round = 0; round < 40; ++round) {
+        const RandomOdds drawn(random);
+        const core::ScaledOdds &odds = drawn.odds;
+        const ExtendedStep &step = drawn.step;
+        const core::indouble::LastFour lastFour = Sum::lastFourOf(shape, drawn.asDouble);
+        const std::stop_token stop;
+        for (int sample = 0; sample < 4000; ++sample) {
+            const auto index = static_cast<std::uint16_t>(random() % triples);
+            const core::WalkShape::Triple &triple = shape.triplesFrom(0)[index];
+            long double product = productFrom(random, step);
+            if (sample % 2 == 0) {
+                // A product whose exact product with the three lies within 4 · 2^-62 of half a unit.
+                const long double factor = static_cast<long double>(odds[triple.first]) * odds[triple.second]
+                    * odds[triple.third] / 1e12L;
+                const double near = static_cast<double>(product * factor);
+                const long double half = static_cast<long double>(near)
+                    + std::ldexp(0.5L, std::ilogb(near) - 52)
+                        * (1.0L + static_cast<long double>(static_cast<int>(random() % 129) - 64) * 0x1p-15L);
+                product = half / factor;
+                const long double exact = product * factor; // within 2^-63 of the product times the factor
+                const long double sixRoundings = step(step(step(product, triple.first), triple.second), triple.third);
+                apart += static_cast<double>(exact) != static_cast<double>(sixRoundings);
+            }
+            const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+            Sum sum{step, &drawn.asDouble, &drawn.last, perBet, &stop};
+            sum.leafAfterTriple(Sum::stateOf(product), lastFour, core::indouble::Quadruple{0, index});
+            const long double expected = step(step(step(product, triple.first), triple.second), triple.third);
+            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(expected), perBet))
+                << static_cast<double>(product) << " × " << odds[triple.first] << " × " << odds[triple.second] << " × "
+                << odds[triple.third];
+        }
+    }
+    // The probes reach the cases the margin is for.
+    EXPECT_GT(apart, 1000) << apart;
+}
+
+// Whole walks that take their last four positions at once, against the x87 unit's sum.
+TEST(ReturnSumInDouble, WalksTheLastFourAtOnceAsTheX87UnitDoes)
+{
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    std::mt19937_64 random(17);
+    int walked = 0;
+    for (int system = 0; system < 60; ++system) {
+        const int n = 4 + static_cast<int>(random() % 11);
+        const core::EventTable events = eventsFrom(random, n);
+        const core::ScaledOdds odds = core::effectiveOddsOf(events);
+        core::indouble::OddsAsDouble oddsAsDouble{};
+        for (std::size_t e = 1; e < odds.size(); ++e)
+            oddsAsDouble[e] = static_cast<double>(odds[e]);
+        const ExtendedStep step{&odds};
+        const core::indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+        const std::stop_token stop;
+        for (int k = 4; k <= n; ++k) {
+            const core::WalkShape shape = core::returningShape(events, k, n, 0);
+            if (!core::indouble::fitsInDouble(oddsAsDouble, (std::uint32_t{1} << n) - 1u, k, 1.0))
+                continue;
+            const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+            const core::indouble::LastFour lastFour = Sum::lastFourOf(shape, oddsAsDouble);
+            core::indouble::ReturnSumInDoubleByFours<ExtendedStep> byFours{
+                Sum{step, &oddsAsDouble, &last, perBet, &stop}, &lastFour};
+            ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byFours));
+            X87Total reference(events, n, 0, perBet);
+            const double expected = reference.of(k);
+            ++walked;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(byFours.total), std::bit_cast<std::uint64_t>(expected))
+                << "system " << system << ", " << k << " of " << n << ": " << byFours.total << " against " << expected;
+        }
+    }
+    EXPECT_GT(walked, 50) << walked;
+
+    // A system long enough for the total to take that walk (with the fused multiply-add).
+    core::EventTable events;
+    core::setDefaults(events);
+    for (int e = 0; e < 20; ++e)
+        core::setOdds(events[static_cast<std::size_t>(e)], oddsFrom(random) == 1.0e8L ? 1.5L : oddsFrom(random));
+    const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(20, 10)), 20.0);
+    const std::optional<double> total
+        = core::sumOfReturns(core::returningShape(events, 10, 20, 0), core::effectiveOddsOf(events), perBet);
+    X87Total reference(events, 20, 0, perBet);
+    const double expected = reference.of(10);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(expected));
 }
 
 } // namespace
