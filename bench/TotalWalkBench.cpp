@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -107,28 +108,41 @@ void BM_SumFloor(benchmark::State &state)
     perBetCounter(state, sizes.bets);
 }
 
+double totalWalk(const Sizes &sizes)
+{
+    double total = 0.0;
+    for (int k = sizes.smallest; k <= sizes.largest; ++k)
+        total
+            = *core::sumOfReturnsAfter(total, core::returningShape(sizes.events, k, Events), sizes.odds, sizes.perBet);
+    return total;
+}
+
+double totalWalkX87(const Sizes &sizes)
+{
+    X87Sum sum{&sizes.odds, sizes.perBet};
+    for (int k = sizes.smallest; k <= sizes.largest; ++k)
+        core::walkCombinations(core::WalkShape(k, Events), 1.0L, sum);
+    return sum.total;
+}
+
 void BM_TotalWalk(benchmark::State &state)
 {
     const Sizes sizes(state);
-    for (auto _ : state) {
-        double total = 0.0;
-        for (int k = sizes.smallest; k <= sizes.largest; ++k)
-            total = *core::sumOfReturnsAfter(total, core::returningShape(sizes.events, k, Events), sizes.odds,
-                                             sizes.perBet);
-        benchmark::DoNotOptimize(total);
+    // The walk measured is the exact one, as built here: its total has the x87 walk's bits.
+    if (std::bit_cast<std::uint64_t>(totalWalk(sizes)) != std::bit_cast<std::uint64_t>(totalWalkX87(sizes))) {
+        state.SkipWithError("the total differs from the x87 walk's");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(totalWalk(sizes));
     perBetCounter(state, sizes.bets);
 }
 
 void BM_TotalWalkX87(benchmark::State &state)
 {
     const Sizes sizes(state);
-    for (auto _ : state) {
-        X87Sum sum{&sizes.odds, sizes.perBet};
-        for (int k = sizes.smallest; k <= sizes.largest; ++k)
-            core::walkCombinations(core::WalkShape(k, Events), 1.0L, sum);
-        benchmark::DoNotOptimize(sum.total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(totalWalkX87(sizes));
     perBetCounter(state, sizes.bets);
 }
 

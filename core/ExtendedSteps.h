@@ -29,9 +29,8 @@ constexpr std::uint64_t ExponentBits = std::uint64_t{0x7ff} << 52;
 // value is first rounded to extended: t's last bit is set and the error reaches to within half an
 // extended unit of half a double unit, 2^E · (2^-53 - 2^-64) for t's exponent E. Below an exponent
 // field of 13 the exact value of a sum or a product of doubles fits in extended, so it rounds once.
-inline bool roundsTwiceAway(double t, double error)
+inline std::uint64_t roundsTwiceAwayBit(std::uint64_t bits, double error)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(t);
     const std::uint64_t field = (bits & ExponentBits) >> 52;
     // 2^E times 2^-53 - 2^-64, exact from an exponent field of 13 on.
     const double threshold = std::bit_cast<double>(bits & ExponentBits) * 0x1.ffcp-54;
@@ -39,10 +38,24 @@ inline bool roundsTwiceAway(double t, double error)
     // Each part is a 1 in the top bit when it rules the step out: the error below the threshold
     // (as magnitudes, the bits order as the values), an exponent field below 13, an infinite or
     // NaN t. Worked out in integers, so the compiler makes no branch on t's last bit, which would
-    // be taken half the time; the one branch left is on the rare outcome.
+    // be taken half the time, and a loop of them runs several at a time.
     const std::uint64_t ruledOut
         = (size - std::bit_cast<std::uint64_t>(threshold)) | (field - 13u) | (std::uint64_t{2046} - field);
-    return ((bits & ~(ruledOut >> 63)) & 1u) != 0;
+    return bits & ~(ruledOut >> 63) & 1u;
+}
+inline bool roundsTwiceAway(double t, double error)
+{
+    return roundsTwiceAwayBit(std::bit_cast<std::uint64_t>(t), error) != 0;
+}
+
+// roundsTwiceAway without the guards at the ends of the exponent range, for results far inside
+// it: 1 wherever roundsTwiceAway holds, and elsewhere only for a NaN-free error at a tiny t. Its
+// few branchless operations let a loop check several results at a time; whatever it marks is
+// settled by the exact step.
+inline std::uint64_t mayRoundTwiceAway(std::uint64_t bits, double error)
+{
+    const double threshold = std::bit_cast<double>(bits & ExponentBits) * 0x1.ffcp-54;
+    return static_cast<std::uint64_t>(__builtin_fabs(error) >= threshold) & bits & 1u;
 }
 
 // A cheap first look: whether t's error, made 2^-9 larger, moves t when added to it. It does
@@ -50,13 +63,20 @@ inline bool roundsTwiceAway(double t, double error)
 // has the same unit on either side), and for only about one sum in a few hundred otherwise.
 inline bool nearHalfUnit(double t, double error) { return t + error * 0x1.008p0 != t; }
 
-// t moved one unit in the last place toward its error (t's last bit is set, so its magnitude stays
-// in its binade going down; going up from the largest double gives infinity, as the x87 unit does).
+// What moves t one unit in the last place toward its error, added to t's bits: 1 outward, -1 (as
+// an unsigned number) inward. t's last bit is set where it is used, so its magnitude stays in its
+// binade going down; going up from the largest double gives infinity, as the x87 unit does.
+inline std::uint64_t stepTowardError(std::uint64_t bits, double error)
+{
+    const std::uint64_t inward = ((bits ^ std::bit_cast<std::uint64_t>(error)) & SignBit) >> 62; // 2 or 0
+    return std::uint64_t{1} - inward;
+}
+
+// t moved one unit in the last place toward its error.
 inline double towardError(double t, double error)
 {
     const auto bits = std::bit_cast<std::uint64_t>(t);
-    const bool outward = ((bits ^ std::bit_cast<std::uint64_t>(error)) & SignBit) == 0;
-    return std::bit_cast<double>(outward ? bits + 1u : bits - 1u);
+    return std::bit_cast<double>(bits + stepTowardError(bits, error));
 }
 
 } // namespace extended

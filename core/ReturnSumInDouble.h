@@ -7,6 +7,7 @@
 
 #include "CombinationWalk.h"
 #include "ExtendedSteps.h"
+#include "ReturnTotalInBlocks.h"
 
 #include <array>
 #include <bit>
@@ -68,22 +69,20 @@ struct Pair {
 // about 2^-100 of itself: what a bet's product before its last events is multiplied by.
 using LastFactors = std::array<Pair, 25 * 32>;
 
-// A bet's last four chosen events: the fourth-last, and the index of the last three in the walk
-// shape's list of triples.
-struct Quadruple {
-    std::uint8_t first;
-    std::uint16_t triple;
-};
-
 // What a bet's product before its last three events is multiplied by, for a walk that takes its
 // last four positions at once: by the index of the triple in the shape's list, the three events'
-// effective odds × 10000 over 10^12, each to within about 2^-100 of itself; and every quadruple
-// of the shape's candidates, ordered as the walk visits them.
+// effective odds × 10000 over 10^12, each to within about 2^-100 of itself, kept as a list of high
+// parts and one of low parts so that a loop reads several of them at a time. The triples that
+// follow the candidate at index i are those from tripleStarts[i + 1] to the end of the list.
 struct LastFour {
     const WalkShape::Triple *triples;
-    std::vector<Pair> factors;
-    std::vector<Quadruple> quadruples;
-    std::array<std::uint32_t, MaxEvents + 1> offsets{}; // the first quadruple from each candidate index on
+    std::vector<double> highs;
+    std::vector<double> lows;
+    std::array<std::uint8_t, MaxEvents> candidates{};
+    std::array<std::uint32_t, MaxEvents + 1> tripleStarts{};
+    int count = 0;
+
+    Pair factor(std::size_t triple) const { return {highs[triple], lows[triple]}; }
 };
 
 // The sum of the returns, as ReturnSum in Returns.cpp makes it. ExactStep is that walk's product
@@ -102,9 +101,8 @@ struct ReturnSumInDouble {
     ExactStep step;
     const OddsAsDouble *odds;
     const LastFactors *last;
-    double perBet;
     const std::stop_token *stop;
-    double total = 0.0;
+    ReturnTotalInBlocks running; // the running total
 
     static LastFactors lastFactorsOf(const OddsAsDouble &odds)
     {
@@ -122,7 +120,7 @@ struct ReturnSumInDouble {
 
     static LastFour lastFourOf(const WalkShape &shape, const OddsAsDouble &odds)
     {
-        LastFour lastFour{shape.triplesFrom(0), {}, {}, {}};
+        LastFour lastFour{shape.triplesFrom(0), {}, {}, {}, {}, shape.candidateCount()};
         for (const WalkShape::Triple *triple = shape.triplesFrom(0); triple != shape.triplesEnd(); ++triple) {
             const double first = odds[triple->first];
             const double third = odds[triple->third];
@@ -131,16 +129,19 @@ struct ReturnSumInDouble {
             const double three = two * third;
             // Exact but for the last product's low part, which is 2^-106 of the whole at most.
             const double threeError = productError(two, third, three) + twoError * third;
-            lastFour.factors.push_back(quotientOf({three, threeError}, 1e12));
+            const Pair factor = quotientOf({three, threeError}, 1e12);
+            lastFour.highs.push_back(factor.high);
+            lastFour.lows.push_back(factor.low);
         }
-        const auto tripleIndex = [&](int start) { return shape.triplesFrom(start) - shape.triplesFrom(0); };
-        for (int start = 0; start < static_cast<int>(lastFour.offsets.size()); ++start) {
-            lastFour.offsets[static_cast<std::size_t>(start)] = static_cast<std::uint32_t>(lastFour.quadruples.size());
-            if (start >= shape.candidateCount())
-                continue;
-            for (auto triple = tripleIndex(start + 1); triple < tripleIndex(MaxEvents); ++triple)
-                lastFour.quadruples.push_back({shape.candidate(start), static_cast<std::uint16_t>(triple)});
-        }
+        // Zeros after the last triple, for the groups of four that run past it: their returns are
+        // zero and never doubtful.
+        lastFour.highs.resize(lastFour.highs.size() + ReturnTotalInBlocks::Slack, 0.0);
+        lastFour.lows.resize(lastFour.lows.size() + ReturnTotalInBlocks::Slack, 0.0);
+        for (int i = 0; i < shape.candidateCount(); ++i)
+            lastFour.candidates[static_cast<std::size_t>(i)] = shape.candidate(i);
+        for (int start = 0; start < static_cast<int>(lastFour.tripleStarts.size()); ++start)
+            lastFour.tripleStarts[static_cast<std::size_t>(start)]
+                = static_cast<std::uint32_t>(shape.triplesFrom(start) - shape.triplesFrom(0));
         return lastFour;
     }
 
@@ -223,51 +224,107 @@ struct ReturnSumInDouble {
     // extended steps settle it, and this adds nothing.
     bool finish(const State &prefix, const Pair &factor)
     {
-        const double high = prefix.high * factor.high;
-        const double rest
-            = productError(prefix.high, factor.high, high) + (prefix.high * factor.low + prefix.low * factor.high);
-        const double product = high + rest;
-        const double beyond = rest - (product - high);
-        if (product + beyond * 0x1.02p0 != product) [[unlikely]]
+        std::uint64_t doubtful = 0;
+        const double product = roundedProduct(prefix, factor, doubtful);
+        if (doubtful != 0) [[unlikely]]
             return false;
         add(product);
         return true;
     }
 
-    // The same for the last three events of a quadruple: its factor from the table.
-    void leafAfterTriple(const State &prefix, const LastFour &lastFour, const Quadruple &quadruple)
+    // The prefix's product times the factor, rounded to double; `doubtful` gets a 1 when the pair
+    // made here lies too near half a unit to tell.
+    static double roundedProduct(const State &prefix, const Pair &factor, std::uint64_t &doubtful)
     {
-        if (!finish(prefix, lastFour.factors[quadruple.triple])) [[unlikely]] {
-            const WalkShape::Triple &triple = lastFour.triples[quadruple.triple];
-            add(static_cast<double>(step(step(step(productOf(prefix), triple.first), triple.second), triple.third)));
-        }
+        const double high = prefix.high * factor.high;
+        const double rest
+            = productError(prefix.high, factor.high, high) + (prefix.high * factor.low + prefix.low * factor.high);
+        const double product = high + rest;
+        const double beyond = rest - (product - high);
+        doubtful |= product + beyond * 0x1.02p0 != product;
+        return product;
     }
 
-    // The return (product × stake per bet) and the new total, as x87Multiply and x87Add make them.
-    void add(double product)
+    // The same for the last three events of a triple: its factor from the table.
+    void leafAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple)
     {
-        double bet = product * perBet;
-        const double error = productError(product, perBet, bet);
-        if (extended::nearHalfUnit(bet, error) && extended::roundsTwiceAway(bet, error)) [[unlikely]]
-            bet = extended::towardError(bet, error);
-        total = x87ExactAdd(total, bet);
+        if (!finish(prefix, lastFour.factor(triple))) [[unlikely]]
+            add(productAfterTriple(prefix, lastFour, triple));
     }
+
+    // The product of a prefix and a triple made in extended, as the walk on the x87 unit makes it.
+    double productAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple) const
+    {
+        const WalkShape::Triple &events = lastFour.triples[triple];
+        return static_cast<double>(step(step(step(productOf(prefix), events.first), events.second), events.third));
+    }
+
+    // A bet by its product rounded to double: its return and the new total, as x87Multiply and
+    // x87Add make them.
+    void add(double product) { running.add(product); }
 
     bool proceed() const { return !stop->stop_requested(); }
 };
 
-// The same sum, its last four positions walked at once from a LastFour of the walk's shape.
+// The same sum, its last four positions walked at once from a LastFour of the walk's shape: the
+// triples after each fourth-last event in one loop without a branch, which makes the products and
+// the returns of several bets at a time.
 template <class ExactStep>
 struct ReturnSumInDoubleByFours : ReturnSumInDouble<ExactStep> {
     const LastFour *lastFour;
 
     void leavesAfterTriples(const std::array<Pair, MaxEvents + 1> &fourthLast, int, int start)
     {
-        const Quadruple *const end = lastFour->quadruples.data() + lastFour->quadruples.size();
-        for (const Quadruple *quadruple
-             = lastFour->quadruples.data() + lastFour->offsets[static_cast<std::size_t>(start)];
-             quadruple != end; ++quadruple)
-            this->leafAfterTriple(fourthLast[quadruple->first], *lastFour, *quadruple);
+        const auto end = static_cast<std::uint32_t>(lastFour->highs.size()) - ReturnTotalInBlocks::Slack;
+        for (int i = start; i + 4 <= lastFour->count; ++i) {
+            const Pair &prefix = fourthLast[lastFour->candidates[static_cast<std::size_t>(i)]];
+            std::uint32_t next = lastFour->tripleStarts[static_cast<std::size_t>(i + 1)];
+            this->running.addReturns(static_cast<int>(end - next), [&](double *returns, int count) {
+                returnsAfter(prefix, next, count, returns);
+                next += static_cast<std::uint32_t>(count);
+            });
+        }
+    }
+
+    // The returns of a prefix with `count` triples from `first` on (at most a block), as
+    // leafAfterTriple makes them. One loop without a branch makes them and marks the doubtful ones
+    // (a product about one in 120, a return about one in a few thousand); only a run that has one
+    // looks for them, to make them one by one.
+    void returnsAfter(const Pair &prefix, std::uint32_t first, int count, double *returns) const
+    {
+        const double *__restrict const highs = lastFour->highs.data() + first;
+        const double *__restrict const lows = lastFour->lows.data() + first;
+        double *__restrict const out = returns;
+        const Pair held = prefix; // a copy the returns' stores cannot change
+        const double perBet = this->running.perBet();
+        std::array<std::uint64_t, ReturnTotalInBlocks::Block + ReturnTotalInBlocks::Slack> doubts;
+        std::uint64_t doubtful = 0;
+        // Whole groups of four, into the slack and the table's padding.
+        constexpr int Slack = ReturnTotalInBlocks::Slack;
+        static_assert((Slack & (Slack + 1)) == 0);
+        const int rounded = (count + Slack) & ~Slack;
+        for (int j = 0; j < rounded; ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            std::uint64_t doubt = 0;
+            const double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt);
+            const double bet = product * perBet;
+            doubt |= extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(bet), productError(product, perBet, bet));
+            out[at] = bet;
+            doubts[at] = doubt;
+            doubtful |= doubt;
+        }
+        if (doubtful == 0) [[likely]]
+            return;
+        for (int j = 0; j < count; ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            if (doubts[at] == 0)
+                continue;
+            std::uint64_t doubt = 0;
+            double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt);
+            if (doubt != 0)
+                product = this->productAfterTriple(held, *lastFour, first + at);
+            returns[at] = this->running.returnOf(product);
+        }
     }
 };
 

@@ -352,19 +352,19 @@ struct OddsStep {
     }
 };
 
-// The walk in double, built for processors with a fused multiply-add, every step inlined into it
-// so that the fused steps are single instructions; chosen at run time. Without one the x87 walk
-// is faster than any form in double.
-__attribute__((target("fma"), flatten)) std::optional<double> sumInDouble(double before, const WalkShape &shape,
-                                                                          const ScaledOdds &odds,
-                                                                          const indouble::OddsAsDouble &oddsAsDouble,
-                                                                          double perBet, const std::stop_token &stop)
+// The walk in double, built for processors with a fused multiply-add and the wider integer
+// vectors that came with it, every step inlined into it so that the fused steps are single
+// instructions and its loops run four bets at a time; chosen at run time. Without them the x87
+// walk is faster than any form in double.
+__attribute__((target("avx2,fma"), flatten)) std::optional<double>
+sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const indouble::OddsAsDouble &oddsAsDouble,
+            double perBet, const std::stop_token &stop)
 {
     using Sum = indouble::ReturnSumInDouble<OddsStep>;
     const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
-    Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, perBet, &stop, before};
+    Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, before)};
     // The last four positions at once where the walk is long enough to repay the table of
-    // quadruples, one entry for each of its first bets; the sum is the same either way.
+    // triples' factors; the sum is the same either way.
     const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
     if (shape.fixedEvents() == 0 && k >= 4 && k <= count && binomial(count, k) >= 8 * binomial(count, 4)) {
@@ -372,11 +372,11 @@ __attribute__((target("fma"), flatten)) std::optional<double> sumInDouble(double
         indouble::ReturnSumInDoubleByFours<OddsStep> byFours{sum, &lastFour};
         if (!walkCombinations(shape, Sum::stateOf(1.0L), byFours))
             return std::nullopt;
-        return byFours.total;
+        return byFours.running.total();
     }
     if (!walkCombinations(shape, Sum::stateOf(1.0L), sum))
         return std::nullopt;
-    return sum.total;
+    return sum.running.total();
 }
 
 std::uint32_t eventsOf(const WalkShape &shape)
@@ -396,7 +396,8 @@ std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, c
     // The walk in double where the processor has a fused multiply-add and its steps are safe (any
     // realistic system of whole effective odds), the x87 walk otherwise.
     if constexpr (std::same_as<Odds, ScaledOdds>) {
-        if (multiplyUsesFma()) {
+        static const bool wideVectors = __builtin_cpu_supports("avx2");
+        if (multiplyUsesFma() && wideVectors) {
             indouble::OddsAsDouble oddsAsDouble{};
             for (std::size_t e = 0; e < odds.size(); ++e)
                 oddsAsDouble[e] = static_cast<double>(odds[e]);

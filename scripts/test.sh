@@ -19,6 +19,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ct
 # The Debian package from a release build, unpacked into a temporary folder and run there.
 scripts/check-package.sh
 
+# The core's tests again in that optimised build, with the fused multiply-add and without: the
+# compiler makes its loops several bets wide there.
+build/release/tests/core/core_tests --gtest_brief=1
+SORVANTA_NO_FMA=1 build/release/tests/core/core_tests --gtest_brief=1
+
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
 fi

@@ -201,15 +201,19 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
             const typename Sum::State state = Sum::stateOf(product);
             ASSERT_PRED2(sameBits, Sum::productOf(state), product);
 
-            Sum sum{step, &drawn.asDouble, &drawn.last, perBet, &stop};
+            const auto sumFromZero = [&] {
+                return Sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)};
+            };
+            Sum sum = sumFromZero();
             ASSERT_PRED2(sameBits, Sum::productOf(sum.extend(state, 0, first)), step(product, first))
                 << static_cast<double>(product) << " × " << odds[static_cast<std::size_t>(first)];
             // From +0 the total is the bet's return.
             sum.leafAfter(state, 0, first);
-            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(product, first)), perBet));
-            sum.total = 0.0;
+            ASSERT_EQ(sum.running.total(), core::x87Multiply(static_cast<double>(step(product, first)), perBet));
+            sum = sumFromZero();
             sum.leafAfterPair(state, 0, first, second);
-            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(step(step(product, first), second)), perBet));
+            ASSERT_EQ(sum.running.total(),
+                      core::x87Multiply(static_cast<double>(step(step(product, first), second)), perBet));
         }
     }
 }
@@ -237,8 +241,8 @@ TEST(ReturnSumInDouble, FinishesThreeStepsAsTheX87UnitDoes)
             long double product = productFrom(random, step);
             if (sample % 2 == 0) {
                 // A product whose exact product with the three lies within 4 · 2^-62 of half a unit.
-                const long double factor = static_cast<long double>(odds[triple.first]) * odds[triple.second]
-                    * odds[triple.third] / 1e12L;
+                const long double factor
+                    = static_cast<long double>(odds[triple.first]) * odds[triple.second] * odds[triple.third] / 1e12L;
                 const double near = static_cast<double>(product * factor);
                 const long double half = static_cast<long double>(near)
                     + std::ldexp(0.5L, std::ilogb(near) - 52)
@@ -249,10 +253,10 @@ TEST(ReturnSumInDouble, FinishesThreeStepsAsTheX87UnitDoes)
                 apart += static_cast<double>(exact) != static_cast<double>(sixRoundings);
             }
             const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
-            Sum sum{step, &drawn.asDouble, &drawn.last, perBet, &stop};
-            sum.leafAfterTriple(Sum::stateOf(product), lastFour, core::indouble::Quadruple{0, index});
+            Sum sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)};
+            sum.leafAfterTriple(Sum::stateOf(product), lastFour, index);
             const long double expected = step(step(step(product, triple.first), triple.second), triple.third);
-            ASSERT_EQ(sum.total, core::x87Multiply(static_cast<double>(expected), perBet))
+            ASSERT_EQ(sum.running.total(), core::x87Multiply(static_cast<double>(expected), perBet))
                 << static_cast<double>(product) << " × " << odds[triple.first] << " × " << odds[triple.second] << " × "
                 << odds[triple.third];
         }
@@ -284,13 +288,14 @@ TEST(ReturnSumInDouble, WalksTheLastFourAtOnceAsTheX87UnitDoes)
             const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
             const core::indouble::LastFour lastFour = Sum::lastFourOf(shape, oddsAsDouble);
             core::indouble::ReturnSumInDoubleByFours<ExtendedStep> byFours{
-                Sum{step, &oddsAsDouble, &last, perBet, &stop}, &lastFour};
+                Sum{step, &oddsAsDouble, &last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)}, &lastFour};
             ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byFours));
             X87Total reference(events, n, 0, perBet);
             const double expected = reference.of(k);
             ++walked;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(byFours.total), std::bit_cast<std::uint64_t>(expected))
-                << "system " << system << ", " << k << " of " << n << ": " << byFours.total << " against " << expected;
+            const double total = byFours.running.total();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(total), std::bit_cast<std::uint64_t>(expected))
+                << "system " << system << ", " << k << " of " << n << ": " << total << " against " << expected;
         }
     }
     EXPECT_GT(walked, 50) << walked;
