@@ -3,6 +3,7 @@
 // exponents across the range, random and near-midpoint pairs, and a long chain of additions. The
 // multiplication is checked with the fused multiply-add and without it.
 #include "ExtendedSteps.h"
+#include "ReturnTotalInBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ std::vector<double> notableValues()
                                       999.995,
                                       1e15,
                                       9007199254740991.0};
-    for (const int exponent : {-1074, -1060, -1023, -1022, -1011, -1010, -1009, -970, -969, -960, -53, -52, -1, 0, 1,
-                               52, 53, 63, 64, 512, 995, 996, 1000, 1022, 1023}) {
+    for (const int exponent : {-1074, -1060, -1023, -1022, -1011, -1010, -1009, -970, -969, -960, -53,  -52, -1,
+                               0,     1,     52,    53,    63,    64,    512,   995,  996,  1000, 1022, 1023}) {
         const double power = std::ldexp(1.0, exponent);
         magnitudes.push_back(power);
         magnitudes.push_back(std::nextafter(power, 0.0));
@@ -115,13 +116,22 @@ TEST(ExtendedStepsTest, SumsOnBothSidesOfTheDoubleRoundingThresholdAddAsX87)
         const double halfUnit = std::ldexp(0x1p-53, exponent);
         for (const double base : {std::ldexp(1.0 + 0x1p-52, exponent), std::ldexp(1.0 + 0x1p-51, exponent),
                                   std::ldexp(2.0 - 0x1p-52, exponent)})
-            for (const double addend : {threshold, std::nextafter(threshold, 0.0), std::nextafter(threshold, 1.0),
-                                        halfUnit, std::nextafter(halfUnit, 0.0), threshold + std::ldexp(1.0, exponent - 66)})
+            for (const double addend :
+                 {threshold, std::nextafter(threshold, 0.0), std::nextafter(threshold, 1.0), halfUnit,
+                  std::nextafter(halfUnit, 0.0), threshold + std::ldexp(1.0, exponent - 66)})
                 for (const double sign : {1.0, -1.0})
                     for (const double baseSign : {1.0, -1.0}) {
                         const double a = baseSign * base;
                         const double b = sign * addend;
                         EXPECT_PRED2(sameBits, x87ExactAdd(a, b), x87Add(a, b)) << pair(a, b);
+                        // The loose check that loops use marks every sum the exact rule moves.
+                        const double t = a + b;
+                        const double bRounded = t - a;
+                        const double error = (a - (t - bRounded)) + (b - bRounded);
+                        if (core::extended::roundsTwiceAway(t, error)) {
+                            EXPECT_EQ(core::extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(t), error), 1u)
+                                << pair(a, b);
+                        }
                     }
     }
 }
@@ -138,9 +148,14 @@ TEST(ExtendedStepsTest, ProductsNearMidpointsAndTheThresholdMultiplyAsX87)
         std::uint64_t inverse = d; // Newton's iteration for the inverse of d modulo 2^64
         for (int i = 0; i < 6; ++i)
             inverse *= 2u - d * inverse;
-        const std::int64_t offsets[] = {Threshold - 1, Threshold, Threshold + 1, -1, 0, 1,
-                                        static_cast<std::int64_t>(random() % (std::uint64_t{1} << 42))
-                                            - (std::int64_t{1} << 41)};
+        const std::int64_t offsets[]
+            = {Threshold - 1,
+               Threshold,
+               Threshold + 1,
+               -1,
+               0,
+               1,
+               static_cast<std::int64_t>(random() % (std::uint64_t{1} << 42)) - (std::int64_t{1} << 41)};
         for (const std::int64_t r : offsets) {
             const std::uint64_t fraction = (std::uint64_t{1} << 51) + static_cast<std::uint64_t>(r);
             const std::uint64_t significand = (std::uint64_t{1} << 52) | ((fraction * inverse) & Mask);
@@ -166,8 +181,9 @@ TEST(ExtendedStepsTest, RandomPairsAddAndMultiplyAsX87)
         const std::uint64_t bits = random();
         const auto nearby = static_cast<std::uint64_t>(static_cast<std::int64_t>(random() % 140) - 70) << 52;
         pairs.emplace_back(fromBits(bits), fromBits(random()));
-        pairs.emplace_back(fromBits(bits), fromBits((random() & ~core::extended::ExponentBits)
-                                                    | ((bits + nearby) & core::extended::ExponentBits)));
+        pairs.emplace_back(
+            fromBits(bits),
+            fromBits((random() & ~core::extended::ExponentBits) | ((bits + nearby) & core::extended::ExponentBits)));
     }
     withAndWithoutFma([&] {
         for (const auto &[a, b] : pairs)
@@ -185,22 +201,29 @@ TEST(ExtendedStepsTest, TheModelMultipliesAsX87)
     }
 }
 
-// A running total of returns, odds times stakes, step by step over a million bets.
+// A running total of returns, odds times stakes, step by step over a million bets, and the same
+// total made a block at a time, read at random points between and within blocks.
 TEST(ExtendedStepsTest, AChainOfReturnsAddsUpAsX87)
 {
     std::mt19937_64 random(5);
     std::uniform_int_distribution<int> odds(101, 99999);
+    const double perBet = 20.0 / 735471.0;
     double exact = 0.0;
     double reference = 0.0;
+    core::indouble::ReturnTotalInBlocks blocks(perBet, 0.0);
     for (int i = 0; i < 1000000; ++i) {
         const double product = odds(random) / 100.0 * (odds(random) / 100.0);
-        const double perBet = 20.0 / 735471.0;
         const double bet = x87ExactMultiply(product, perBet);
         ASSERT_PRED2(sameBits, bet, x87Multiply(product, perBet)) << pair(product, perBet);
         exact = x87ExactAdd(exact, bet);
         reference = x87Add(reference, bet);
         ASSERT_PRED2(sameBits, exact, reference) << "after " << i + 1 << " bets";
+        blocks.add(product);
+        if (random() % 997 == 0) {
+            ASSERT_PRED2(sameBits, blocks.total(), reference) << "after " << i + 1 << " bets, in blocks";
+        }
     }
+    EXPECT_PRED2(sameBits, blocks.total(), reference);
 }
 
 } // namespace
