@@ -1,6 +1,7 @@
 // Fuzzes the extended steps made from double operations: for any two doubles, the sum and the
 // product rounded to extended then to double agree bit for bit with the x87 unit's, the product
-// with the fused multiply-add, without it and from the exact model.
+// with the fused multiply-add, without it and from the exact model; and the loose check of a sum
+// marks every sum that rounds twice otherwise.
 //
 // Input: two doubles, 8 bytes each, little-endian; the first byte after them, when odd, moves the
 // second's exponent next to the first's, where sums cancel and carry.
@@ -42,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const double sum = core::x87Add(a, b);
     FUZZ_CHECK(sameBits(core::x87ExactAdd(a, b), sum), "sum of " + about(a, b, core::x87ExactAdd(a, b), sum));
+    // The loose check the walk's loops use marks every sum the exact rule moves.
+    const double t = a + b;
+    const double bRounded = t - a;
+    const double error = (a - (t - bRounded)) + (b - bRounded);
+    FUZZ_CHECK(!core::extended::roundsTwiceAway(t, error)
+                   || core::extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(t), error) == 1u,
+               "the loose check misses the sum of " + fuzz::describe(a) + " and " + fuzz::describe(b));
     const double product = core::x87Multiply(a, b);
     core::useFmaWhereAvailable(true);
     const double fused = core::x87ExactMultiply(a, b);
