@@ -7,6 +7,7 @@
 #include "ExtendedSteps.h"
 #include "Failure.h"
 #include "ReturnSumInDouble.h"
+#include "SumsByLossesInDouble.h"
 
 #include <algorithm>
 #include <bit>
@@ -223,24 +224,10 @@ struct ReturnSumsByLosses {
         const int place = (*places)[e];
         return {timesOdds(prefix.product, (*odds)[e]), std::min(prefix.first, place), std::max(prefix.last, place)};
     }
-    // Half the bets go into greatest[1], a quarter into greatest[2], and so on (the same for
-    // least), so a loop over them all would end where the processor cannot foresee: greatest[1]
-    // and least[1] take every bet, +0.0 for a bet they do not hold, and only the rarer sums are
-    // left to a loop.
     void leaf(const State &combination)
     {
-        const double bet = betOf(combination.product, perBet);
-        const int greatestTo = combination.first;
-        const int leastTo = count - 1 - combination.last;
-        std::array<double, MaxEvents + 1> &greatest = sums.greatest;
-        std::array<double, MaxEvents + 1> &least = sums.least;
-        greatest[0] = plus(greatest[0], bet);
-        greatest[1] = plus(greatest[1], ReturnSumsWithout<Odds>::onlyIf(greatestTo >= 1, bet));
-        least[1] = plus(least[1], ReturnSumsWithout<Odds>::onlyIf(leastTo >= 1, bet));
-        for (int j = 2; j <= greatestTo; ++j)
-            greatest[static_cast<std::size_t>(j)] = plus(greatest[static_cast<std::size_t>(j)], bet);
-        for (int j = 2; j <= leastTo; ++j)
-            least[static_cast<std::size_t>(j)] = plus(least[static_cast<std::size_t>(j)], bet);
+        indouble::addToRowsByLosses(sums, betOf(combination.product, perBet), combination.first,
+                                    count - 1 - combination.last);
     }
     bool proceed() const { return !stop->stop_requested(); }
 };
@@ -387,6 +374,22 @@ std::uint32_t eventsOf(const WalkShape &shape)
     return events;
 }
 
+// The odds as doubles where a walk in double may take the shape: the processor has a fused
+// multiply-add and the wider vectors, and the walk's steps are safe (any realistic system of whole
+// effective odds); nothing where the x87 walk must run.
+std::optional<indouble::OddsAsDouble> oddsForDouble(const WalkShape &shape, const ScaledOdds &odds, double perBet)
+{
+    static const bool wideVectors = __builtin_cpu_supports("avx2");
+    if (!multiplyUsesFma() || !wideVectors)
+        return std::nullopt;
+    indouble::OddsAsDouble oddsAsDouble{};
+    for (std::size_t e = 0; e < odds.size(); ++e)
+        oddsAsDouble[e] = static_cast<double>(odds[e]);
+    if (!indouble::fitsInDouble(oddsAsDouble, eventsOf(shape), shape.width(), perBet))
+        return std::nullopt;
+    return oddsAsDouble;
+}
+
 } // namespace
 
 template <WalkOddsArray Odds>
@@ -396,14 +399,8 @@ std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, c
     // The walk in double where the processor has a fused multiply-add and its steps are safe (any
     // realistic system of whole effective odds), the x87 walk otherwise.
     if constexpr (std::same_as<Odds, ScaledOdds>) {
-        static const bool wideVectors = __builtin_cpu_supports("avx2");
-        if (multiplyUsesFma() && wideVectors) {
-            indouble::OddsAsDouble oddsAsDouble{};
-            for (std::size_t e = 0; e < odds.size(); ++e)
-                oddsAsDouble[e] = static_cast<double>(odds[e]);
-            if (indouble::fitsInDouble(oddsAsDouble, eventsOf(shape), shape.width(), perBet))
-                return sumInDouble(before, shape, odds, oddsAsDouble, perBet, stop);
-        }
+        if (const std::optional<indouble::OddsAsDouble> inDouble = oddsForDouble(shape, odds, perBet))
+            return sumInDouble(before, shape, odds, *inDouble, perBet, stop);
     }
     ReturnSum<Odds> sum{&odds, static_cast<long double>(perBet), &stop, before};
     if (!walkCombinations(shape, 1.0L, sum))
@@ -429,6 +426,27 @@ std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape
     return sums.totals;
 }
 
+namespace {
+
+// The what-if walk in double, built and chosen as sumInDouble is.
+__attribute__((target("avx2,fma"), flatten)) std::optional<SumsByLosses>
+sumsByLossesInDouble(const SumsByLosses &before, const WalkShape &shape, const ScaledOdds &odds,
+                     const indouble::OddsAsDouble &oddsAsDouble, double perBet,
+                     const std::array<std::uint8_t, MaxEvents + 1> &places, int count, const std::stop_token &stop)
+{
+    using Sum = indouble::ReturnSumInDouble<OddsStep>;
+    const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+    indouble::SumsByLossesInDouble<OddsStep> walk{
+        Sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, 0.0)}, &places, count,
+        before};
+    if (!walkCombinations(shape, {Sum::stateOf(1.0L), count, -1}, walk))
+        return std::nullopt;
+    walk.sums.least[0] = walk.sums.greatest[0];
+    return walk.sums;
+}
+
+} // namespace
+
 template <WalkOddsArray Odds>
 std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
                                                        const Odds &odds, double perBet, const std::uint8_t *lossOrder,
@@ -437,6 +455,10 @@ std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &befor
     std::array<std::uint8_t, MaxEvents + 1> places{};
     for (int place = 0; place < count; ++place)
         places[lossOrder[place]] = static_cast<std::uint8_t>(place);
+    if constexpr (std::same_as<Odds, ScaledOdds>) {
+        if (const std::optional<indouble::OddsAsDouble> inDouble = oddsForDouble(shape, odds, perBet))
+            return sumsByLossesInDouble(before, shape, odds, *inDouble, perBet, places, count, stop);
+    }
     ReturnSumsByLosses<Odds> walk{&odds, &places, static_cast<long double>(perBet), &stop, count, before};
     if (!walkCombinations(shape, typename ReturnSumsByLosses<Odds>::State{1.0L, count, -1}, walk))
         return std::nullopt;
