@@ -203,33 +203,54 @@ struct ReturnSumInDouble {
 
     void leaf(const State &combination) { add(static_cast<double>(productOf(combination))); }
 
-    void leafAfter(const State &prefix, int, int event)
-    {
-        if (!finish(prefix, (*last)[static_cast<std::size_t>(event)])) [[unlikely]]
-            add(static_cast<double>(step(productOf(prefix), event)));
-    }
+    void leafAfter(const State &prefix, int, int event) { add(productAfter(prefix, event)); }
 
     void leafAfterPair(const State &prefix, int, int first, int second)
     {
-        if (!finish(prefix, (*last)[static_cast<std::size_t>(first * 32 + second)])) [[unlikely]]
-            add(static_cast<double>(step(step(productOf(prefix), first), second)));
+        add(productAfterPair(prefix, first, second));
     }
 
-    // Each of the last steps rounds to extended twice (after the multiplication and after the
-    // division), so after two steps the bet's product comes within 2^-62 of the exact product of
-    // its odds before the rounding to double, and after three within 1.5 · 2^-62. That rounding
-    // is the double nearest the exact product, made here as an unrounded pair to within about
-    // 2^-100, whenever the rest is further than about 2^-61 of the product from half a unit: the rest
-    // made 2^-7 larger then leaves the sum where it was. Otherwise (about one bet in 120) the
-    // extended steps settle it, and this adds nothing.
-    bool finish(const State &prefix, const Pair &factor)
+    // The same for the last three events of a triple: its factor from the table.
+    void leafAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple)
+    {
+        add(productAfterTriple(prefix, lastFour, triple));
+    }
+
+    // A bet's product, its prefix's times its last one, two or three events, rounded to double as
+    // the walk on the x87 unit makes it. Each of the last steps rounds to extended twice (after the
+    // multiplication and after the division), so after two steps the bet's product comes within
+    // 2^-62 of the exact product of its odds before the rounding to double, and after three within
+    // 1.5 · 2^-62. That rounding is the double nearest the exact product, made here as an
+    // unrounded pair to within about 2^-100, whenever the rest is further than about 2^-61 of the
+    // product from half a unit: the rest made 2^-7 larger then leaves the sum where it was.
+    // Otherwise (about one bet in 120) the extended steps settle it.
+    double productAfter(const State &prefix, int event) const
     {
         std::uint64_t doubtful = 0;
-        const double product = roundedProduct(prefix, factor, doubtful);
+        const double product = roundedProduct(prefix, (*last)[static_cast<std::size_t>(event)], doubtful);
         if (doubtful != 0) [[unlikely]]
-            return false;
-        add(product);
-        return true;
+            return static_cast<double>(step(productOf(prefix), event));
+        return product;
+    }
+
+    double productAfterPair(const State &prefix, int first, int second) const
+    {
+        std::uint64_t doubtful = 0;
+        const double product = roundedProduct(prefix, (*last)[static_cast<std::size_t>(first * 32 + second)], doubtful);
+        if (doubtful != 0) [[unlikely]]
+            return static_cast<double>(step(step(productOf(prefix), first), second));
+        return product;
+    }
+
+    double productAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple) const
+    {
+        std::uint64_t doubtful = 0;
+        const double product = roundedProduct(prefix, lastFour.factor(triple), doubtful);
+        if (doubtful != 0) [[unlikely]] {
+            const WalkShape::Triple &events = lastFour.triples[triple];
+            return static_cast<double>(step(step(step(productOf(prefix), events.first), events.second), events.third));
+        }
+        return product;
     }
 
     // The prefix's product times the factor, rounded to double; `doubtful` gets a 1 when the pair
@@ -243,20 +264,6 @@ struct ReturnSumInDouble {
         const double beyond = rest - (product - high);
         doubtful |= product + beyond * 0x1.02p0 != product;
         return product;
-    }
-
-    // The same for the last three events of a triple: its factor from the table.
-    void leafAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple)
-    {
-        if (!finish(prefix, lastFour.factor(triple))) [[unlikely]]
-            add(productAfterTriple(prefix, lastFour, triple));
-    }
-
-    // The product of a prefix and a triple made in extended, as the walk on the x87 unit makes it.
-    double productAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple) const
-    {
-        const WalkShape::Triple &events = lastFour.triples[triple];
-        return static_cast<double>(step(step(step(productOf(prefix), events.first), events.second), events.third));
     }
 
     // A bet by its product rounded to double: its return and the new total, as x87Multiply and
@@ -317,13 +324,8 @@ struct ReturnSumInDoubleByFours : ReturnSumInDouble<ExactStep> {
             return;
         for (int j = 0; j < count; ++j) {
             const auto at = static_cast<std::size_t>(j);
-            if (doubts[at] == 0)
-                continue;
-            std::uint64_t doubt = 0;
-            double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt);
-            if (doubt != 0)
-                product = this->productAfterTriple(held, *lastFour, first + at);
-            returns[at] = this->running.returnOf(product);
+            if (doubts[at] != 0)
+                returns[at] = this->running.returnOf(this->productAfterTriple(held, *lastFour, first + at));
         }
     }
 };

@@ -184,17 +184,12 @@ struct ReturnSumsWithout {
         return {timesOdds(prefix.product, (*odds)[static_cast<std::size_t>(event)]),
                 prefix.events | (std::uint32_t{1} << (event - 1))};
     }
-    static double onlyIf(bool kept, double bet)
-    {
-        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet)
-                                     & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
-    }
     void leaf(const State &combination)
     {
         const double bet = betOf(combination.product, perBet);
         totals[0] = plus(totals[0], bet);
-        totals[1] = plus(totals[1], onlyIf((combination.events & firstLeftOut) == 0, bet));
-        totals[2] = plus(totals[2], onlyIf((combination.events & secondLeftOut) == 0, bet));
+        totals[1] = plus(totals[1], indouble::onlyIf((combination.events & firstLeftOut) == 0, bet));
+        totals[2] = plus(totals[2], indouble::onlyIf((combination.events & secondLeftOut) == 0, bet));
     }
     bool proceed() const { return !stop->stop_requested(); }
 };

@@ -11,6 +11,13 @@
 
 namespace core::indouble {
 
+// A bet's return where a sum holds the bet, +0 where it does not, chosen without a branch.
+inline double onlyIf(bool kept, double bet)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet)
+                                 & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
+}
+
 // One bet's return added to the sums of every row that holds it: the greatest sums of rows 0 to
 // greatestTo, the least of rows 1 to leastTo (row 0's least is its greatest, set at the end).
 // Half the bets go into greatest[1], a quarter into greatest[2], and so on (the same for least), so
@@ -18,10 +25,6 @@ namespace core::indouble {
 // every bet, +0.0 for a bet they do not hold, and only the rarer sums are left to a loop.
 inline void addToRowsByLosses(SumsByLosses &sums, double bet, int greatestTo, int leastTo)
 {
-    const auto onlyIf = [](bool kept, double value) {
-        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value)
-                                     & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
-    };
     std::array<double, MaxEvents + 1> &greatest = sums.greatest;
     std::array<double, MaxEvents + 1> &least = sums.least;
     greatest[0] = x87ExactAdd(greatest[0], bet);
@@ -63,25 +66,14 @@ struct SumsByLossesInDouble {
     void leafAfter(const State &prefix, int, int event)
     {
         const int place = (*places)[static_cast<std::size_t>(event)];
-        std::uint64_t doubt = 0;
-        double product = ReturnSumInDouble<ExactStep>::roundedProduct(
-            prefix.product, (*steps.last)[static_cast<std::size_t>(event)], doubt);
-        if (doubt != 0) [[unlikely]]
-            product = static_cast<double>(steps.step(ReturnSumInDouble<ExactStep>::productOf(prefix.product), event));
-        add(product, std::min(prefix.first, place), std::max(prefix.last, place));
+        add(steps.productAfter(prefix.product, event), std::min(prefix.first, place), std::max(prefix.last, place));
     }
 
     void leafAfterPair(const State &prefix, int, int first, int second)
     {
         const int firstPlace = (*places)[static_cast<std::size_t>(first)];
         const int secondPlace = (*places)[static_cast<std::size_t>(second)];
-        std::uint64_t doubt = 0;
-        double product = ReturnSumInDouble<ExactStep>::roundedProduct(
-            prefix.product, (*steps.last)[static_cast<std::size_t>(first * 32 + second)], doubt);
-        if (doubt != 0) [[unlikely]]
-            product = static_cast<double>(
-                steps.step(steps.step(ReturnSumInDouble<ExactStep>::productOf(prefix.product), first), second));
-        add(product, std::min({prefix.first, firstPlace, secondPlace}),
+        add(steps.productAfterPair(prefix.product, first, second), std::min({prefix.first, firstPlace, secondPlace}),
             std::max({prefix.last, firstPlace, secondPlace}));
     }
 
