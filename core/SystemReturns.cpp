@@ -12,13 +12,22 @@ namespace core {
 
 long double rowProduct(const BetSystem &system, const EventTable &events, std::int32_t row)
 {
-    const Bet bet = system.unrank(row);
+    return betProduct(events, system.unrank(row));
+}
+
+long double betProduct(const EventTable &events, const Bet &bet)
+{
     return productOfEvents(events, bet.events.data(), bet.size);
 }
 
 double rowReturn(const BetSystem &system, const EventTable &events, std::int32_t row, double perBet)
 {
-    return betReturnOf(rowProduct(system, events, row), perBet);
+    return betReturn(events, system.unrank(row), perBet);
+}
+
+double betReturn(const EventTable &events, const Bet &bet, double perBet)
+{
+    return betReturnOf(betProduct(events, bet), perBet);
 }
 
 namespace {

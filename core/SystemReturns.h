@@ -13,12 +13,14 @@
 namespace core {
 
 // The product of a row's effective odds, its events in ascending order, as CombinationProduct
-// makes it.
+// makes it; the same for a bet already unranked.
 long double rowProduct(const BetSystem &system, const EventTable &events, std::int32_t row);
+long double betProduct(const EventTable &events, const Bet &bet);
 
 // A row's return at a stake per bet, as betReturnOf makes it from the row's product; throws
-// FloatingPointError when it leaves the double range.
+// FloatingPointError when it leaves the double range. The same for a bet already unranked.
 double rowReturn(const BetSystem &system, const EventTable &events, std::int32_t row, double perBet);
+double betReturn(const EventTable &events, const Bet &bet, double perBet);
 
 // The sum of every bet's return in row order, each return and each addition rounded to double:
 // one walk per size, ascending, each carrying on from the last. For one size with a total stake

@@ -197,18 +197,15 @@ QString TForm1::listedCellText(TGridCell cell) const
     if (cell.column == BetNumberColumn)
         return toQString(core::integerText(cell.row + 1));
     try {
-        // The product and the return as rowProduct and rowReturn make them, from the row's
-        // events unranked once.
+        // The row's events unranked once for all its cells.
         const core::Bet &bet = listedBet(cell.row);
         if (cell.column == productColumn(width))
-            return toQString(
-                core::productText(core::productOfEvents(events_, bet.events.data(), bet.size), separator_));
+            return toQString(core::productText(core::betProduct(events_, bet), separator_));
         if (cell.column == returnColumn(width)) {
             if (!Summ->value())
                 return {};
             const double perBet = core::Stake{stakeBasis_, Summ->value()}.perBet(count);
-            const long double product = core::productOfEvents(events_, bet.events.data(), bet.size);
-            return toQString(core::returnText(core::betReturnOf(product, perBet), separator_));
+            return toQString(core::returnText(core::betReturn(events_, bet, perBet), separator_));
         }
         // A bet smaller than the widest leaves its last event cells empty.
         if (cell.column > bet.size)
