@@ -94,11 +94,11 @@ private:
 //   void leafAfterPair(const State &prefix, int position, int first, int second);  the same with two
 //       events, at `position` and the last; with it (ExtendsCheaply false, no fixed events) the walk
 //       makes no states through the second-last position
-//   void leavesAfterTriples(const std::array<State, MaxEvents + 1> &fourthLast, int position, int start);
-//       every combination that extends a prefix with four candidates from index `start` on, the
-//       first of them at `position`, in order, given the prefix extended by each candidate there
-//       (by event); with it (ExtendsCheaply false, no fixed events, four or more chosen events)
-//       the walk makes no states past the fourth-last position
+//   int tailWidth() const;  and
+//   void leavesAfterTails(const State &prefix, int position, int start);  every combination that
+//       extends `prefix` with tailWidth() (four or more) candidates from index `start` on, the
+//       first of them at `position`, in order; with them (ExtendsCheaply false, no fixed events, at
+//       least tailWidth() chosen events) the walk makes no states for the last tailWidth() positions
 // The walk works on a local copy of the visitor and copies it back at the end, so a visitor is
 // small and holds pointers to its data (a copy assignment must exist).
 template <class Visitor>
@@ -125,9 +125,12 @@ concept FinishesLeaves = requires(Visitor visitor, const typename Visitor::State
 };
 
 template <class Visitor>
-concept FinishesTriples = requires(Visitor visitor, const std::array<typename Visitor::State, MaxEvents + 1> &states)
+concept FinishesTails = requires(Visitor visitor, const typename Visitor::State &state)
 {
-    visitor.leavesAfterTriples(states, 0, 0);
+    {
+        visitor.tailWidth()
+        } -> std::convertible_to<int>;
+    visitor.leavesAfterTails(state, 0, 0);
 };
 
 template <class Visitor>
@@ -205,11 +208,13 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
     // Positions 0 to k - 4 are kept as indices into the candidates, state p + 1 being the prefix
     // through position p; position k - 3, the last before the pairs, sweeps its range in a plain
     // loop, one run per index, and the earlier ones then carry as a counter does. Position p can
-    // hold indices up to count - k + p. A visitor that finishes triples takes the last four
-    // positions at once, so the earlier ones carry about half as often, and with them the loops
-    // whose ends the processor cannot foresee.
-    constexpr bool byTriples = !Visitor::ExtendsCheaply && FinishesTriples<Visitor>;
-    const int tail = byTriples && k >= 4 ? 4 : 3; // the positions a sweep fills
+    // hold indices up to count - k + p. A visitor that finishes tails takes the last four or more
+    // positions at once, so the earlier ones carry several times less often, and with them the
+    // loops whose ends the processor cannot foresee.
+    constexpr bool byTails = !Visitor::ExtendsCheaply && FinishesTails<Visitor>;
+    int tail = 3; // the positions a sweep fills
+    if constexpr (byTails)
+        tail = k >= run.tailWidth() ? run.tailWidth() : 3;
     const int deepest = k - tail;
     std::array<int, MaxEvents> index;
     std::array<State, MaxEvents> state;
@@ -227,15 +232,9 @@ bool walkChosen(const WalkShape &shape, const typename Visitor::State &empty, Vi
             break;
         }
         const State &above = state[static_cast<std::size_t>(deepest)];
-        if (tail == 4) {
-            if constexpr (byTriples) {
-                std::array<State, MaxEvents + 1> fourthLast; // by event
-                for (int i = first; i <= count - 4; ++i) {
-                    const std::uint8_t event = shape.candidate(i);
-                    fourthLast[event] = run.extend(above, deepest, event);
-                }
-                run.leavesAfterTriples(fourthLast, deepest, first);
-            }
+        if (tail > 3) {
+            if constexpr (byTails)
+                run.leavesAfterTails(above, deepest, first);
         } else if constexpr (!Visitor::ExtendsCheaply && FinishesPairs<Visitor>) {
             // The states through the third-last position, then every combination of the sweep
             // in one flat loop, its last two events made in one step: no run of pairs whose end

@@ -58,6 +58,16 @@ inline bool fitsInDouble(const OddsAsDouble &odds, std::uint32_t events, int k, 
         && inside(high + stakeExponent);
 }
 
+// Whether every return of a walk of the events in `events` (bit e - 1 for event e) is +0 or more:
+// the odds are positive and the stake per bet is not negative.
+inline bool returnsNonNegative(const OddsAsDouble &odds, std::uint32_t events, double perBet)
+{
+    for (int event = 1; event < static_cast<int>(odds.size()); ++event)
+        if ((events >> (event - 1) & 1u) != 0 && !(odds[static_cast<std::size_t>(event)] > 0.0))
+            return false;
+    return perBet >= 0.0;
+}
+
 // An unrounded pair, high + low.
 struct Pair {
     double high;
@@ -69,20 +79,24 @@ struct Pair {
 // about 2^-100 of itself: what a bet's product before its last events is multiplied by.
 using LastFactors = std::array<Pair, 25 * 32>;
 
-// What a bet's product before its last three events is multiplied by, for a walk that takes its
-// last four positions at once: by the index of the triple in the shape's list, the three events'
-// effective odds × 10000 over 10^12, each to within about 2^-100 of itself, kept as a list of high
-// parts and one of low parts so that a loop reads several of them at a time. The triples that
-// follow the candidate at index i are those from tripleStarts[i + 1] to the end of the list.
-struct LastFour {
-    const WalkShape::Triple *triples;
+// A walk may take its last four or five positions at once.
+constexpr int MaxTailWidth = 5;
+
+// What a bet's product before its last `width` events (four or five) is multiplied by, for a walk
+// that takes its last positions at once: for every choice of that many of the shape's
+// candidates, in lexicographic order, their effective odds × 10000 over 10000^width, each to within
+// about 2^-100 of itself, kept as a list of high parts and one of low parts so that a loop reads
+// several of them at a time. The tails whose first event is the candidate at index i or a later
+// one are those from starts[i] to the end of the list, so a sweep of the walk is one range of it.
+struct LastEvents {
+    int width = 0;
     std::vector<double> highs;
     std::vector<double> lows;
-    std::array<std::uint8_t, MaxEvents> candidates{};
-    std::array<std::uint32_t, MaxEvents + 1> tripleStarts{};
-    int count = 0;
+    std::vector<std::array<std::uint8_t, MaxTailWidth>> events; // of each tail
+    std::array<std::uint32_t, MaxEvents + 1> starts{};
 
-    Pair factor(std::size_t triple) const { return {highs[triple], lows[triple]}; }
+    std::uint32_t count() const { return static_cast<std::uint32_t>(events.size()); }
+    Pair factor(std::size_t tail) const { return {highs[tail], lows[tail]}; }
 };
 
 // The sum of the returns, as ReturnSum in Returns.cpp makes it. ExactStep is that walk's product
@@ -118,31 +132,58 @@ struct ReturnSumInDouble {
         return factors;
     }
 
-    static LastFour lastFourOf(const WalkShape &shape, const OddsAsDouble &odds)
+    // The factors of every tail of `width` of the shape's candidates.
+    static LastEvents lastEventsOf(const WalkShape &shape, const OddsAsDouble &odds, int width)
     {
-        LastFour lastFour{shape.triplesFrom(0), {}, {}, {}, {}, shape.candidateCount()};
-        for (const WalkShape::Triple *triple = shape.triplesFrom(0); triple != shape.triplesEnd(); ++triple) {
-            const double first = odds[triple->first];
-            const double third = odds[triple->third];
-            const double two = first * odds[triple->second];
-            const double twoError = productError(first, odds[triple->second], two);
-            const double three = two * third;
-            // Exact but for the last product's low part, which is 2^-106 of the whole at most.
-            const double threeError = productError(two, third, three) + twoError * third;
-            const Pair factor = quotientOf({three, threeError}, 1e12);
-            lastFour.highs.push_back(factor.high);
-            lastFour.lows.push_back(factor.low);
+        LastEvents last;
+        last.width = width;
+        const int count = shape.candidateCount();
+        std::array<int, MaxTailWidth> index{};
+        for (int i = 0; i < width; ++i)
+            index[static_cast<std::size_t>(i)] = i;
+        int firstIndex = -1;
+        while (width <= count) {
+            for (; firstIndex < index[0]; ++firstIndex)
+                last.starts[static_cast<std::size_t>(firstIndex + 1)] = last.count();
+            std::array<std::uint8_t, MaxTailWidth> events{};
+            for (int i = 0; i < width; ++i)
+                events[static_cast<std::size_t>(i)] = shape.candidate(index[static_cast<std::size_t>(i)]);
+            const Pair factor = factorOf(odds, events.data(), width);
+            last.highs.push_back(factor.high);
+            last.lows.push_back(factor.low);
+            last.events.push_back(events);
+            // The next choice, as a counter carries.
+            int p = width - 1;
+            while (p >= 0 && index[static_cast<std::size_t>(p)] == count - width + p)
+                --p;
+            if (p < 0)
+                break;
+            ++index[static_cast<std::size_t>(p)];
+            for (++p; p < width; ++p)
+                index[static_cast<std::size_t>(p)] = index[static_cast<std::size_t>(p - 1)] + 1;
         }
-        // Zeros after the last triple, for the groups of four that run past it: their returns are
+        for (++firstIndex; firstIndex < static_cast<int>(last.starts.size()); ++firstIndex)
+            last.starts[static_cast<std::size_t>(firstIndex)] = last.count();
+        // Zeros after the last tail, for the groups of four that run past it: their returns are
         // zero and never doubtful.
-        lastFour.highs.resize(lastFour.highs.size() + ReturnTotalInBlocks::Slack, 0.0);
-        lastFour.lows.resize(lastFour.lows.size() + ReturnTotalInBlocks::Slack, 0.0);
-        for (int i = 0; i < shape.candidateCount(); ++i)
-            lastFour.candidates[static_cast<std::size_t>(i)] = shape.candidate(i);
-        for (int start = 0; start < static_cast<int>(lastFour.tripleStarts.size()); ++start)
-            lastFour.tripleStarts[static_cast<std::size_t>(start)]
-                = static_cast<std::uint32_t>(shape.triplesFrom(start) - shape.triplesFrom(0));
-        return lastFour;
+        last.highs.resize(last.highs.size() + ReturnTotalInBlocks::Slack, 0.0);
+        last.lows.resize(last.lows.size() + ReturnTotalInBlocks::Slack, 0.0);
+        return last;
+    }
+
+    // The effective odds × 10000 of `width` events (two to five) over 10000^width, to within
+    // about 2^-100 of itself: their product as a pair, exact but for the low parts' products
+    // (each 2^-106 of the whole at most), divided by a power of ten a double holds exactly.
+    static Pair factorOf(const OddsAsDouble &odds, const std::uint8_t *events, int width)
+    {
+        constexpr std::array<double, MaxTailWidth + 1> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
+        Pair product{odds[events[0]], 0.0};
+        for (int i = 1; i < width; ++i) {
+            const double odd = odds[events[i]];
+            const double high = product.high * odd;
+            product = {high, productError(product.high, odd, high) + product.low * odd};
+        }
+        return quotientOf(product, Scales[static_cast<std::size_t>(width)]);
     }
 
     // An unrounded pair's quotient by a whole number: to within a unit, its remainder (exact),
@@ -210,20 +251,23 @@ struct ReturnSumInDouble {
         add(productAfterPair(prefix, first, second));
     }
 
-    // The same for the last three events of a triple: its factor from the table.
-    void leafAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple)
+    // The same for the last events of a tail: its factor from the table.
+    void leafAfterTail(const State &prefix, const LastEvents &tails, std::size_t tail)
     {
-        add(productAfterTriple(prefix, lastFour, triple));
+        add(productAfterTail(prefix, tails, tail));
     }
 
-    // A bet's product, its prefix's times its last one, two or three events, rounded to double as
-    // the walk on the x87 unit makes it. Each of the last steps rounds to extended twice (after the
-    // multiplication and after the division), so after two steps the bet's product comes within
-    // 2^-62 of the exact product of its odds before the rounding to double, and after three within
-    // 1.5 · 2^-62. That rounding is the double nearest the exact product, made here as an
-    // unrounded pair to within about 2^-100, whenever the rest is further than about 2^-61 of the
-    // product from half a unit: the rest made 2^-7 larger then leaves the sum where it was.
-    // Otherwise (about one bet in 120) the extended steps settle it.
+    // A bet's product, its prefix's times its last one to five events, rounded to double as the
+    // walk on the x87 unit makes it. Each of the last steps rounds to extended twice (after the
+    // multiplication and after the division), each rounding by at most 2^-64 of the product, so
+    // after two steps the bet's product comes within 2^-62 of the exact product of its odds before
+    // the rounding to double, after three within 1.5 · 2^-62, and after five within 1.25 · 2^-61.
+    // That rounding is the double nearest the exact product, made here as an unrounded pair to
+    // within about 2^-100, whenever the rest is far enough from half a unit: further than about
+    // 2^-61 of the product (the rest made 2^-7 larger then leaves the sum where it was) after up
+    // to three steps, further than about 1.48 · 2^-61 (the rest made 3 · 2^-8 larger) after four
+    // or five. Otherwise (about one bet in 120 after two steps, one in 80 after five) the
+    // extended steps settle it.
     double productAfter(const State &prefix, int event) const
     {
         std::uint64_t doubtful = 0;
@@ -242,27 +286,49 @@ struct ReturnSumInDouble {
         return product;
     }
 
-    double productAfterTriple(const State &prefix, const LastFour &lastFour, std::size_t triple) const
+    double productAfterTail(const State &prefix, const LastEvents &tails, std::size_t tail) const
     {
         std::uint64_t doubtful = 0;
-        const double product = roundedProduct(prefix, lastFour.factor(triple), doubtful);
+        const double product = roundedProduct(prefix, tails.factor(tail), doubtful, LongTailMargin);
+        if (doubtful != 0) [[unlikely]]
+            return stepsOf(prefix, tails.events[tail].data(), tails.width);
+        return product;
+    }
+
+    // A tail's product where its factor left it doubtful: the first of its steps made exactly,
+    // and the rest as one multiplication by their factor, whose fewer roundings leave it doubtful
+    // again far more seldom; only then does the x87 unit make those steps.
+    double stepsOf(const State &prefix, const std::uint8_t *events, int width) const
+    {
+        const State afterFirst = extend(prefix, 0, events[0]);
+        std::uint64_t doubtful = 0;
+        const double product = roundedProduct(afterFirst, factorOf(*odds, events + 1, width - 1), doubtful,
+                                              width - 1 > 3 ? LongTailMargin : ShortTailMargin);
         if (doubtful != 0) [[unlikely]] {
-            const WalkShape::Triple &events = lastFour.triples[triple];
-            return static_cast<double>(step(step(step(productOf(prefix), events.first), events.second), events.third));
+            long double exact = productOf(afterFirst);
+            for (int i = 1; i < width; ++i)
+                exact = step(exact, events[i]);
+            return static_cast<double>(exact);
         }
         return product;
     }
 
+    // How much larger the rest is made to tell whether a product rounds as it would after up to
+    // three steps, and after four or five.
+    static constexpr double ShortTailMargin = 0x1.02p0;
+    static constexpr double LongTailMargin = 0x1.03p0;
+
     // The prefix's product times the factor, rounded to double; `doubtful` gets a 1 when the pair
     // made here lies too near half a unit to tell.
-    static double roundedProduct(const State &prefix, const Pair &factor, std::uint64_t &doubtful)
+    static double roundedProduct(const State &prefix, const Pair &factor, std::uint64_t &doubtful,
+                                 double margin = ShortTailMargin)
     {
         const double high = prefix.high * factor.high;
         const double rest
             = productError(prefix.high, factor.high, high) + (prefix.high * factor.low + prefix.low * factor.high);
         const double product = high + rest;
         const double beyond = rest - (product - high);
-        doubtful |= product + beyond * 0x1.02p0 != product;
+        doubtful |= product + beyond * margin != product;
         return product;
     }
 
@@ -273,39 +339,43 @@ struct ReturnSumInDouble {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
-// The same sum, its last four positions walked at once from a LastFour of the walk's shape: the
-// triples after each fourth-last event in one loop without a branch, which makes the products and
-// the returns of several bets at a time.
+// The same sum, its last four or five positions walked at once from the LastEvents of the walk's
+// shape: every bet of a sweep in one loop without a branch, which makes the products and the
+// returns of several bets at a time.
 template <class ExactStep>
-struct ReturnSumInDoubleByFours : ReturnSumInDouble<ExactStep> {
-    const LastFour *lastFour;
+struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
+    const LastEvents *lastEvents;
 
-    void leavesAfterTriples(const std::array<Pair, MaxEvents + 1> &fourthLast, int, int start)
+    int tailWidth() const { return lastEvents->width; }
+
+    void leavesAfterTails(const Pair &prefix, int, int start)
     {
-        const auto end = static_cast<std::uint32_t>(lastFour->highs.size()) - ReturnTotalInBlocks::Slack;
-        for (int i = start; i + 4 <= lastFour->count; ++i) {
-            const Pair &prefix = fourthLast[lastFour->candidates[static_cast<std::size_t>(i)]];
-            std::uint32_t next = lastFour->tripleStarts[static_cast<std::size_t>(i + 1)];
-            this->running.addReturns(static_cast<int>(end - next), [&](double *returns, int count) {
-                returnsAfter(prefix, next, count, returns);
-                next += static_cast<std::uint32_t>(count);
-            });
-        }
+        std::uint32_t next = lastEvents->starts[static_cast<std::size_t>(start)];
+        const Pair held = prefix; // a copy the returns' stores cannot change
+        this->running.addReturns(static_cast<int>(lastEvents->count() - next),
+                                 [&](double *returns, int count, const AdditionCheck &check) {
+                                     const std::uint64_t marks = returnsAfter(held, next, count, returns, check);
+                                     next += static_cast<std::uint32_t>(count);
+                                     return marks;
+                                 });
     }
 
-    // The returns of a prefix with `count` triples from `first` on (at most a block), as
-    // leafAfterTriple makes them. One loop without a branch makes them and marks the doubtful ones
-    // (a product about one in 120, a return about one in a few thousand); only a run that has one
-    // looks for them, to make them one by one.
-    void returnsAfter(const Pair &prefix, std::uint32_t first, int count, double *returns) const
+    // The returns of a prefix with `count` tails from `first` on (at most a block), as
+    // leafAfterTail makes them, and the marks of `check` on them. One loop without a branch
+    // makes them and marks the doubtful ones (a product about one in 80, a return about one in a
+    // few thousand); only a run that has one looks for them, to make them one by one.
+    std::uint64_t returnsAfter(const Pair &prefix, std::uint32_t first, int count, double *returns,
+                               const AdditionCheck &check) const
     {
-        const double *__restrict const highs = lastFour->highs.data() + first;
-        const double *__restrict const lows = lastFour->lows.data() + first;
+        const double *__restrict const highs = lastEvents->highs.data() + first;
+        const double *__restrict const lows = lastEvents->lows.data() + first;
         double *__restrict const out = returns;
         const Pair held = prefix; // a copy the returns' stores cannot change
+        const AdditionCheck checking = check;
         const double perBet = this->running.perBet();
         std::array<std::uint64_t, ReturnTotalInBlocks::Block + ReturnTotalInBlocks::Slack> doubts;
         std::uint64_t doubtful = 0;
+        std::uint64_t marks = 0;
         // Whole groups of four, into the slack and the table's padding.
         constexpr int Slack = ReturnTotalInBlocks::Slack;
         static_assert((Slack & (Slack + 1)) == 0);
@@ -313,20 +383,30 @@ struct ReturnSumInDoubleByFours : ReturnSumInDouble<ExactStep> {
         for (int j = 0; j < rounded; ++j) {
             const auto at = static_cast<std::size_t>(j);
             std::uint64_t doubt = 0;
-            const double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt);
+            const double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt, this->LongTailMargin);
             const double bet = product * perBet;
             doubt |= extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(bet), productError(product, perBet, bet));
             out[at] = bet;
             doubts[at] = doubt;
             doubtful |= doubt;
+            marks |= checking.marks(bet);
         }
         if (doubtful == 0) [[likely]]
-            return;
-        for (int j = 0; j < count; ++j) {
-            const auto at = static_cast<std::size_t>(j);
-            if (doubts[at] != 0)
-                returns[at] = this->running.returnOf(this->productAfterTriple(held, *lastFour, first + at));
+            return marks;
+        // Four at a time, as a doubtful one is rare: a test of each would often be foreseen wrong.
+        for (int group = 0; group < count; group += 4) {
+            const auto at = static_cast<std::size_t>(group);
+            if ((doubts[at] | doubts[at + 1] | doubts[at + 2] | doubts[at + 3]) == 0)
+                continue;
+            for (int j = group; j < group + 4 && j < count; ++j) {
+                const auto bet = static_cast<std::size_t>(j);
+                if (doubts[bet] != 0) {
+                    returns[bet] = this->running.returnOf(this->productAfterTail(held, *lastEvents, first + bet));
+                    marks |= checking.marks(returns[bet]);
+                }
+            }
         }
+        return marks;
     }
 };
 

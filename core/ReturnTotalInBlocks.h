@@ -1,10 +1,12 @@
 // A running total of bets' returns, each return and each addition as the x87 unit makes it, made a
 // block of bets at a time. The total is a chain: each addition waits for the one before it, so a
 // bet's checks on that chain would cost their whole latency, bet after bet. Here the chain is a
-// plain double sum, and the check of its additions follows it in a loop without a chain, which the
-// processor runs several bets at a time. A block whose check marks an addition that may round
-// otherwise on the x87 unit (about one addition in a few thousand) is added again, each addition
-// settled as x87ExactAdd settles it.
+// plain double sum that runs a block behind the returns being made, a few additions for every few
+// returns, so that the processor makes the next returns while the chain waits on its additions.
+// Whether an addition may round otherwise on the x87 unit is told from the return alone, as it is
+// made (see AdditionCheck); a block that the check marks, or whose sums leave the binade the
+// check assumed, is checked addition by addition, and added again where that marks one, each
+// addition settled as x87ExactAdd settles it.
 #pragma once
 
 #include "ExtendedSteps.h"
@@ -15,6 +17,48 @@
 
 namespace core::indouble {
 
+// Whether adding a return to sums of one binade may round otherwise on the x87 unit, from the
+// return alone. Where the sum before an addition and the double sum after it lie in one binade of
+// unit U, the sum before is a multiple of U, so the addition's exact error is the return's
+// distance to the nearest multiple of U; the x87 unit rounds otherwise only where that distance
+// reaches within half an extended unit of U/2. The check marks every return that comes that close
+// (whatever the sum's last bit) and every one that is not finite. The distance is taken to the
+// grid that the return plus 1.5 · 2^52 U rounds to: U, or for a return above a quarter of the sum a
+// multiple of U, whose distance is never the smaller. The binade is that of `base`; which sums a
+// block really had is known only once its chain has run, and a block whose sums left that binade
+// is checked again in full. So are blocks of returns that may be negative, whose sums may leave
+// the binade and come back: for them the check marks every return.
+class AdditionCheck {
+public:
+    AdditionCheck(double base, bool nonNegative)
+    {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(base);
+        const double power = std::bit_cast<double>(bits & extended::ExponentBits);
+        binade_ = bits & (extended::SignBit | extended::ExponentBits);
+        shift_ = power * 1.5;                                  // 1.5 · 2^52 units
+        threshold_ = nonNegative ? power * 0x1.ffcp-54 : -1.0; // 2^E · (2^-53 - 2^-64)
+    }
+
+    // A 1 when `bet` may round otherwise. A base of zero or below the normal range marks every
+    // bet: its unit is taken as 0.
+    std::uint64_t marks(double bet) const
+    {
+        const double distance = bet - ((bet + shift_) - shift_);
+        return static_cast<std::uint64_t>(!(__builtin_fabs(distance) < threshold_));
+    }
+
+    // Whether a sum is of the binade the check assumed, sign and exponent.
+    bool holdsFor(double sum) const
+    {
+        return (std::bit_cast<std::uint64_t>(sum) & (extended::SignBit | extended::ExponentBits)) == binade_;
+    }
+
+private:
+    std::uint64_t binade_;
+    double shift_;
+    double threshold_;
+};
+
 class ReturnTotalInBlocks {
 public:
     // The most bets a block holds, and so the most a fill is asked for at once; a fill may write
@@ -24,8 +68,12 @@ public:
     static constexpr int Slack = 3;
 
     // The total after `before`, of bets whose product times `perBet` is their return: both far
-    // inside the normal range, as the walk in double takes them.
-    ReturnTotalInBlocks(double perBet, double before) : perBet_(perBet), total_(before) { }
+    // inside the normal range, as the walk in double takes them. `nonNegative`: every return is
+    // known to be +0 or more, as with a stake and odds that are not negative.
+    ReturnTotalInBlocks(double perBet, double before, bool nonNegative)
+        : perBet_(perBet), nonNegative_(nonNegative), settled_(before), chain_(before), check_(before, nonNegative),
+          chainCheck_(before, nonNegative)
+    { }
 
     double perBet() const { return perBet_; }
 
@@ -43,50 +91,103 @@ public:
     // A bet, by its product rounded to double.
     void add(double product)
     {
-        bets_[static_cast<std::size_t>(size_++)] = returnOf(product);
+        const double bet = returnOf(product);
+        filling()[size_] = bet;
+        marked_ |= check_.marks(bet);
+        ++size_;
+        if (chained_ < chainSize_)
+            chain_ += chaining()[chained_++];
         if (size_ == Block) [[unlikely]]
-            flush();
+            turn();
     }
 
-    // `count` bets, their returns written by fill(returns, n), n at a time.
+    // `count` bets, their returns written by fill(returns, n, check), n at a time, which gives
+    // the check's marks on them.
     template <class Fill>
     void addReturns(int count, Fill &&fill)
     {
-        if (size_ + count < Block) [[likely]] {
-            fill(bets_.data() + size_, count);
-            size_ += count;
-            return;
-        }
         while (count > 0) {
             const int room = Block - size_;
             const int n = count < room ? count : room;
-            fill(bets_.data() + size_, n);
+            marked_ |= fill(filling() + size_, n, check_);
             size_ += n;
             count -= n;
-            if (size_ == Block)
-                flush();
+            chainOn(n);
+            if (size_ == Block) [[unlikely]]
+                turn();
         }
     }
 
     double total()
     {
-        flush();
-        return total_;
+        // The block behind, then the one being filled, each settled; both are then empty.
+        chainOn(Block);
+        settled_ = settled(chaining(), chained_, chainCheck_, chainMarked_);
+        chain_ = settled_;
+        for (int i = 0; i < size_; ++i)
+            chain_ += filling()[i];
+        settled_ = settled(filling(), size_, check_, marked_);
+        chain_ = settled_;
+        chainSize_ = 0;
+        chained_ = 0;
+        chainMarked_ = 0;
+        chainCheck_ = AdditionCheck(settled_, nonNegative_);
+        size_ = 0;
+        marked_ = 0;
+        check_ = AdditionCheck(settled_, nonNegative_);
+        return settled_;
     }
 
 private:
-    void flush()
+    double *filling() { return blocks_[static_cast<std::size_t>(filling_)].data(); }
+    double *chaining() { return blocks_[static_cast<std::size_t>(1 - filling_)].data(); }
+
+    // Up to n more additions of the block behind to the chain.
+    void chainOn(int n)
     {
-        const int size = size_;
+        const int end = chained_ + n < chainSize_ ? chained_ + n : chainSize_;
+        const double *const bets = chaining();
+        double sum = chain_;
+        for (int i = chained_; i < end; ++i)
+            sum += bets[i];
+        chain_ = sum;
+        chained_ = end;
+    }
+
+    // The block being filled is full: the block behind is settled, and the full one goes behind.
+    void turn()
+    {
+        chainOn(Block);
+        settled_ = settled(chaining(), chained_, chainCheck_, chainMarked_);
+        filling_ = 1 - filling_;
+        chainSize_ = Block;
+        chained_ = 0;
+        chainMarked_ = marked_;
+        chainCheck_ = check_;
+        chain_ = settled_;
+        // The new block's sums follow the one behind, whose own start is the settled total: the
+        // binade assumed for it, as sums of returns that are not negative only grow.
         size_ = 0;
+        marked_ = 0;
+        check_ = AdditionCheck(settled_, nonNegative_);
+    }
+
+    // The exact total after `size` bets from the settled total, whose plain double sum the chain
+    // holds: that sum itself where no addition was marked and every sum stayed in the binade the
+    // check assumed (the settled total and the chain's end in it, and every sum between them, as
+    // no return was negative, or else every one was marked); otherwise each addition checked, and the block added again where
+    // one may round otherwise.
+    double settled(const double *bets, int size, const AdditionCheck &check, std::uint64_t marked)
+    {
         if (size == 0)
-            return;
+            return settled_;
+        if (marked == 0 && check.holdsFor(settled_) && check.holdsFor(chain_)) [[likely]]
+            return chain_;
         // The chain, rounded once at each addition.
-        sums_[0] = total_;
-        double sum = total_;
-#pragma GCC unroll 4
+        sums_[0] = settled_;
+        double sum = settled_;
         for (int i = 0; i < size; ++i) {
-            sum += bets_[static_cast<std::size_t>(i)];
+            sum += bets[i];
             sums_[static_cast<std::size_t>(i + 1)] = sum;
         }
         // Each addition's exact error (Knuth's two-sum), and whether it may round twice otherwise.
@@ -94,26 +195,33 @@ private:
         for (int i = 0; i < size; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const double a = sums_[at];
-            const double b = bets_[at];
+            const double b = bets[at];
             const double t = sums_[at + 1];
             const double bRounded = t - a;
             const double error = (a - (t - bRounded)) + (b - bRounded);
             otherwise |= extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(t), error);
         }
-        if (otherwise == 0) [[likely]] {
-            total_ = sum;
-            return;
-        }
-        double settled = total_;
+        if (otherwise == 0)
+            return sum;
+        double exact = settled_;
         for (int i = 0; i < size; ++i)
-            settled = x87ExactAdd(settled, bets_[static_cast<std::size_t>(i)]);
-        total_ = settled;
+            exact = x87ExactAdd(exact, bets[i]);
+        return exact;
     }
 
     double perBet_;
-    double total_;
-    int size_ = 0;
-    std::array<double, Block + Slack> bets_; // the returns of the block
+    bool nonNegative_;
+    double settled_;      // the exact total before the block behind
+    double chain_;        // the plain double sum of the block behind so far, after settled_
+    AdditionCheck check_; // for the block being filled
+    AdditionCheck chainCheck_;
+    int filling_ = 0;   // which block is being filled; the other is behind
+    int size_ = 0;      // the returns in the block being filled
+    int chainSize_ = 0; // the returns in the block behind
+    int chained_ = 0;   // those of them in the chain
+    std::uint64_t marked_ = 0;
+    std::uint64_t chainMarked_ = 0;
+    std::array<std::array<double, Block + Slack>, 2> blocks_; // the returns of both blocks
     std::array<double, Block + 1> sums_;
 };
 

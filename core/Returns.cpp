@@ -334,6 +334,14 @@ struct OddsStep {
     }
 };
 
+std::uint32_t eventsOf(const WalkShape &shape)
+{
+    std::uint32_t events = shape.fixedEvents();
+    for (int i = 0; i < shape.candidateCount(); ++i)
+        events |= std::uint32_t{1} << (shape.candidate(i) - 1);
+    return events;
+}
+
 // The walk in double, built for processors with a fused multiply-add and the wider integer
 // vectors that came with it, every step inlined into it so that the fused steps are single
 // instructions and its loops run four bets at a time; chosen at run time. Without them the x87
@@ -344,29 +352,25 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
 {
     using Sum = indouble::ReturnSumInDouble<OddsStep>;
     const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
-    Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, before)};
-    // The last four positions at once where the walk is long enough to repay the table of
-    // triples' factors; the sum is the same either way.
+    Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop,
+            indouble::ReturnTotalInBlocks(perBet, before,
+                                          indouble::returnsNonNegative(oddsAsDouble, eventsOf(shape), perBet))};
+    // The last five or four positions at once where the walk is long enough to repay the table of
+    // their factors; the sum is the same either way.
     const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
-    if (shape.fixedEvents() == 0 && k >= 4 && k <= count && binomial(count, k) >= 8 * binomial(count, 4)) {
-        const indouble::LastFour lastFour = Sum::lastFourOf(shape, oddsAsDouble);
-        indouble::ReturnSumInDoubleByFours<OddsStep> byFours{sum, &lastFour};
-        if (!walkCombinations(shape, Sum::stateOf(1.0L), byFours))
+    for (const int width : {5, 4}) {
+        if (shape.fixedEvents() != 0 || k < width || k > count || binomial(count, k) < 8 * binomial(count, width))
+            continue;
+        const indouble::LastEvents lastEvents = Sum::lastEventsOf(shape, oddsAsDouble, width);
+        indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, &lastEvents};
+        if (!walkCombinations(shape, Sum::stateOf(1.0L), byTails))
             return std::nullopt;
-        return byFours.running.total();
+        return byTails.running.total();
     }
     if (!walkCombinations(shape, Sum::stateOf(1.0L), sum))
         return std::nullopt;
     return sum.running.total();
-}
-
-std::uint32_t eventsOf(const WalkShape &shape)
-{
-    std::uint32_t events = shape.fixedEvents();
-    for (int i = 0; i < shape.candidateCount(); ++i)
-        events |= std::uint32_t{1} << (shape.candidate(i) - 1);
-    return events;
 }
 
 // The odds as doubles where a walk in double may take the shape: the processor has a fused
@@ -432,8 +436,8 @@ sumsByLossesInDouble(const SumsByLosses &before, const WalkShape &shape, const S
     using Sum = indouble::ReturnSumInDouble<OddsStep>;
     const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
     indouble::SumsByLossesInDouble<OddsStep> walk{
-        Sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, 0.0)}, &places, count,
-        before};
+        Sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, 0.0, false)}, &places,
+        count, before};
     if (!walkCombinations(shape, {Sum::stateOf(1.0L), count, -1}, walk))
         return std::nullopt;
     walk.sums.least[0] = walk.sums.greatest[0];

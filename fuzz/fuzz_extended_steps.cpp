@@ -1,12 +1,14 @@
 // Fuzzes the extended steps made from double operations: for any two doubles, the sum and the
 // product rounded to extended then to double agree bit for bit with the x87 unit's, the product
-// with the fused multiply-add, without it and from the exact model; and the loose check of a sum
-// marks every sum that rounds twice otherwise.
+// with the fused multiply-add, without it and from the exact model; the loose check of a sum
+// marks every sum that rounds twice otherwise, and so does the check made from the return alone
+// wherever the sums stay in one binade.
 //
 // Input: two doubles, 8 bytes each, little-endian; the first byte after them, when odd, moves the
 // second's exponent next to the first's, where sums cancel and carry.
 #include "ExtendedSteps.h"
 #include "FuzzSupport.h"
+#include "ReturnTotalInBlocks.h"
 
 #include <bit>
 #include <cmath>
@@ -50,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(!core::extended::roundsTwiceAway(t, error)
                    || core::extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(t), error) == 1u,
                "the loose check misses the sum of " + fuzz::describe(a) + " and " + fuzz::describe(b));
+    // The check from the return: a sum and a return that is not negative, the sum after it in the
+    // same binade.
+    const core::indouble::AdditionCheck check(a, true);
+    FUZZ_CHECK(!(b >= 0.0) || !check.holdsFor(t) || sameBits(sum, t) || check.marks(b) == 1u,
+               "the check from the return misses the sum of " + fuzz::describe(a) + " and " + fuzz::describe(b));
     const double product = core::x87Multiply(a, b);
     core::useFmaWhereAvailable(true);
     const double fused = core::x87ExactMultiply(a, b);

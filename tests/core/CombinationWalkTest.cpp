@@ -44,17 +44,30 @@ struct PairFinishingCollector : FinishingCollector {
     }
 };
 
-// The same with its last four events from the shape's triples, where the walk offers it.
-struct TripleFinishingCollector : PairFinishingCollector {
+// The same with its last `width` events added at once, where the walk offers it.
+template <int Width>
+struct TailFinishingCollector : PairFinishingCollector {
     const core::WalkShape *shape = nullptr;
-    void leavesAfterTriples(const std::array<State, core::MaxEvents + 1> &fourthLast, int position, int start)
+    static int tailWidth() { return Width; }
+    void leavesAfterTails(const State &prefix, int position, int start)
     {
-        for (int index = start; index < shape->candidateCount(); ++index)
-            for (const core::WalkShape::Triple *triple = shape->triplesFrom(index + 1); triple != shape->triplesEnd();
-                 ++triple)
-                leaf(extend(extend(extend(fourthLast[shape->candidate(index)], position + 1, triple->first),
-                                position + 2, triple->second),
-                            position + 3, triple->third));
+        const int count = shape->candidateCount();
+        std::vector<int> indices;
+        const auto choose = [&](const auto &self, int from) -> void {
+            if (static_cast<int>(indices.size()) == Width) {
+                State combination = prefix;
+                for (std::size_t i = 0; i < indices.size(); ++i)
+                    combination = extend(combination, position + static_cast<int>(i), shape->candidate(indices[i]));
+                leaf(combination);
+                return;
+            }
+            for (int i = from; i < count; ++i) {
+                indices.push_back(i);
+                self(self, i + 1);
+                indices.pop_back();
+            }
+        };
+        choose(choose, start);
     }
 };
 
@@ -83,7 +96,7 @@ void expectEveryCombinationInOrder(std::uint32_t fixed)
         std::vector<int> positions;
         Visitor collector{{&visited, &positions}};
         const core::WalkShape shape(k, bytes.data(), static_cast<int>(bytes.size()), fixed);
-        if constexpr (std::is_same_v<Visitor, TripleFinishingCollector>)
+        if constexpr (requires { collector.leavesAfterTails(Collector::State{}, 0, 0); })
             collector.shape = &shape;
         EXPECT_TRUE(core::walkCombinations(shape, Collector::State{}, collector));
 
@@ -110,7 +123,8 @@ TEST(CombinationWalk, VisitsEveryCombinationOfTheCandidatesInOrder)
         expectEveryCombinationInOrder<PlainCollector>(fixed);
         expectEveryCombinationInOrder<FinishingCollector>(fixed);
         expectEveryCombinationInOrder<PairFinishingCollector>(fixed);
-        expectEveryCombinationInOrder<TripleFinishingCollector>(fixed);
+        expectEveryCombinationInOrder<TailFinishingCollector<4>>(fixed);
+        expectEveryCombinationInOrder<TailFinishingCollector<5>>(fixed);
     }
 }
 

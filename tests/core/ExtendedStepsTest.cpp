@@ -201,6 +201,53 @@ TEST(ExtendedStepsTest, TheModelMultipliesAsX87)
     }
 }
 
+// The check of an addition made from the return alone, at sums across the exponent range: returns
+// whose distance to the sum's grid lies a few extended units on either side of where rounding
+// twice starts to differ, with a sum of either last bit, and returns as large as the sum itself.
+// Every addition that rounds otherwise on the x87 unit is marked; one well inside is not.
+TEST(ExtendedStepsTest, TheCheckFromTheReturnMarksEveryAdditionThatRoundsTwiceOtherwise)
+{
+    std::mt19937_64 random(11);
+    int otherwise = 0;
+    for (int exponent = -960; exponent <= 960; exponent += 7) {
+        const double unit = std::ldexp(1.0, exponent - 52); // of the sums' binade
+        const double extendedUnit = std::ldexp(1.0, exponent - 63);
+        for (int sample = 0; sample < 40; ++sample) {
+            const std::uint64_t fraction = random() & ((std::uint64_t{1} << 51) - 1u);
+            const double sum = std::ldexp(static_cast<double>((std::uint64_t{1} << 52) | fraction), exponent - 52);
+            const core::indouble::AdditionCheck check(sum, true);
+            // Whole units below a quarter of the sum, or as large as it.
+            const double units = sample % 4 == 0 ? std::ldexp(static_cast<double>(random() % (1u << 20)), exponent - 20)
+                                                 : static_cast<double>(random() % 100000) * unit;
+            for (const double side : {1.0, -1.0})
+                for (int offset = -4; offset <= 4; ++offset) {
+                    // Half a unit less half an extended unit, where rounding twice starts to differ.
+                    const double distance = side * (unit / 2 - extendedUnit / 2 + offset * extendedUnit / 4);
+                    const double bet = units + distance;
+                    if (bet < 0 || bet - units != distance)
+                        continue;
+                    const double plain = sum + bet;
+                    if (!check.holdsFor(plain))
+                        continue;
+                    if (x87Add(sum, bet) != plain) {
+                        ++otherwise;
+                        EXPECT_EQ(check.marks(bet), 1u) << pair(sum, bet);
+                    }
+                    if (offset <= -4) {
+                        EXPECT_EQ(check.marks(units + side * (unit / 2 - 4 * extendedUnit)), 0u) << pair(sum, bet);
+                    }
+                }
+        }
+    }
+    EXPECT_GT(otherwise, 10000) << otherwise;
+    // A sum of zero, and returns that may be negative, mark every return.
+    EXPECT_EQ(core::indouble::AdditionCheck(0.0, true).marks(1.0), 1u);
+    EXPECT_EQ(core::indouble::AdditionCheck(1024.0, false).marks(1.0), 1u);
+    EXPECT_EQ(core::indouble::AdditionCheck(1024.0, true).marks(1.0), 0u);
+    EXPECT_EQ(core::indouble::AdditionCheck(1024.0, true).marks(std::numeric_limits<double>::infinity()), 1u);
+    EXPECT_EQ(core::indouble::AdditionCheck(1024.0, true).marks(std::numeric_limits<double>::quiet_NaN()), 1u);
+}
+
 // A running total of returns, odds times stakes, step by step over a million bets, and the same
 // total made a block at a time, read at random points between and within blocks.
 TEST(ExtendedStepsTest, AChainOfReturnsAddsUpAsX87)
@@ -210,7 +257,7 @@ TEST(ExtendedStepsTest, AChainOfReturnsAddsUpAsX87)
     const double perBet = 20.0 / 735471.0;
     double exact = 0.0;
     double reference = 0.0;
-    core::indouble::ReturnTotalInBlocks blocks(perBet, 0.0);
+    core::indouble::ReturnTotalInBlocks blocks(perBet, 0.0, true);
     for (int i = 0; i < 1000000; ++i) {
         const double product = odds(random) / 100.0 * (odds(random) / 100.0);
         const double bet = x87ExactMultiply(product, perBet);

@@ -254,7 +254,7 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
             ASSERT_PRED2(sameBits, Sum::productOf(state), product);
 
             const auto sumFromZero = [&] {
-                return Sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)};
+                return Sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
             };
             Sum sum = sumFromZero();
             ASSERT_PRED2(sameBits, Sum::productOf(sum.extend(state, 0, first)), step(product, first))
@@ -270,55 +270,60 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
     }
 }
 
-// The last three steps made at once from a table of the three events' factors: the bet's product
-// rounds as the x87 unit's six roundings do, also for products a few units of 2^-62 from half a
-// double unit, where those roundings and the exact product part (the threshold the walk's margin
-// must cover).
-TEST(ReturnSumInDouble, FinishesThreeStepsAsTheX87UnitDoes)
+// The last four or five steps made at once from a table of their factors: the bet's product
+// rounds as the x87 unit's eight or ten roundings do, also for products a few units of 2^-62 from
+// half a double unit, where those roundings and the exact product part (the threshold the walk's
+// margin must cover).
+TEST(ReturnSumInDouble, FinishesFourAndFiveStepsAsTheX87UnitDoes)
 {
     using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
-    const core::WalkShape shape(4, 24);
-    const auto triples = static_cast<std::uint64_t>(shape.triplesEnd() - shape.triplesFrom(0));
+    const core::WalkShape shape(5, 24);
     std::mt19937_64 random(5);
-    int apart = 0; // probes whose six roundings round otherwise than the exact product
-    for (int round = 0; round < 40; ++round) {
-        const RandomOdds drawn(random);
-        const core::ScaledOdds &odds = drawn.odds;
-        const ExtendedStep &step = drawn.step;
-        const core::indouble::LastFour lastFour = Sum::lastFourOf(shape, drawn.asDouble);
-        const std::stop_token stop;
-        for (int sample = 0; sample < 4000; ++sample) {
-            const auto index = static_cast<std::uint16_t>(random() % triples);
-            const core::WalkShape::Triple &triple = shape.triplesFrom(0)[index];
-            long double product = productFrom(random, step);
-            if (sample % 2 == 0) {
-                // A product whose exact product with the three lies within 4 · 2^-62 of half a unit.
-                const long double factor
-                    = static_cast<long double>(odds[triple.first]) * odds[triple.second] * odds[triple.third] / 1e12L;
-                const double near = static_cast<double>(product * factor);
-                const long double half = static_cast<long double>(near)
-                    + std::ldexp(0.5L, std::ilogb(near) - 52)
-                        * (1.0L + static_cast<long double>(static_cast<int>(random() % 129) - 64) * 0x1p-15L);
-                product = half / factor;
-                const long double exact = product * factor; // within 2^-63 of the product times the factor
-                const long double sixRoundings = step(step(step(product, triple.first), triple.second), triple.third);
-                apart += static_cast<double>(exact) != static_cast<double>(sixRoundings);
+    for (const int width : {4, 5}) {
+        int apart = 0; // probes whose roundings round otherwise than the exact product
+        for (int round = 0; round < 40; ++round) {
+            const RandomOdds drawn(random);
+            const core::ScaledOdds &odds = drawn.odds;
+            const ExtendedStep &step = drawn.step;
+            const core::indouble::LastEvents last = Sum::lastEventsOf(shape, drawn.asDouble, width);
+            ASSERT_EQ(last.count(), core::binomial(24, width));
+            const std::stop_token stop;
+            for (int sample = 0; sample < 4000; ++sample) {
+                const std::size_t index = random() % last.count();
+                const auto events = last.events[index];
+                const auto steps = [&](long double product) {
+                    for (int i = 0; i < width; ++i)
+                        product = step(product, events[static_cast<std::size_t>(i)]);
+                    return product;
+                };
+                long double product = productFrom(random, step);
+                if (sample % 2 == 0) {
+                    // A product whose exact product with the tail lies within 10 · 2^-62 of half a unit.
+                    long double factor = 1.0L;
+                    for (int i = 0; i < width; ++i)
+                        factor *= static_cast<long double>(odds[events[static_cast<std::size_t>(i)]]) / 1e4L;
+                    const double near = static_cast<double>(product * factor);
+                    const long double half = static_cast<long double>(near)
+                        + std::ldexp(0.5L, std::ilogb(near) - 52)
+                            * (1.0L + static_cast<long double>(static_cast<int>(random() % 321) - 160) * 0x1p-15L);
+                    product = half / factor;
+                    const long double exact = product * factor; // within a few 2^-64 of the product times the factor
+                    apart += static_cast<double>(exact) != static_cast<double>(steps(product));
+                }
+                const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+                Sum sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
+                sum.leafAfterTail(Sum::stateOf(product), last, index);
+                ASSERT_EQ(sum.running.total(), core::x87Multiply(static_cast<double>(steps(product)), perBet))
+                    << width << " steps from " << static_cast<double>(product);
             }
-            const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
-            Sum sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)};
-            sum.leafAfterTriple(Sum::stateOf(product), lastFour, index);
-            const long double expected = step(step(step(product, triple.first), triple.second), triple.third);
-            ASSERT_EQ(sum.running.total(), core::x87Multiply(static_cast<double>(expected), perBet))
-                << static_cast<double>(product) << " × " << odds[triple.first] << " × " << odds[triple.second] << " × "
-                << odds[triple.third];
         }
+        // The probes reach the cases the margin is for.
+        EXPECT_GT(apart, 1000) << width << " steps: " << apart;
     }
-    // The probes reach the cases the margin is for.
-    EXPECT_GT(apart, 1000) << apart;
 }
 
-// Whole walks that take their last four positions at once, against the x87 unit's sum.
-TEST(ReturnSumInDouble, WalksTheLastFourAtOnceAsTheX87UnitDoes)
+// Whole walks that take their last four or five positions at once, against the x87 unit's sum.
+TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
 {
     using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
     std::mt19937_64 random(17);
@@ -338,16 +343,24 @@ TEST(ReturnSumInDouble, WalksTheLastFourAtOnceAsTheX87UnitDoes)
             if (!core::indouble::fitsInDouble(oddsAsDouble, (std::uint32_t{1} << n) - 1u, k, 1.0))
                 continue;
             const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
-            const core::indouble::LastFour lastFour = Sum::lastFourOf(shape, oddsAsDouble);
-            core::indouble::ReturnSumInDoubleByFours<ExtendedStep> byFours{
-                Sum{step, &oddsAsDouble, &last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0)}, &lastFour};
-            ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byFours));
+            const bool nonNegative
+                = core::indouble::returnsNonNegative(oddsAsDouble, (std::uint32_t{1} << n) - 1u, perBet);
             X87Total reference(events, n, 0, perBet);
             const double expected = reference.of(k);
-            ++walked;
-            const double total = byFours.running.total();
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(total), std::bit_cast<std::uint64_t>(expected))
-                << "system " << system << ", " << k << " of " << n << ": " << total << " against " << expected;
+            for (const int width : {4, 5}) {
+                if (k < width)
+                    continue;
+                const core::indouble::LastEvents lastEvents = Sum::lastEventsOf(shape, oddsAsDouble, width);
+                core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
+                    Sum{step, &oddsAsDouble, &last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
+                    &lastEvents};
+                ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byTails));
+                ++walked;
+                const double total = byTails.running.total();
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(total), std::bit_cast<std::uint64_t>(expected))
+                    << "system " << system << ", " << k << " of " << n << " by " << width << ": " << total
+                    << " against " << expected;
+            }
         }
     }
     EXPECT_GT(walked, 50) << walked;
