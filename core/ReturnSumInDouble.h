@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <immintrin.h>
 #include <stop_token>
 #include <vector>
 
@@ -138,17 +139,37 @@ struct ReturnSumInDouble {
         LastEvents last;
         last.width = width;
         const int count = shape.candidateCount();
-        std::array<int, MaxTailWidth> index{};
+        if (width > count)
+            return last;
+        std::size_t tails = 1; // C(count, width)
         for (int i = 0; i < width; ++i)
+            tails = tails * static_cast<std::size_t>(count - i) / static_cast<std::size_t>(i + 1);
+        last.highs.reserve(tails + ReturnTotalInBlocks::Slack);
+        last.lows.reserve(tails + ReturnTotalInBlocks::Slack);
+        last.events.reserve(tails);
+        std::array<int, MaxTailWidth> index{};
+        std::array<std::uint8_t, MaxTailWidth> events{};
+        // The products of each tail's first events, kept from one tail to the next: partial[i] is
+        // that of events 0 to i. A factor is its product as a pair, exact but for the low parts'
+        // products (each 2^-106 of the whole at most), divided by a power of ten a double holds
+        // exactly.
+        std::array<Pair, MaxTailWidth> partial{};
+        for (int i = 0; i < width; ++i) {
             index[static_cast<std::size_t>(i)] = i;
+            events[static_cast<std::size_t>(i)] = shape.candidate(i);
+        }
+        int changed = 0; // the first position whose event changed since the last tail
         int firstIndex = -1;
-        while (width <= count) {
+        for (;;) {
             for (; firstIndex < index[0]; ++firstIndex)
                 last.starts[static_cast<std::size_t>(firstIndex + 1)] = last.count();
-            std::array<std::uint8_t, MaxTailWidth> events{};
-            for (int i = 0; i < width; ++i)
-                events[static_cast<std::size_t>(i)] = shape.candidate(index[static_cast<std::size_t>(i)]);
-            const Pair factor = factorOf(odds, events.data(), width);
+            for (int i = changed; i < width - 1; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                partial[at] = i == 0 ? Pair{odds[events[0]], 0.0} : times(partial[at - 1], odds[events[at]]);
+            }
+            const Pair product = times(partial[static_cast<std::size_t>(width - 2)],
+                                       odds[events[static_cast<std::size_t>(width - 1)]]);
+            const Pair factor = quotientOf(product, Scales[static_cast<std::size_t>(width)]);
             last.highs.push_back(factor.high);
             last.lows.push_back(factor.low);
             last.events.push_back(events);
@@ -158,9 +179,14 @@ struct ReturnSumInDouble {
                 --p;
             if (p < 0)
                 break;
+            changed = p;
             ++index[static_cast<std::size_t>(p)];
-            for (++p; p < width; ++p)
-                index[static_cast<std::size_t>(p)] = index[static_cast<std::size_t>(p - 1)] + 1;
+            for (; p < width; ++p) {
+                const auto at = static_cast<std::size_t>(p);
+                if (p > changed)
+                    index[at] = index[at - 1] + 1;
+                events[at] = shape.candidate(index[at]);
+            }
         }
         for (++firstIndex; firstIndex < static_cast<int>(last.starts.size()); ++firstIndex)
             last.starts[static_cast<std::size_t>(firstIndex)] = last.count();
@@ -171,20 +197,16 @@ struct ReturnSumInDouble {
         return last;
     }
 
-    // The effective odds × 10000 of `width` events (two to five) over 10000^width, to within
-    // about 2^-100 of itself: their product as a pair, exact but for the low parts' products
-    // (each 2^-106 of the whole at most), divided by a power of ten a double holds exactly.
-    static Pair factorOf(const OddsAsDouble &odds, const std::uint8_t *events, int width)
+    // A product of odds as a pair times one more odd: exact but for the low part's product, 2^-106
+    // of the whole at most.
+    static Pair times(const Pair &product, double odd)
     {
-        constexpr std::array<double, MaxTailWidth + 1> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
-        Pair product{odds[events[0]], 0.0};
-        for (int i = 1; i < width; ++i) {
-            const double odd = odds[events[i]];
-            const double high = product.high * odd;
-            product = {high, productError(product.high, odd, high) + product.low * odd};
-        }
-        return quotientOf(product, Scales[static_cast<std::size_t>(width)]);
+        const double high = product.high * odd;
+        return {high, productError(product.high, odd, high) + product.low * odd};
     }
+
+    // 10000^width, each exact in a double.
+    static constexpr std::array<double, MaxTailWidth + 1> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
 
     // An unrounded pair's quotient by a whole number: to within a unit, its remainder (exact),
     // and the rest's share.
@@ -295,22 +317,15 @@ struct ReturnSumInDouble {
         return product;
     }
 
-    // A tail's product where its factor left it doubtful: the first of its steps made exactly,
-    // and the rest as one multiplication by their factor, whose fewer roundings leave it doubtful
-    // again far more seldom; only then does the x87 unit make those steps.
+    // A tail's product where its factor left it doubtful: its steps on the x87 unit. (The same
+    // product made from the exact first step and the rest's factor would be as doubtful: the product
+    // lies as near half a unit, the margin as wide.)
     double stepsOf(const State &prefix, const std::uint8_t *events, int width) const
     {
-        const State afterFirst = extend(prefix, 0, events[0]);
-        std::uint64_t doubtful = 0;
-        const double product = roundedProduct(afterFirst, factorOf(*odds, events + 1, width - 1), doubtful,
-                                              width - 1 > 3 ? LongTailMargin : ShortTailMargin);
-        if (doubtful != 0) [[unlikely]] {
-            long double exact = productOf(afterFirst);
-            for (int i = 1; i < width; ++i)
-                exact = step(exact, events[i]);
-            return static_cast<double>(exact);
-        }
-        return product;
+        long double exact = productOf(prefix);
+        for (int i = 0; i < width; ++i)
+            exact = step(exact, events[i]);
+        return static_cast<double>(exact);
     }
 
     // How much larger the rest is made to tell whether a product rounds as it would after up to
@@ -353,8 +368,8 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
         std::uint32_t next = lastEvents->starts[static_cast<std::size_t>(start)];
         const Pair held = prefix; // a copy the returns' stores cannot change
         this->running.addReturns(static_cast<int>(lastEvents->count() - next),
-                                 [&](double *returns, int count, const AdditionCheck &check) {
-                                     const std::uint64_t marks = returnsAfter(held, next, count, returns, check);
+                                 [&](double *returns, int count, const AdditionCheck &check, ChainAhead &ahead) {
+                                     const std::uint64_t marks = returnsAfter(held, next, count, returns, check, ahead);
                                      next += static_cast<std::uint32_t>(count);
                                      return marks;
                                  });
@@ -362,37 +377,81 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
 
     // The returns of a prefix with `count` tails from `first` on (at most a block), as
     // leafAfterTail makes them, and the marks of `check` on them. One loop without a branch
-    // makes them and marks the doubtful ones (a product about one in 80, a return about one in a
-    // few thousand); only a run that has one looks for them, to make them one by one.
-    std::uint64_t returnsAfter(const Pair &prefix, std::uint32_t first, int count, double *returns,
-                               const AdditionCheck &check) const
+    // makes them four at a time and marks the doubtful ones (a product about one in 80, a return
+    // about one in a few thousand), and adds four of the block behind to the chain beside them,
+    // whose additions then wait on each other while the loop's other work goes on; only a run that
+    // has a doubtful one looks for it, to make it alone. Written with the processor's vectors, as
+    // the compiler would not make a loop with a chain in it several bets wide.
+    __attribute__((target("avx2,fma"))) std::uint64_t returnsAfter(const Pair &prefix, std::uint32_t first, int count,
+                                                                   double *returns, const AdditionCheck &check,
+                                                                   ChainAhead &ahead) const
     {
-        const double *__restrict const highs = lastEvents->highs.data() + first;
-        const double *__restrict const lows = lastEvents->lows.data() + first;
-        double *__restrict const out = returns;
+        const double *const highs = lastEvents->highs.data() + first;
+        const double *const lows = lastEvents->lows.data() + first;
         const Pair held = prefix; // a copy the returns' stores cannot change
         const AdditionCheck checking = check;
-        const double perBet = this->running.perBet();
         std::array<std::uint64_t, ReturnTotalInBlocks::Block + ReturnTotalInBlocks::Slack> doubts;
-        std::uint64_t doubtful = 0;
-        std::uint64_t marks = 0;
         // Whole groups of four, into the slack and the table's padding.
         constexpr int Slack = ReturnTotalInBlocks::Slack;
-        static_assert((Slack & (Slack + 1)) == 0);
+        static_assert(Slack == 3);
         const int rounded = (count + Slack) & ~Slack;
-        for (int j = 0; j < rounded; ++j) {
+        const __m256d prefixHigh = _mm256_set1_pd(held.high);
+        const __m256d prefixLow = _mm256_set1_pd(held.low);
+        const __m256d margin = _mm256_set1_pd(this->LongTailMargin);
+        const __m256d perBet = _mm256_set1_pd(this->running.perBet());
+        const __m256d exponentBits
+            = _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(extended::ExponentBits)));
+        const __m256d magnitudeBits
+            = _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(~extended::SignBit)));
+        const __m256d halfUnitLessHalfExtended = _mm256_set1_pd(0x1.ffcp-54);
+        const __m256i lastBit = _mm256_set1_epi64x(1);
+        const __m256d shift = _mm256_set1_pd(checking.shift());
+        const __m256d threshold = _mm256_set1_pd(checking.threshold());
+        __m256i doubtful = _mm256_setzero_si256();
+        __m256i marks = _mm256_setzero_si256();
+        const double *const behind = ahead.bets;
+        const int chained = (rounded < ahead.count ? rounded : ahead.count) & ~Slack;
+        double sum = ahead.sum;
+        for (int j = 0; j < rounded; j += 4) {
             const auto at = static_cast<std::size_t>(j);
-            std::uint64_t doubt = 0;
-            const double product = this->roundedProduct(held, {highs[at], lows[at]}, doubt, this->LongTailMargin);
-            const double bet = product * perBet;
-            doubt |= extended::mayRoundTwiceAway(std::bit_cast<std::uint64_t>(bet), productError(product, perBet, bet));
-            out[at] = bet;
-            doubts[at] = doubt;
-            doubtful |= doubt;
-            marks |= checking.marks(bet);
+            // The product, as roundedProduct makes it, and whether it is doubtful.
+            const __m256d factorHigh = _mm256_loadu_pd(highs + at);
+            const __m256d factorLow = _mm256_loadu_pd(lows + at);
+            const __m256d high = _mm256_mul_pd(prefixHigh, factorHigh);
+            const __m256d error = _mm256_fmsub_pd(prefixHigh, factorHigh, high);
+            const __m256d cross
+                = _mm256_add_pd(_mm256_mul_pd(prefixHigh, factorLow), _mm256_mul_pd(prefixLow, factorHigh));
+            const __m256d rest = _mm256_add_pd(error, cross);
+            const __m256d product = _mm256_add_pd(high, rest);
+            const __m256d beyond = _mm256_sub_pd(rest, _mm256_sub_pd(product, high));
+            const __m256d moved = _mm256_cmp_pd(_mm256_fmadd_pd(beyond, margin, product), product, _CMP_NEQ_UQ);
+            // The return, and whether it may round twice otherwise (mayRoundTwiceAway).
+            const __m256d bet = _mm256_mul_pd(product, perBet);
+            const __m256d betError = _mm256_and_pd(_mm256_fmsub_pd(product, perBet, bet), magnitudeBits);
+            const __m256d betThreshold = _mm256_mul_pd(_mm256_and_pd(bet, exponentBits), halfUnitLessHalfExtended);
+            const __m256i near = _mm256_castpd_si256(_mm256_cmp_pd(betError, betThreshold, _CMP_GE_OQ));
+            const __m256i odd = _mm256_and_si256(_mm256_castpd_si256(bet), lastBit);
+            const __m256i doubt = _mm256_or_si256(_mm256_castpd_si256(moved), _mm256_and_si256(near, odd));
+            _mm256_storeu_pd(returns + at, bet);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(doubts.data() + at), doubt);
+            doubtful = _mm256_or_si256(doubtful, doubt);
+            // The check of the bet's addition (AdditionCheck::marks).
+            const __m256d distance = _mm256_sub_pd(bet, _mm256_sub_pd(_mm256_add_pd(bet, shift), shift));
+            marks = _mm256_or_si256(
+                marks,
+                _mm256_castpd_si256(_mm256_cmp_pd(_mm256_and_pd(distance, magnitudeBits), threshold, _CMP_NLT_UQ)));
+            if (j < chained) {
+                sum += behind[at];
+                sum += behind[at + 1];
+                sum += behind[at + 2];
+                sum += behind[at + 3];
+            }
         }
-        if (doubtful == 0) [[likely]]
-            return marks;
+        ahead.sum = sum;
+        ahead.made = chained;
+        std::uint64_t marked = _mm256_testz_si256(marks, marks) == 0 ? 1u : 0u;
+        if (_mm256_testz_si256(doubtful, doubtful) != 0) [[likely]]
+            return marked;
         // Four at a time, as a doubtful one is rare: a test of each would often be foreseen wrong.
         for (int group = 0; group < count; group += 4) {
             const auto at = static_cast<std::size_t>(group);
@@ -402,11 +461,11 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
                 const auto bet = static_cast<std::size_t>(j);
                 if (doubts[bet] != 0) {
                     returns[bet] = this->running.returnOf(this->productAfterTail(held, *lastEvents, first + bet));
-                    marks |= checking.marks(returns[bet]);
+                    marked |= checking.marks(returns[bet]);
                 }
             }
         }
-        return marks;
+        return marked;
     }
 };
 

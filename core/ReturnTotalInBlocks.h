@@ -47,6 +47,11 @@ public:
         return static_cast<std::uint64_t>(!(__builtin_fabs(distance) < threshold_));
     }
 
+    // What marks() compares, for a loop that makes the check several bets at a time: the
+    // distance is bet - ((bet + shift()) - shift()), marked unless below threshold().
+    double shift() const { return shift_; }
+    double threshold() const { return threshold_; }
+
     // Whether a sum is of the binade the check assumed, sign and exponent.
     bool holdsFor(double sum) const
     {
@@ -57,6 +62,15 @@ private:
     std::uint64_t binade_;
     double shift_;
     double threshold_;
+};
+
+// Additions of the block behind that a fill of returns may make as it goes, in order, beside its
+// own work: `count` returns from `bets`, added to `sum`; `made` says how many it added.
+struct ChainAhead {
+    const double *bets;
+    int count;
+    double sum;
+    int made = 0;
 };
 
 class ReturnTotalInBlocks {
@@ -101,18 +115,24 @@ public:
             turn();
     }
 
-    // `count` bets, their returns written by fill(returns, n, check), n at a time, which gives
-    // the check's marks on them.
+    // `count` bets, their returns written by fill(returns, n, check, ahead), n at a time, which
+    // gives the check's marks on them and may add as many of the block behind to the chain.
     template <class Fill>
     void addReturns(int count, Fill &&fill)
     {
         while (count > 0) {
             const int room = Block - size_;
             const int n = count < room ? count : room;
-            marked_ |= fill(filling() + size_, n, check_);
+            const int behind = chainSize_ - chained_;
+            ChainAhead ahead{chaining() + chained_, n < behind ? n : behind, chain_};
+            marked_ |= fill(filling() + size_, n, check_, ahead);
+            double sum = ahead.sum;
+            for (int i = ahead.made; i < ahead.count; ++i)
+                sum += ahead.bets[i];
+            chain_ = sum;
+            chained_ += ahead.count;
             size_ += n;
             count -= n;
-            chainOn(n);
             if (size_ == Block) [[unlikely]]
                 turn();
         }

@@ -325,6 +325,9 @@ TEST(ReturnSumInDouble, FinishesFourAndFiveStepsAsTheX87UnitDoes)
 // Whole walks that take their last four or five positions at once, against the x87 unit's sum.
 TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
 {
+    // That walk is made with the wider vectors and the fused multiply-add.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "the processor has no AVX2 and FMA";
     using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
     std::mt19937_64 random(17);
     int walked = 0;
