@@ -14,6 +14,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -24,6 +25,10 @@
 namespace core {
 
 namespace {
+
+// From this many bets on, the analysis of several sizes walks on two threads: below it, starting
+// and joining the second costs more than it saves.
+constexpr std::int64_t ConcurrentAnalysisBets = 200000;
 
 // A total beyond the double range, whichever way it left it, is kept as +infinity.
 double finiteOrOverflow(double total) { return std::isfinite(total) ? total : std::numeric_limits<double>::infinity(); }
@@ -219,35 +224,83 @@ struct Totals {
         return true;
     }
 
-    // Several sizes: one walk of every bet, size after size with running sums, makes every total
-    // of the table at once: row j's greatest return sums the bets that hold none of the first j
-    // events of the order of losses, its least those that hold none of the last j, each product
-    // made once. False when a stop was requested.
-    bool ofSeveralSizes(Analysis &result, const EventTable &events, const std::vector<int> &lossOrder) const
+    // Several sizes: each total of the table is a walk of its own over every size in turn, smallest
+    // first, as the window's total walks the system: row j's greatest return walks the bets of the
+    // events left when the first j of the order of losses are lost, its least those left when the
+    // last j are. A large system walks the least returns and the total as entered on a second
+    // thread beside the greatest. False when a stop was requested.
+    bool ofSeveralSizes(Analysis &result, const EventTable &events) const
     {
         const int n = system.n;
-        const std::vector<std::uint8_t> everyEvent = winnersWithout(n, {});
-        const std::vector<std::uint8_t> order(lossOrder.begin(), lossOrder.end());
-        const std::optional<SumsByLosses> sums
-            = overSizes(system, SumsByLosses{}, [&](int k, const SumsByLosses &before) {
-                  return sumsOfReturnsByLossesAfter(before, WalkShape(k, everyEvent.data(), n, system.bankers), won,
-                                                    perBet, order.data(), n, stop);
-              });
-        if (!sums)
-            return false;
-        result.maxReturn = finiteOrOverflow(sums->greatest[0]);
-        if (everyEventWon) {
-            result.totalReturn = result.maxReturn;
+        const auto totalWithout = [&](const std::vector<int> &losers) {
+            const std::vector<std::uint8_t> winners = winnersWithout(n, losers);
+            return sumOverSizes(
+                system,
+                [&](int k) { return WalkShape(k, winners.data(), static_cast<int>(winners.size()), system.bankers); },
+                won, perBet, stop);
+        };
+        // The greatest returns, row 0's the total with every event won.
+        const auto greatest = [&]() -> std::optional<std::vector<double>> {
+            std::vector<double> totals;
+            for (const WhatIfRow &row : result.whatIf) {
+                const std::optional<double> total = totalWithout(row.maxLosers);
+                if (!total)
+                    return std::nullopt;
+                totals.push_back(*total);
+            }
+            if (result.whatIf.empty()) {
+                const std::optional<double> total = totalWithout({});
+                if (!total)
+                    return std::nullopt;
+                totals.push_back(*total);
+            }
+            return totals;
+        };
+        // The least returns where they differ from the greatest, and the total as entered where it
+        // differs from row 0's.
+        const auto leastAndAsEntered = [&]() -> std::optional<std::pair<std::vector<Money>, Money>> {
+            std::vector<Money> totals;
+            for (const WhatIfRow &row : result.whatIf) {
+                if (row.minLosers == row.maxLosers) {
+                    totals.emplace_back();
+                    continue;
+                }
+                const std::optional<double> total = totalWithout(row.minLosers);
+                if (!total)
+                    return std::nullopt;
+                totals.emplace_back(*total);
+            }
+            Money asEntered;
+            if (!everyEventWon) {
+                const std::optional<double> total = totalAsEntered(system, events, perBet, stop);
+                if (!total)
+                    return std::nullopt;
+                asEntered = *total;
+            }
+            return std::pair{totals, asEntered};
+        };
+        std::optional<std::vector<double>> greatestTotals;
+        std::optional<std::pair<std::vector<Money>, Money>> rest;
+        if (system.betCount() >= ConcurrentAnalysisBets) {
+            // The second walk only reads what this one reads; the future's get() publishes its
+            // totals here, and passes on whatever it threw.
+            std::future<std::optional<std::pair<std::vector<Money>, Money>>> second
+                = std::async(std::launch::async, leastAndAsEntered);
+            greatestTotals = greatest();
+            rest = second.get();
         } else {
-            const std::optional<double> asEntered = totalAsEntered(system, events, perBet, stop);
-            if (!asEntered)
-                return false;
-            result.totalReturn = asEntered;
+            greatestTotals = greatest();
+            if (greatestTotals)
+                rest = leastAndAsEntered();
         }
-        for (WhatIfRow &row : result.whatIf) {
-            const auto j = static_cast<std::size_t>(row.losing);
-            row.maxReturn = finiteOrOverflow(sums->greatest[j]);
-            row.minReturn = finiteOrOverflow(sums->least[j]);
+        if (!greatestTotals || !rest)
+            return false;
+        result.maxReturn = finiteOrOverflow(greatestTotals->front());
+        result.totalReturn = everyEventWon ? result.maxReturn : finiteOrOverflow(*rest->second);
+        for (std::size_t j = 0; j < result.whatIf.size(); ++j) {
+            WhatIfRow &row = result.whatIf[j];
+            row.maxReturn = finiteOrOverflow((*greatestTotals)[j]);
+            row.minReturn = rest->first[j] ? finiteOrOverflow(*rest->first[j]) : row.maxReturn;
         }
         return true;
     }
@@ -341,7 +394,7 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
             const Totals<std::decay_t<decltype(won)>> totals{system, perBet, won, everyEventWon, stop};
             // A system of one size keeps the walks it has always had, which share work between the rows.
             return std::popcount(sizes) == 1 ? totals.ofOneSize(result, events, byOdds.front(), byOdds.back())
-                                             : totals.ofSeveralSizes(result, events, byOdds);
+                                             : totals.ofSeveralSizes(result, events);
         },
         wonOddsOf(events, n));
     if (!walked)

@@ -7,7 +7,6 @@
 #include "ExtendedSteps.h"
 #include "Failure.h"
 #include "ReturnSumInDouble.h"
-#include "SumsByLossesInDouble.h"
 
 #include <algorithm>
 #include <bit>
@@ -162,6 +161,13 @@ struct ReturnSumPair {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
+// A bet's return where a sum holds the bet, +0 where it does not, chosen without a branch.
+inline double onlyIf(bool kept, double bet)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(bet)
+                                 & (std::uint64_t{0} - static_cast<std::uint64_t>(kept)));
+}
+
 // A sum over every combination and two sums over those without one event each. A combination
 // left out adds +0.0, chosen by its bits rather than by a branch the processor could not foresee.
 template <class Odds>
@@ -188,41 +194,8 @@ struct ReturnSumsWithout {
     {
         const double bet = betOf(combination.product, perBet);
         totals[0] = plus(totals[0], bet);
-        totals[1] = plus(totals[1], indouble::onlyIf((combination.events & firstLeftOut) == 0, bet));
-        totals[2] = plus(totals[2], indouble::onlyIf((combination.events & secondLeftOut) == 0, bet));
-    }
-    bool proceed() const { return !stop->stop_requested(); }
-};
-
-// The sums over nested sets of combinations, as SumsByLosses describes them. A combination is in
-// greatest[j] while j is at most the first place in the order among its events, and in least[j]
-// while j is below the count less its last place, so each bet is added to just those sums.
-template <class Odds>
-struct ReturnSumsByLosses {
-    struct State {
-        long double product;
-        int first; // the lowest place in the order among the prefix's events; `count` for none
-        int last;  // the highest; -1 for none
-    };
-    static constexpr bool ExtendsCheaply = false;
-
-    const Odds *odds;
-    const std::array<std::uint8_t, MaxEvents + 1> *places; // each event's place in the order
-    long double perBet;
-    const std::stop_token *stop;
-    int count;
-    SumsByLosses sums;
-
-    State extend(const State &prefix, int, int event) const
-    {
-        const auto e = static_cast<std::size_t>(event);
-        const int place = (*places)[e];
-        return {timesOdds(prefix.product, (*odds)[e]), std::min(prefix.first, place), std::max(prefix.last, place)};
-    }
-    void leaf(const State &combination)
-    {
-        indouble::addToRowsByLosses(sums, betOf(combination.product, perBet), combination.first,
-                                    count - 1 - combination.last);
+        totals[1] = plus(totals[1], onlyIf((combination.events & firstLeftOut) == 0, bet));
+        totals[2] = plus(totals[2], onlyIf((combination.events & secondLeftOut) == 0, bet));
     }
     bool proceed() const { return !stop->stop_requested(); }
 };
@@ -425,46 +398,6 @@ std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape
     return sums.totals;
 }
 
-namespace {
-
-// The what-if walk in double, built and chosen as sumInDouble is.
-__attribute__((target("avx2,fma"), flatten)) std::optional<SumsByLosses>
-sumsByLossesInDouble(const SumsByLosses &before, const WalkShape &shape, const ScaledOdds &odds,
-                     const indouble::OddsAsDouble &oddsAsDouble, double perBet,
-                     const std::array<std::uint8_t, MaxEvents + 1> &places, int count, const std::stop_token &stop)
-{
-    using Sum = indouble::ReturnSumInDouble<OddsStep>;
-    const indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
-    indouble::SumsByLossesInDouble<OddsStep> walk{
-        Sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop, indouble::ReturnTotalInBlocks(perBet, 0.0, false)}, &places,
-        count, before};
-    if (!walkCombinations(shape, {Sum::stateOf(1.0L), count, -1}, walk))
-        return std::nullopt;
-    walk.sums.least[0] = walk.sums.greatest[0];
-    return walk.sums;
-}
-
-} // namespace
-
-template <WalkOddsArray Odds>
-std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
-                                                       const Odds &odds, double perBet, const std::uint8_t *lossOrder,
-                                                       int count, std::stop_token stop)
-{
-    std::array<std::uint8_t, MaxEvents + 1> places{};
-    for (int place = 0; place < count; ++place)
-        places[lossOrder[place]] = static_cast<std::uint8_t>(place);
-    if constexpr (std::same_as<Odds, ScaledOdds>) {
-        if (const std::optional<indouble::OddsAsDouble> inDouble = oddsForDouble(shape, odds, perBet))
-            return sumsByLossesInDouble(before, shape, odds, *inDouble, perBet, places, count, stop);
-    }
-    ReturnSumsByLosses<Odds> walk{&odds, &places, static_cast<long double>(perBet), &stop, count, before};
-    if (!walkCombinations(shape, typename ReturnSumsByLosses<Odds>::State{1.0L, count, -1}, walk))
-        return std::nullopt;
-    walk.sums.least[0] = walk.sums.greatest[0];
-    return walk.sums;
-}
-
 template <WalkOddsArray Odds>
 std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, const Odds &first, const Odds &second,
                                                        double perBet, std::stop_token stop)
@@ -484,9 +417,7 @@ std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &shape, c
     template std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &, const Odds &, double, int,   \
                                                                        int, std::stop_token);                          \
     template std::optional<std::pair<double, double>> sumsOfReturns(const WalkShape &, const Odds &, const Odds &,     \
-                                                                    double, std::stop_token);                          \
-    template std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(                                                   \
-        const SumsByLosses &, const WalkShape &, const Odds &, double, const std::uint8_t *, int, std::stop_token);
+                                                                    double, std::stop_token);
 SORVANTA_WALKS_OF(ScaledOdds)
 SORVANTA_WALKS_OF(ExtendedOdds)
 #undef SORVANTA_WALKS_OF

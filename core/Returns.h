@@ -113,23 +113,6 @@ template <WalkOddsArray Odds>
 std::optional<std::array<double, 3>> sumsOfReturnsWithout(const WalkShape &shape, const Odds &odds, double perBet,
                                                           int first, int second, std::stop_token stop = {});
 
-// The sums the what-if table needs, over nested sets of a walk's combinations: for j from 0 to the
-// events of an order of losses, `greatest[j]` sums the combinations that hold none of the first j
-// events of the order, `least[j]` those that hold none of its last j (`least[0]` is `greatest[0]`,
-// every combination). Each is to the bit the sum over its own combinations, in their order.
-struct SumsByLosses {
-    std::array<double, MaxEvents + 1> greatest{};
-    std::array<double, MaxEvents + 1> least{};
-};
-
-// Those sums in one walk, each product made once, added on to running sums so that the walks of
-// the sizes of a system in turn make the sums of all of them in their order. `lossOrder` holds
-// `count` event numbers, every event the shape can hold among them.
-template <WalkOddsArray Odds>
-std::optional<SumsByLosses> sumsOfReturnsByLossesAfter(const SumsByLosses &before, const WalkShape &shape,
-                                                       const Odds &odds, double perBet, const std::uint8_t *lossOrder,
-                                                       int count, std::stop_token stop = {});
-
 // Two such sums over the same shape, each with its own odds, in one walk: each is to the bit what
 // sumOfReturns gives, and the processor overlaps the additions that within one sum wait on each
 // other.

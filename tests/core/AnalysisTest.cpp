@@ -225,6 +225,10 @@ TEST(Analysis, AStopRequestGivesNothing)
     EXPECT_FALSE(core::analyse(input, source.get_token()));
     input.stake = std::nullopt;
     EXPECT_FALSE(core::analyse(input, source.get_token()));
+    // Every size of 24 events, whose totals are walked on two threads.
+    input.stake = 20.0;
+    input.sizes = core::sizesFrom(1, 24);
+    EXPECT_FALSE(core::analyse(input, source.get_token()));
 }
 
 // The window's total for these outcomes, through the table as the window fills it.
@@ -378,6 +382,29 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
             ASSERT_LE(*row.minReturn, *row.maxReturn) << at;
         }
     }
+}
+
+// A system large enough for its totals to be walked on two threads: every total still the
+// system's total for that case, to the bit.
+TEST(Analysis, ALargeSystemOfSeveralSizesGivesTheSystemsTotalForEveryCase)
+{
+    std::mt19937 random(47);
+    core::AnalysisInput input;
+    input.eventCount = 19;
+    input.sizes = core::sizesFrom(2, 19);
+    input.bankers.mark(7, true);
+    randomEventsAndStake(input, random);
+    const int n = input.eventCount;
+    const core::BetSystem system{n, input.sizes, input.bankers.among(n)};
+    ASSERT_EQ(system.betCount(), (1 << 18) - 1);
+    const core::Stake stake{input.stakeBasis, input.stake};
+    const core::Analysis result = analysed(input);
+    EXPECT_TRUE(sameBits(*result.totalReturn, *core::systemTotalReturn(system, input.events, stake)));
+    ASSERT_EQ(result.whatIf.size(), static_cast<std::size_t>(n + 1));
+    for (const core::WhatIfRow &row : result.whatIf)
+        for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}})
+            EXPECT_TRUE(sameBits(total, *core::systemTotalReturn(system, withLosers(input.events, n, losers), stake)))
+                << "losing " << row.losing;
 }
 
 // A stake typed per bet gives every return a total stake gives when it divides to the same stake

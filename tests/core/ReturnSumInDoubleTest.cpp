@@ -131,56 +131,6 @@ TEST(ReturnSumInDouble, AddsEveryBetAsTheX87UnitDoes)
     core::useFmaWhereAvailable(true);
 }
 
-// The what-if sums by losses, greatest and least, made in double against the x87 walk (the fused
-// multiply-add turned off), sum for sum and to the bit, on random systems with bankers or none
-// and loss orders of every kind.
-TEST(ReturnSumInDouble, SumsByLossesAsTheX87UnitDoes)
-{
-    std::mt19937_64 random(23);
-    int compared = 0;
-    for (int system = 0; system < 120; ++system) {
-        const int n = 3 + static_cast<int>(random() % 14);
-        core::EventTable events = eventsFrom(random, n);
-        for (int e = 0; e < n; ++e)
-            events[static_cast<std::size_t>(e)].Outcome = core::OutcomeCode::Won;
-        const core::ScaledOdds odds = core::effectiveOddsOf(events);
-        std::uint32_t bankers = 0;
-        if (random() % 3 == 0)
-            bankers |= std::uint32_t{1} << (random() % static_cast<std::uint64_t>(n));
-        std::vector<std::uint8_t> order(static_cast<std::size_t>(n));
-        for (int e = 0; e < n; ++e)
-            order[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e + 1);
-        std::shuffle(order.begin(), order.end(), random);
-        std::array<std::uint8_t, core::MaxEvents> everyEvent{};
-        for (int e = 0; e < n; ++e)
-            everyEvent[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e + 1);
-        const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
-        core::SumsByLosses inDouble{};
-        core::SumsByLosses onX87{};
-        // Every size in turn, each walk going on from the sums before it, as a system of several
-        // sizes makes them.
-        for (int k = std::max(1, std::popcount(bankers)); k <= n; ++k) {
-            const core::WalkShape shape(k, everyEvent.data(), n, bankers);
-            core::useFmaWhereAvailable(true);
-            inDouble = core::sumsOfReturnsByLossesAfter(inDouble, shape, odds, perBet, order.data(), n).value();
-            core::useFmaWhereAvailable(false);
-            onX87 = core::sumsOfReturnsByLossesAfter(onX87, shape, odds, perBet, order.data(), n).value();
-            core::useFmaWhereAvailable(true);
-            for (int j = 0; j <= n; ++j) {
-                const auto row = static_cast<std::size_t>(j);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(inDouble.greatest[row]),
-                          std::bit_cast<std::uint64_t>(onX87.greatest[row]))
-                    << "system " << system << ", " << k << " of " << n << ", greatest with " << j << " lost";
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(inDouble.least[row]),
-                          std::bit_cast<std::uint64_t>(onX87.least[row]))
-                    << "system " << system << ", " << k << " of " << n << ", least with " << j << " lost";
-            }
-            ++compared;
-        }
-    }
-    EXPECT_GT(compared, 500) << compared;
-}
-
 // The walk's product step on the x87 unit, as Returns.cpp makes it.
 struct ExtendedStep {
     const core::ScaledOdds *odds;
