@@ -315,6 +315,34 @@ std::uint32_t eventsOf(const WalkShape &shape)
     return events;
 }
 
+// The table of tails of a walk's candidates, `width` at a time, for the walk in double. It depends
+// on the candidates and their odds alone, so it is kept from the last walk on this thread that had
+// the same: the sizes of one system share it, as does every recalculation that leaves the odds as
+// they were (a new stake, say). Made only where the walk in double runs.
+__attribute__((target("avx2,fma"))) const indouble::LastEvents &tailsOf(const WalkShape &shape,
+                                                                        const indouble::OddsAsDouble &odds, int width)
+{
+    struct Kept {
+        std::vector<double> odds; // of the candidates, in order
+        std::vector<std::uint8_t> candidates;
+        indouble::LastEvents tails;
+    };
+    thread_local std::array<Kept, indouble::MaxTailWidth + 1> kept; // by width
+    Kept &last = kept[static_cast<std::size_t>(width)];
+    std::vector<std::uint8_t> candidates;
+    std::vector<double> candidateOdds;
+    for (int i = 0; i < shape.candidateCount(); ++i) {
+        candidates.push_back(shape.candidate(i));
+        candidateOdds.push_back(odds[shape.candidate(i)]);
+    }
+    if (last.tails.width != width || last.candidates != candidates || last.odds != candidateOdds) {
+        last.tails = indouble::ReturnSumInDouble<OddsStep>::lastEventsOf(shape, odds, width);
+        last.candidates = std::move(candidates);
+        last.odds = std::move(candidateOdds);
+    }
+    return last.tails;
+}
+
 // The walk in double, built for processors with a fused multiply-add and the wider integer
 // vectors that came with it, every step inlined into it so that the fused steps are single
 // instructions and its loops run four bets at a time; chosen at run time. Without them the x87
@@ -335,7 +363,7 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
     for (const int width : {5, 4}) {
         if (shape.fixedEvents() != 0 || k < width || k > count || binomial(count, k) < 8 * binomial(count, width))
             continue;
-        const indouble::LastEvents lastEvents = Sum::lastEventsOf(shape, oddsAsDouble, width);
+        const indouble::LastEvents &lastEvents = tailsOf(shape, oddsAsDouble, width);
         indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, &lastEvents};
         if (!walkCombinations(shape, Sum::stateOf(1.0L), byTails))
             return std::nullopt;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -318,17 +319,30 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
     }
     EXPECT_GT(walked, 50) << walked;
 
-    // A system long enough for the total to take that walk (with the fused multiply-add).
+    // Systems long enough for the total to take that walk (with the fused multiply-add), one after
+    // another as a window recalculates them: the same odds again, one odd changed, an event lost,
+    // by tails of five (10 of 20) and of four (7 of 20), so that the table of tails kept from the
+    // walk before is used only where it holds.
     core::EventTable events;
     core::setDefaults(events);
     for (int e = 0; e < 20; ++e)
         core::setOdds(events[static_cast<std::size_t>(e)], oddsFrom(random) == 1.0e8L ? 1.5L : oddsFrom(random));
-    const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(20, 10)), 20.0);
-    const std::optional<double> total
-        = core::sumOfReturns(core::returningShape(events, 10, 20, 0), core::effectiveOddsOf(events), perBet);
-    X87Total reference(events, 20, 0, perBet);
-    const double expected = reference.of(10);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(expected));
+    const auto expectTheX87Total = [&](int k, const std::string &about) {
+        const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(20, k)), 20.0);
+        const std::optional<double> total
+            = core::sumOfReturns(core::returningShape(events, k, 20, 0), core::effectiveOddsOf(events), perBet);
+        X87Total reference(events, 20, 0, perBet);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(reference.of(k))) << about;
+    };
+    for (const int k : {10, 7}) {
+        expectTheX87Total(k, "the first walk");
+        expectTheX87Total(k, "the same odds again");
+        core::setOdds(events[7], 3.33L);
+        expectTheX87Total(k, "one odd changed");
+        events[2].Outcome = core::OutcomeCode::Lost;
+        expectTheX87Total(k, "an event lost");
+        events[2].Outcome = core::OutcomeCode::Won;
+    }
 }
 
 } // namespace
