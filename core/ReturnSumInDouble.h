@@ -80,10 +80,10 @@ struct Pair {
 // about 2^-100 of itself: what a bet's product before its last events is multiplied by.
 using LastFactors = std::array<Pair, 25 * 32>;
 
-// A walk may take its last four or five positions at once.
-constexpr int MaxTailWidth = 5;
+// A walk may take its last four, five or six positions at once.
+constexpr int MaxTailWidth = 6;
 
-// What a bet's product before its last `width` events (four or five) is multiplied by, for a walk
+// What a bet's product before its last `width` events (four to six) is multiplied by, for a walk
 // that takes its last positions at once: for every choice of that many of the shape's
 // candidates, in lexicographic order, their effective odds × 10000 over 10000^width, each to within
 // about 2^-100 of itself, kept as a list of high parts and one of low parts so that a loop reads
@@ -169,7 +169,7 @@ struct ReturnSumInDouble {
             }
             const Pair product = times(partial[static_cast<std::size_t>(width - 2)],
                                        odds[events[static_cast<std::size_t>(width - 1)]]);
-            const Pair factor = quotientOf(product, Scales[static_cast<std::size_t>(width)]);
+            const Pair factor = scaledDown(product, width);
             last.highs.push_back(factor.high);
             last.lows.push_back(factor.low);
             last.events.push_back(events);
@@ -205,8 +205,15 @@ struct ReturnSumInDouble {
         return {high, productError(product.high, odd, high) + product.low * odd};
     }
 
-    // 10000^width, each exact in a double.
-    static constexpr std::array<double, MaxTailWidth + 1> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
+    // A product of `width` odds × 10000 over 10000^width: in one division up to 10^20, which a
+    // double holds exactly, and beyond that in two.
+    static Pair scaledDown(const Pair &product, int width)
+    {
+        constexpr std::array<double, 6> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
+        if (width <= 5)
+            return quotientOf(product, Scales[static_cast<std::size_t>(width)]);
+        return quotientOf(quotientOf(product, 1e12), Scales[static_cast<std::size_t>(width - 3)]);
+    }
 
     // An unrounded pair's quotient by a whole number: to within a unit, its remainder (exact),
     // and the rest's share.
@@ -283,13 +290,14 @@ struct ReturnSumInDouble {
     // walk on the x87 unit makes it. Each of the last steps rounds to extended twice (after the
     // multiplication and after the division), each rounding by at most 2^-64 of the product, so
     // after two steps the bet's product comes within 2^-62 of the exact product of its odds before
-    // the rounding to double, after three within 1.5 · 2^-62, and after five within 1.25 · 2^-61.
+    // the rounding to double, after three within 1.5 · 2^-62, after five within 1.25 · 2^-61 and
+    // after six within 1.5 · 2^-61.
     // That rounding is the double nearest the exact product, made here as an unrounded pair to
     // within about 2^-100, whenever the rest is far enough from half a unit: further than about
     // 2^-61 of the product (the rest made 2^-7 larger then leaves the sum where it was) after up
     // to three steps, further than about 1.48 · 2^-61 (the rest made 3 · 2^-8 larger) after four
-    // or five. Otherwise (about one bet in 120 after two steps, one in 80 after five) the
-    // extended steps settle it.
+    // or five, and than about 1.73 · 2^-61 after six. Otherwise (about one bet in 120 after two
+    // steps, one in 80 after five) the extended steps settle it.
     double productAfter(const State &prefix, int event) const
     {
         std::uint64_t doubtful = 0;
@@ -311,7 +319,7 @@ struct ReturnSumInDouble {
     double productAfterTail(const State &prefix, const LastEvents &tails, std::size_t tail) const
     {
         std::uint64_t doubtful = 0;
-        const double product = roundedProduct(prefix, tails.factor(tail), doubtful, LongTailMargin);
+        const double product = roundedProduct(prefix, tails.factor(tail), doubtful, marginOf(tails.width));
         if (doubtful != 0) [[unlikely]]
             return stepsOf(prefix, tails.events[tail].data(), tails.width);
         return product;
@@ -329,9 +337,15 @@ struct ReturnSumInDouble {
     }
 
     // How much larger the rest is made to tell whether a product rounds as it would after up to
-    // three steps, and after four or five.
+    // three steps, after four or five, and after six (whose twelve roundings move it by at most
+    // 1.5 · 2^-61; the margin is then about 1.73 · 2^-61).
     static constexpr double ShortTailMargin = 0x1.02p0;
     static constexpr double LongTailMargin = 0x1.03p0;
+    static constexpr double WidestTailMargin = 0x1.038p0;
+    static constexpr double marginOf(int width)
+    {
+        return width <= 3 ? ShortTailMargin : width <= 5 ? LongTailMargin : WidestTailMargin;
+    }
 
     // The prefix's product times the factor, rounded to double; `doubtful` gets a 1 when the pair
     // made here lies too near half a unit to tell.
@@ -354,7 +368,7 @@ struct ReturnSumInDouble {
     bool proceed() const { return !stop->stop_requested(); }
 };
 
-// The same sum, its last four or five positions walked at once from the LastEvents of the walk's
+// The same sum, its last four to six positions walked at once from the LastEvents of the walk's
 // shape: every bet of a sweep in one loop without a branch, which makes the products and the
 // returns of several bets at a time.
 template <class ExactStep>
@@ -397,7 +411,7 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
         const int rounded = (count + Slack) & ~Slack;
         const __m256d prefixHigh = _mm256_set1_pd(held.high);
         const __m256d prefixLow = _mm256_set1_pd(held.low);
-        const __m256d margin = _mm256_set1_pd(this->LongTailMargin);
+        const __m256d margin = _mm256_set1_pd(this->marginOf(lastEvents->width));
         const __m256d perBet = _mm256_set1_pd(this->running.perBet());
         const __m256d exponentBits
             = _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(extended::ExponentBits)));

@@ -317,31 +317,45 @@ std::uint32_t eventsOf(const WalkShape &shape)
 
 // The table of tails of a walk's candidates, `width` at a time, for the walk in double. It depends
 // on the candidates and their odds alone, so it is kept from the last walk on this thread that had
-// the same: the sizes of one system share it, as does every recalculation that leaves the odds as
-// they were (a new stake, say). Made only where the walk in double runs.
-__attribute__((target("avx2,fma"))) const indouble::LastEvents &tailsOf(const WalkShape &shape,
-                                                                        const indouble::OddsAsDouble &odds, int width)
-{
+// the same: the sizes of one system share it, as do repeated walks of the same odds on one thread.
+// Made only where the walk in double runs.
+class KeptTails {
+public:
+    KeptTails(const WalkShape &shape, const indouble::OddsAsDouble &odds)
+    {
+        for (int i = 0; i < shape.candidateCount(); ++i) {
+            candidates_.push_back(shape.candidate(i));
+            odds_.push_back(odds[shape.candidate(i)]);
+        }
+    }
+
+    bool kept(int width) const
+    {
+        const Kept &last = kept_[static_cast<std::size_t>(width)];
+        return last.tails.width == width && last.candidates == candidates_ && last.odds == odds_;
+    }
+
+    __attribute__((target("avx2,fma"))) const indouble::LastEvents &
+    of(const WalkShape &shape, const indouble::OddsAsDouble &odds, int width) const
+    {
+        Kept &last = kept_[static_cast<std::size_t>(width)];
+        if (!kept(width))
+            last = {candidates_, odds_, indouble::ReturnSumInDouble<OddsStep>::lastEventsOf(shape, odds, width)};
+        return last.tails;
+    }
+
+private:
     struct Kept {
-        std::vector<double> odds; // of the candidates, in order
         std::vector<std::uint8_t> candidates;
+        std::vector<double> odds; // of the candidates, in order
         indouble::LastEvents tails;
     };
-    thread_local std::array<Kept, indouble::MaxTailWidth + 1> kept; // by width
-    Kept &last = kept[static_cast<std::size_t>(width)];
-    std::vector<std::uint8_t> candidates;
-    std::vector<double> candidateOdds;
-    for (int i = 0; i < shape.candidateCount(); ++i) {
-        candidates.push_back(shape.candidate(i));
-        candidateOdds.push_back(odds[shape.candidate(i)]);
-    }
-    if (last.tails.width != width || last.candidates != candidates || last.odds != candidateOdds) {
-        last.tails = indouble::ReturnSumInDouble<OddsStep>::lastEventsOf(shape, odds, width);
-        last.candidates = std::move(candidates);
-        last.odds = std::move(candidateOdds);
-    }
-    return last.tails;
-}
+    static thread_local std::array<Kept, indouble::MaxTailWidth + 1> kept_; // by width
+
+    std::vector<std::uint8_t> candidates_;
+    std::vector<double> odds_;
+};
+thread_local std::array<KeptTails::Kept, indouble::MaxTailWidth + 1> KeptTails::kept_;
 
 // The walk in double, built for processors with a fused multiply-add and the wider integer
 // vectors that came with it, every step inlined into it so that the fused steps are single
@@ -356,14 +370,18 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
     Sum sum{OddsStep{&odds}, &oddsAsDouble, &last, &stop,
             indouble::ReturnTotalInBlocks(perBet, before,
                                           indouble::returnsNonNegative(oddsAsDouble, eventsOf(shape), perBet))};
-    // The last five or four positions at once where the walk is long enough to repay the table of
-    // their factors; the sum is the same either way.
+    // The last six, five or four positions at once where the walk is long enough to repay the
+    // table of their factors, or where the table is kept from a walk before; the sum is the same
+    // either way.
     const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
-    for (const int width : {5, 4}) {
-        if (shape.fixedEvents() != 0 || k < width || k > count || binomial(count, k) < 8 * binomial(count, width))
+    const KeptTails tails(shape, oddsAsDouble);
+    for (const int width : {6, 5, 4}) {
+        if (shape.fixedEvents() != 0 || k < width || k > count)
             continue;
-        const indouble::LastEvents &lastEvents = tailsOf(shape, oddsAsDouble, width);
+        if (!tails.kept(width) && binomial(count, k) < 8 * binomial(count, width))
+            continue;
+        const indouble::LastEvents &lastEvents = tails.of(shape, oddsAsDouble, width);
         indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, &lastEvents};
         if (!walkCombinations(shape, Sum::stateOf(1.0L), byTails))
             return std::nullopt;

@@ -221,16 +221,16 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
     }
 }
 
-// The last four or five steps made at once from a table of their factors: the bet's product
-// rounds as the x87 unit's eight or ten roundings do, also for products a few units of 2^-62 from
-// half a double unit, where those roundings and the exact product part (the threshold the walk's
+// The last four to six steps made at once from a table of their factors: the bet's product rounds
+// as the x87 unit's eight to twelve roundings do, also for products a few units of 2^-62 from half
+// a double unit, where those roundings and the exact product part (the threshold the walk's
 // margin must cover).
-TEST(ReturnSumInDouble, FinishesFourAndFiveStepsAsTheX87UnitDoes)
+TEST(ReturnSumInDouble, FinishesFourToSixStepsAsTheX87UnitDoes)
 {
     using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
     const core::WalkShape shape(5, 24);
     std::mt19937_64 random(5);
-    for (const int width : {4, 5}) {
+    for (const int width : {4, 5, 6}) {
         int apart = 0; // probes whose roundings round otherwise than the exact product
         for (int round = 0; round < 40; ++round) {
             const RandomOdds drawn(random);
@@ -249,14 +249,15 @@ TEST(ReturnSumInDouble, FinishesFourAndFiveStepsAsTheX87UnitDoes)
                 };
                 long double product = productFrom(random, step);
                 if (sample % 2 == 0) {
-                    // A product whose exact product with the tail lies within 10 · 2^-62 of half a unit.
+                    // A product whose exact product with the tail lies within 2 · width · 2^-62 of
+                    // half a unit.
                     long double factor = 1.0L;
                     for (int i = 0; i < width; ++i)
                         factor *= static_cast<long double>(odds[events[static_cast<std::size_t>(i)]]) / 1e4L;
                     const double near = static_cast<double>(product * factor);
                     const long double half = static_cast<long double>(near)
                         + std::ldexp(0.5L, std::ilogb(near) - 52)
-                            * (1.0L + static_cast<long double>(static_cast<int>(random() % 321) - 160) * 0x1p-15L);
+                            * (1.0L + static_cast<long double>(static_cast<int>(random() % (64u * width + 1)) - 32 * width) * 0x1p-15L);
                     product = half / factor;
                     const long double exact = product * factor; // within a few 2^-64 of the product times the factor
                     apart += static_cast<double>(exact) != static_cast<double>(steps(product));
@@ -273,7 +274,7 @@ TEST(ReturnSumInDouble, FinishesFourAndFiveStepsAsTheX87UnitDoes)
     }
 }
 
-// Whole walks that take their last four or five positions at once, against the x87 unit's sum.
+// Whole walks that take their last four to six positions at once, against the x87 unit's sum.
 TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
 {
     // That walk is made with the wider vectors and the fused multiply-add.
@@ -301,7 +302,7 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
                 = core::indouble::returnsNonNegative(oddsAsDouble, (std::uint32_t{1} << n) - 1u, perBet);
             X87Total reference(events, n, 0, perBet);
             const double expected = reference.of(k);
-            for (const int width : {4, 5}) {
+            for (const int width : {4, 5, 6}) {
                 if (k < width)
                     continue;
                 const core::indouble::LastEvents lastEvents = Sum::lastEventsOf(shape, oddsAsDouble, width);
@@ -321,26 +322,27 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
 
     // Systems long enough for the total to take that walk (with the fused multiply-add), one after
     // another as a window recalculates them: the same odds again, one odd changed, an event lost,
-    // by tails of five (10 of 20) and of four (7 of 20), so that the table of tails kept from the
-    // walk before is used only where it holds.
+    // by tails of six (11 of 22), five (8 of 20) and four (7 of 20), so that the table of tails
+    // kept from the walk before is used only where it holds.
     core::EventTable events;
     core::setDefaults(events);
-    for (int e = 0; e < 20; ++e)
+    for (int e = 0; e < 22; ++e)
         core::setOdds(events[static_cast<std::size_t>(e)], oddsFrom(random) == 1.0e8L ? 1.5L : oddsFrom(random));
-    const auto expectTheX87Total = [&](int k, const std::string &about) {
-        const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(20, k)), 20.0);
+    const auto expectTheX87Total = [&](int n, int k, const std::string &about) {
+        const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(n, k)), 20.0);
         const std::optional<double> total
-            = core::sumOfReturns(core::returningShape(events, k, 20, 0), core::effectiveOddsOf(events), perBet);
-        X87Total reference(events, 20, 0, perBet);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(reference.of(k))) << about;
+            = core::sumOfReturns(core::returningShape(events, k, n, 0), core::effectiveOddsOf(events), perBet);
+        X87Total reference(events, n, 0, perBet);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(reference.of(k)))
+            << k << " of " << n << ", " << about;
     };
-    for (const int k : {10, 7}) {
-        expectTheX87Total(k, "the first walk");
-        expectTheX87Total(k, "the same odds again");
+    for (const auto &[n, k] : {std::pair{22, 11}, {20, 8}, {20, 7}}) {
+        expectTheX87Total(n, k, "the first walk");
+        expectTheX87Total(n, k, "the same odds again");
         core::setOdds(events[7], 3.33L);
-        expectTheX87Total(k, "one odd changed");
+        expectTheX87Total(n, k, "one odd changed");
         events[2].Outcome = core::OutcomeCode::Lost;
-        expectTheX87Total(k, "an event lost");
+        expectTheX87Total(n, k, "an event lost");
         events[2].Outcome = core::OutcomeCode::Won;
     }
 }
