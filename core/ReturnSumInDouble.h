@@ -137,42 +137,67 @@ struct ReturnSumInDouble {
     static LastEvents lastEventsOf(const WalkShape &shape, const OddsAsDouble &odds, int width)
     {
         LastEvents last;
+        makeLastEvents(shape, odds, width, last);
+        return last;
+    }
+
+    // The same into `last`, whose lists keep their room: a table made anew where one was made
+    // before touches no fresh memory.
+    static void makeLastEvents(const WalkShape &shape, const OddsAsDouble &odds, int width, LastEvents &last)
+    {
         last.width = width;
+        last.starts = {};
+        last.highs.clear();
+        last.lows.clear();
+        last.events.clear();
         const int count = shape.candidateCount();
         if (width > count)
-            return last;
+            return;
         std::size_t tails = 1; // C(count, width)
         for (int i = 0; i < width; ++i)
             tails = tails * static_cast<std::size_t>(count - i) / static_cast<std::size_t>(i + 1);
-        last.highs.reserve(tails + ReturnTotalInBlocks::Slack);
-        last.lows.reserve(tails + ReturnTotalInBlocks::Slack);
-        last.events.reserve(tails);
+        // Zeros after the last tail, for the groups of four that run past it: their returns are
+        // zero and never doubtful.
+        last.highs.assign(tails + ReturnTotalInBlocks::Slack, 0.0);
+        last.lows.assign(tails + ReturnTotalInBlocks::Slack, 0.0);
+        last.events.resize(tails);
         std::array<int, MaxTailWidth> index{};
         std::array<std::uint8_t, MaxTailWidth> events{};
         // The products of each tail's first events, kept from one tail to the next: partial[i] is
         // that of events 0 to i. A factor is its product as a pair, exact but for the low parts'
         // products (each 2^-106 of the whole at most), divided by a power of ten a double holds
-        // exactly.
+        // exactly, or by two (scaleOf).
         std::array<Pair, MaxTailWidth> partial{};
         for (int i = 0; i < width; ++i) {
             index[static_cast<std::size_t>(i)] = i;
             events[static_cast<std::size_t>(i)] = shape.candidate(i);
         }
+        const TailScale scale = scaleOf(width);
+        const double firstReciprocal = 1.0 / scale.first;
+        const double secondReciprocal = 1.0 / scale.second;
+        const bool twice = scale.second != 1.0;
+        std::size_t made = 0;
         int changed = 0; // the first position whose event changed since the last tail
         int firstIndex = -1;
         for (;;) {
             for (; firstIndex < index[0]; ++firstIndex)
-                last.starts[static_cast<std::size_t>(firstIndex + 1)] = last.count();
+                last.starts[static_cast<std::size_t>(firstIndex + 1)] = static_cast<std::uint32_t>(made);
             for (int i = changed; i < width - 1; ++i) {
                 const auto at = static_cast<std::size_t>(i);
                 partial[at] = i == 0 ? Pair{odds[events[0]], 0.0} : times(partial[at - 1], odds[events[at]]);
             }
-            const Pair product = times(partial[static_cast<std::size_t>(width - 2)],
-                                       odds[events[static_cast<std::size_t>(width - 1)]]);
-            const Pair factor = scaledDown(product, width);
-            last.highs.push_back(factor.high);
-            last.lows.push_back(factor.low);
-            last.events.push_back(events);
+            // Every last event after the others, in one loop.
+            const Pair before = partial[static_cast<std::size_t>(width - 2)];
+            const auto lastAt = static_cast<std::size_t>(width - 1);
+            for (int l = index[lastAt]; l < count; ++l, ++made) {
+                events[lastAt] = shape.candidate(l);
+                const Pair once = quotientOf(times(before, odds[events[lastAt]]), scale.first, firstReciprocal);
+                const Pair factor = twice ? quotientOf(once, scale.second, secondReciprocal) : once;
+                last.highs[made] = factor.high;
+                last.lows[made] = factor.low;
+                last.events[made] = events;
+            }
+            index[lastAt] = count - 1;
             // The next choice, as a counter carries.
             int p = width - 1;
             while (p >= 0 && index[static_cast<std::size_t>(p)] == count - width + p)
@@ -189,12 +214,7 @@ struct ReturnSumInDouble {
             }
         }
         for (++firstIndex; firstIndex < static_cast<int>(last.starts.size()); ++firstIndex)
-            last.starts[static_cast<std::size_t>(firstIndex)] = last.count();
-        // Zeros after the last tail, for the groups of four that run past it: their returns are
-        // zero and never doubtful.
-        last.highs.resize(last.highs.size() + ReturnTotalInBlocks::Slack, 0.0);
-        last.lows.resize(last.lows.size() + ReturnTotalInBlocks::Slack, 0.0);
-        return last;
+            last.starts[static_cast<std::size_t>(firstIndex)] = static_cast<std::uint32_t>(made);
     }
 
     // A product of odds as a pair times one more odd: exact but for the low part's product, 2^-106
@@ -207,20 +227,25 @@ struct ReturnSumInDouble {
 
     // A product of `width` odds × 10000 over 10000^width: in one division up to 10^20, which a
     // double holds exactly, and beyond that in two.
-    static Pair scaledDown(const Pair &product, int width)
+    struct TailScale {
+        double first;  // the divisor of the first division
+        double second; // of the second, 1 for none
+    };
+    static constexpr TailScale scaleOf(int width)
     {
         constexpr std::array<double, 6> Scales{1.0, 1e4, 1e8, 1e12, 1e16, 1e20};
         if (width <= 5)
-            return quotientOf(product, Scales[static_cast<std::size_t>(width)]);
-        return quotientOf(quotientOf(product, 1e12), Scales[static_cast<std::size_t>(width - 3)]);
+            return {Scales[static_cast<std::size_t>(width)], 1.0};
+        return {1e12, Scales[static_cast<std::size_t>(width - 3)]};
     }
 
     // An unrounded pair's quotient by a whole number: to within a unit, its remainder (exact),
     // and the rest's share.
-    static Pair quotientOf(Pair value, double divisor)
+    static Pair quotientOf(Pair value, double divisor) { return quotientOf(value, divisor, 1.0 / divisor); }
+    static Pair quotientOf(Pair value, double divisor, double reciprocal)
     {
-        const double quotient = value.high * (1.0 / divisor);
-        return {quotient, (remainderOf(value.high, quotient, divisor) + value.low) * (1.0 / divisor)};
+        const double quotient = value.high * reciprocal;
+        return {quotient, (remainderOf(value.high, quotient, divisor) + value.low) * reciprocal};
     }
 
     static State stateOf(long double product)

@@ -339,8 +339,11 @@ public:
     of(const WalkShape &shape, const indouble::OddsAsDouble &odds, int width) const
     {
         Kept &last = kept_[static_cast<std::size_t>(width)];
-        if (!kept(width))
-            last = {candidates_, odds_, indouble::ReturnSumInDouble<OddsStep>::lastEventsOf(shape, odds, width)};
+        if (!kept(width)) {
+            indouble::ReturnSumInDouble<OddsStep>::makeLastEvents(shape, odds, width, last.tails);
+            last.candidates = candidates_;
+            last.odds = odds_;
+        }
         return last.tails;
     }
 
