@@ -6,6 +6,7 @@
 #include "Combinations.h"
 #include "ExtendedSteps.h"
 #include "Failure.h"
+#include "ReturnSumByTails.h"
 #include "ReturnSumInDouble.h"
 
 #include <algorithm>
@@ -340,7 +341,7 @@ public:
     {
         Kept &last = kept_[static_cast<std::size_t>(width)];
         if (!kept(width)) {
-            indouble::ReturnSumInDouble<OddsStep>::makeLastEvents(shape, odds, width, last.tails);
+            indouble::makeLastEvents(shape, odds, width, last.tails);
             last.candidates = candidates_;
             last.odds = odds_;
         }

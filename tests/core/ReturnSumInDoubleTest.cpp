@@ -6,6 +6,7 @@
 #include "CombinationWalk.h"
 #include "Combinations.h"
 #include "ExtendedSteps.h"
+#include "ReturnSumByTails.h"
 #include "ReturnSumInDouble.h"
 #include "Returns.h"
 
@@ -236,7 +237,7 @@ TEST(ReturnSumInDouble, FinishesFourToSixStepsAsTheX87UnitDoes)
             const RandomOdds drawn(random);
             const core::ScaledOdds &odds = drawn.odds;
             const ExtendedStep &step = drawn.step;
-            const core::indouble::LastEvents last = Sum::lastEventsOf(shape, drawn.asDouble, width);
+            const core::indouble::LastEvents last = core::indouble::lastEventsOf(shape, drawn.asDouble, width);
             ASSERT_EQ(last.count(), core::binomial(24, width));
             const std::stop_token stop;
             for (int sample = 0; sample < 4000; ++sample) {
@@ -305,7 +306,7 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
             for (const int width : {4, 5, 6}) {
                 if (k < width)
                     continue;
-                const core::indouble::LastEvents lastEvents = Sum::lastEventsOf(shape, oddsAsDouble, width);
+                const core::indouble::LastEvents lastEvents = core::indouble::lastEventsOf(shape, oddsAsDouble, width);
                 core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
                     Sum{step, &oddsAsDouble, &last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
                     &lastEvents};
