@@ -25,10 +25,10 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
     void leavesAfterTails(const Pair &prefix, int, int start)
     {
         std::uint32_t next = lastEvents->starts[static_cast<std::size_t>(start)];
-        const Pair held = prefix; // a copy the returns' stores cannot change
         this->running.addReturns(static_cast<int>(lastEvents->count() - next),
                                  [&](double *returns, int count, const AdditionCheck &check, ChainAhead &ahead) {
-                                     const std::uint64_t marks = returnsAfter(held, next, count, returns, check, ahead);
+                                     const std::uint64_t marks
+                                         = returnsAfter(prefix, next, count, returns, check, ahead);
                                      next += static_cast<std::uint32_t>(count);
                                      return marks;
                                  });
@@ -36,7 +36,7 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
 
     // The returns of a prefix with `count` tails from `first` on (at most a block), as
     // leafAfterTail makes them, and the marks of `check` on them. One loop without a branch
-    // makes them four at a time and marks the doubtful ones (a product about one in 80, a return
+    // makes them four at a time and marks the doubtful ones (a product about one in 75, a return
     // about one in a few thousand), and adds four of the block behind to the chain beside them,
     // whose additions then wait on each other while the loop's other work goes on; only a run that
     // has a doubtful one looks for it, to make it alone. Written with the processor's vectors, as

@@ -109,8 +109,7 @@ public:
         filling()[size_] = bet;
         marked_ |= check_.marks(bet);
         ++size_;
-        if (chained_ < chainSize_)
-            chain_ += chaining()[chained_++];
+        chainOn(1);
         if (size_ == Block) [[unlikely]]
             turn();
     }
@@ -126,11 +125,9 @@ public:
             const int behind = chainSize_ - chained_;
             ChainAhead ahead{chaining() + chained_, n < behind ? n : behind, chain_};
             marked_ |= fill(filling() + size_, n, check_, ahead);
-            double sum = ahead.sum;
-            for (int i = ahead.made; i < ahead.count; ++i)
-                sum += ahead.bets[i];
-            chain_ = sum;
-            chained_ += ahead.count;
+            chain_ = ahead.sum;
+            chained_ += ahead.made;
+            chainOn(ahead.count - ahead.made);
             size_ += n;
             count -= n;
             if (size_ == Block) [[unlikely]]
@@ -140,20 +137,14 @@ public:
 
     double total()
     {
-        // The block behind, then the one being filled, each settled; both are then empty.
+        // The block being filled goes behind as a full one does, and is settled in its turn; both
+        // blocks are then empty, and the next one checked against the total's binade.
+        turn();
         chainOn(Block);
         settled_ = settled(chaining(), chained_, chainCheck_, chainMarked_);
         chain_ = settled_;
-        for (int i = 0; i < size_; ++i)
-            chain_ += filling()[i];
-        settled_ = settled(filling(), size_, check_, marked_);
-        chain_ = settled_;
         chainSize_ = 0;
         chained_ = 0;
-        chainMarked_ = 0;
-        chainCheck_ = AdditionCheck(settled_, nonNegative_);
-        size_ = 0;
-        marked_ = 0;
         check_ = AdditionCheck(settled_, nonNegative_);
         return settled_;
     }
@@ -174,13 +165,14 @@ private:
         chained_ = end;
     }
 
-    // The block being filled is full: the block behind is settled, and the full one goes behind.
+    // The block behind is settled, and the one being filled goes behind: full, or as it is at the
+    // total.
     void turn()
     {
         chainOn(Block);
         settled_ = settled(chaining(), chained_, chainCheck_, chainMarked_);
         filling_ = 1 - filling_;
-        chainSize_ = Block;
+        chainSize_ = size_;
         chained_ = 0;
         chainMarked_ = marked_;
         chainCheck_ = check_;
@@ -195,8 +187,8 @@ private:
     // The exact total after `size` bets from the settled total, whose plain double sum the chain
     // holds: that sum itself where no addition was marked and every sum stayed in the binade the
     // check assumed (the settled total and the chain's end in it, and every sum between them, as
-    // no return was negative, or else every one was marked); otherwise each addition checked, and the block added again where
-    // one may round otherwise.
+    // no return was negative, or else every one was marked); otherwise each addition checked, and
+    // the block added again where one may round otherwise.
     double settled(const double *bets, int size, const AdditionCheck &check, std::uint64_t marked)
     {
         if (size == 0)
