@@ -344,6 +344,20 @@ core::AnalysisInput randomSystem(std::mt19937 &random)
     return input;
 }
 
+// The total of a system's bets, one by one in row order, from each bet's own product of its
+// events' effective odds: each return and each addition on the x87 unit, as defined, and no walk.
+double betByBetTotal(const core::BetSystem &system, const core::EventTable &events, double perBet)
+{
+    double total = 0.0;
+    for (std::int32_t r = 0; r < system.betCount(); ++r) {
+        const core::Bet bet = system.unrank(r);
+        const long double product = core::productOfEvents(events, bet.events.data(), bet.size);
+        const double betReturn = static_cast<double>(static_cast<long double>(static_cast<double>(product)) * perBet);
+        total = static_cast<double>(static_cast<long double>(total) + betReturn);
+    }
+    return total;
+}
+
 // Every total of a system of several sizes is the system's total for that case, to the bit: the
 // sizes walked in turn with one running sum, each what-if row losing the same events in all of them.
 TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
@@ -370,6 +384,7 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
                                                           {*row.maxReturn, row.maxLosers, row.maxWinningBets}}) {
                 const core::EventTable events = withLosers(input.events, n, losers);
                 ASSERT_TRUE(sameBits(total, *core::systemTotalReturn(system, events, stake))) << at;
+                ASSERT_TRUE(sameBits(total, betByBetTotal(system, events, *result.stakePerBet))) << at;
                 std::int32_t allWon = 0;
                 for (std::int32_t r = 0; r < system.betCount(); ++r) {
                     const core::Bet bet = system.unrank(r);
@@ -384,19 +399,19 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
     }
 }
 
-// A system large enough for its totals to be walked on two threads: every total still the
-// system's total for that case, to the bit.
+// A system large enough for its totals to be walked on two threads, and its middle sizes by their
+// last positions at once: every total still the system's total for that case, to the bit, and the
+// same bet by bet without the walk.
 TEST(Analysis, ALargeSystemOfSeveralSizesGivesTheSystemsTotalForEveryCase)
 {
     std::mt19937 random(47);
     core::AnalysisInput input;
-    input.eventCount = 19;
-    input.sizes = core::sizesFrom(2, 19);
-    input.bankers.mark(7, true);
+    input.eventCount = 18;
+    input.sizes = core::sizesFrom(2, 18);
     randomEventsAndStake(input, random);
     const int n = input.eventCount;
     const core::BetSystem system{n, input.sizes, input.bankers.among(n)};
-    ASSERT_EQ(system.betCount(), (1 << 18) - 1);
+    ASSERT_EQ(system.betCount(), (1 << 18) - 1 - 18);
     const core::Stake stake{input.stakeBasis, input.stake};
     const core::Analysis result = analysed(input);
     EXPECT_TRUE(sameBits(*result.totalReturn, *core::systemTotalReturn(system, input.events, stake)));
@@ -405,6 +420,14 @@ TEST(Analysis, ALargeSystemOfSeveralSizesGivesTheSystemsTotalForEveryCase)
         for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}})
             EXPECT_TRUE(sameBits(total, *core::systemTotalReturn(system, withLosers(input.events, n, losers), stake)))
                 << "losing " << row.losing;
+    // The rows each thread walks, bet by bet without the walk.
+    EXPECT_TRUE(sameBits(*result.totalReturn, betByBetTotal(system, input.events, *result.stakePerBet)));
+    for (std::size_t j = 0; j <= 2; ++j) {
+        const core::WhatIfRow &row = result.whatIf[j];
+        for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}})
+            EXPECT_TRUE(sameBits(total, betByBetTotal(system, withLosers(input.events, n, losers), *result.stakePerBet)))
+                << "losing " << j << ", bet by bet";
+    }
 }
 
 // A stake typed per bet gives every return a total stake gives when it divides to the same stake
