@@ -45,6 +45,11 @@ struct BadInput : std::runtime_error {
     explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
+// A failure of the calculation that the value of one option brings; the text names the option.
+struct OptionFailure : std::runtime_error {
+    explicit OptionFailure(const QString &message) : std::runtime_error(message.toStdString()) { }
+};
+
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
 
@@ -220,14 +225,55 @@ std::string json(const core::Analysis &analysis, core::OddsFormat oddsFormat)
     return out + "}\n";
 }
 
+// The odds formats by their names on the command line, which spell the exact decimals with a
+// hyphen as --stake-mode spells "per-bet".
+struct OddsFormatOption {
+    core::OddsFormat format;
+    const char *name;
+};
+constexpr std::array<OddsFormatOption, 4> OddsFormatOptions{{{core::OddsFormat::Decimal, "decimal"},
+                                                             {core::OddsFormat::Fractional, "fractional"},
+                                                             {core::OddsFormat::American, "american"},
+                                                             {core::OddsFormat::DecimalExact, "decimal-exact"}}};
+
+QString optionName(core::OddsFormat format)
+{
+    for (const OddsFormatOption &option : OddsFormatOptions)
+        if (option.format == format)
+            return QLatin1StringView(option.name);
+    return {};
+}
+
 // The odds format --odds-format names.
 core::OddsFormat oddsFormatOf(const QString &text)
 {
-    const std::optional<core::OddsFormat> format = core::oddsFormatNamed(text.toStdString());
-    if (!format)
-        throw BadInput(
-            QStringLiteral("--odds-format: %1 is none of \"decimal\", \"fractional\", \"american\"").arg(quoted(text)));
-    return *format;
+    QStringList names;
+    for (const OddsFormatOption &option : OddsFormatOptions) {
+        if (text == QLatin1StringView(option.name))
+            return option.format;
+        names << quoted(QLatin1StringView(option.name));
+    }
+    throw BadInput(
+        QStringLiteral("--odds-format: %1 is none of %2").arg(quoted(text), names.join(QStringLiteral(", "))));
+}
+
+// Reads event e's --odds text as the events grid reads a cell typed in the format. Decision: text
+// the format cannot read is bad input, where the grid would store odds of 0 and the report would
+// count them silently; odds beyond the stored range fail as in the window, with the event named.
+void enterOddsOf(core::EventRecord &event, const QString &text, int e, core::OddsFormat format)
+{
+    bool read = false;
+    try {
+        read = core::enterOdds(event, text.toStdString(), format, Separator);
+    } catch (const core::FloatingPointError &failure) {
+        throw OptionFailure(QStringLiteral("--odds: event %1: %2")
+                                .arg(e)
+                                .arg(QString::fromStdString(core::reportText(failure.what()))));
+    }
+    if (!read)
+        throw BadInput(QStringLiteral("--odds: event %1: %2 cannot be read as %3 odds")
+                           .arg(e)
+                           .arg(quoted(text), optionName(format)));
 }
 
 // The system the slip and the options ask for, and the format its odds are read and named in.
@@ -312,10 +358,9 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
 
     // As the events grid stores a typed cell in the odds format: in decimal, odds entry with "."
-    // (text that is no number is 0), rounded to hundredths; the result by its code, or else by its
-    // first character.
+    // rounded to hundredths; the result by its code, or else by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        core::enterOdds(input.events[static_cast<std::size_t>(e)], odds[e].toStdString(), oddsFormat, Separator);
+        enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), oddsFormat);
     for (qsizetype e = 0; e < results.size(); ++e)
         input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
     return input;
@@ -469,8 +514,8 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
                         "separator (start value 1.25)."),
          QStringLiteral("O1,O2,...")},
         {QStringLiteral("odds-format"),
-         QStringLiteral("How --odds are written: \"decimal\" (2.50, the start value), \"fractional\" (3/2, evens) or "
-                        "\"american\" (+150, -200)."),
+         QStringLiteral("How --odds are written: \"decimal\" (2.50, the start value), \"fractional\" (3/2, evens), "
+                        "\"american\" (+150, -200) or \"decimal-exact\" (1.825, kept to four decimals)."),
          QStringLiteral("FORMAT")},
         {QStringLiteral("results"),
          QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, \"h+\" half won, \"h-\" half "
@@ -522,6 +567,9 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
     } catch (const BadInput &bad) {
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';
         return ExitStatus::BadInput;
+    } catch (const OptionFailure &failure) {
+        error << "sorvanta: " << QString::fromStdString(failure.what()) << '\n';
+        return ExitStatus::CalculationFailure;
     } catch (const std::exception &failure) {
         error << QString::fromStdString(core::reportText(failure.what())) << '\n';
         return ExitStatus::CalculationFailure;

@@ -130,6 +130,14 @@ void setOdds(EventRecord &event, long double x)
     event.Form = OddsFormat::Decimal;
 }
 
+void setExactDecimalOdds(EventRecord &event, std::int64_t scaled)
+{
+    assert(scaled >= -OddsLimit && scaled <= OddsLimit);
+    event.Odds = scaled;
+    event.OddsDenominator = 1;
+    event.Form = OddsFormat::DecimalExact;
+}
+
 void setOddsRatio(EventRecord &event, std::int64_t a, std::int64_t b, OddsFormat form)
 {
     assert(a >= 0 && b >= 1 && a <= 1'000'000 && b <= 1'000'000);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,18 @@ namespace core {
 inline constexpr int MaxEvents = 24;
 inline constexpr std::int64_t OddsScale = 10000; // Odds hold four implied decimals
 
-// How odds are written: decimal (2.50), fractional (3/2, evens) or American (+150, -200).
-enum class OddsFormat : std::uint8_t { Decimal, Fractional, American };
+// How odds are written: decimal (2.50), fractional (3/2, evens), American (+150, -200) or decimal
+// kept exactly to four decimals (1.825).
+enum class OddsFormat : std::uint8_t { Decimal, Fractional, American, DecimalExact };
+
+// The largest magnitude of Odds that decimal odds may have: whole hundredths × 100 within 64 bits.
+inline constexpr std::int64_t OddsLimit = std::numeric_limits<std::int64_t>::max() / 100 * 100;
 
 // An event's odds d are the exact ratio Odds / (10000 × OddsDenominator). Odds typed as a decimal
 // number have the denominator 1, so Odds is d × 10000 in whole hundredths, as it has always been;
 // a fraction or an American price keeps its exact ratio, reduced, with a denominator of at most
-// 1,000,000 and a numerator far inside 64 bits.
+// 1,000,000 and a numerator far inside 64 bits. Odds typed in the exact decimal format have the
+// denominator 1 too, Odds being d × 10000 in whole ten-thousandths.
 struct EventRecord {
     std::int64_t Odds = 12500; // the odds × 10000 × OddsDenominator
     OutcomeCode Outcome = OutcomeCode::Won;
@@ -84,6 +90,10 @@ bool lowerOdds(const EventRecord &a, const EventRecord &b);
 // Stores x rounded to hundredths (halves to even) as decimal odds; a value beyond the fixed-point
 // range throws FloatingPointError and leaves the odds as they were.
 void setOdds(EventRecord &event, long double x);
+
+// Stores odds of exactly `scaled` / 10000, typed in the exact decimal format, for |scaled| at most
+// OddsLimit (the caller makes sure).
+void setExactDecimalOdds(EventRecord &event, std::int64_t scaled);
 
 // Stores the odds 1 + a/b exactly, typed in `form`, for whole a from 0 and b from 1, each at most
 // 1,000,000 (the caller makes sure), reduced to lowest terms.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -274,11 +275,17 @@ long double numberEntry(std::string_view text, long double fallback, char separa
     return value;
 }
 
-long double oddsEntry(std::string_view text, char separator)
+long double oddsEntry(std::string_view text, char separator) { return oddsNumber(text, separator).value_or(0.0L); }
+
+std::optional<long double> oddsNumber(std::string_view text, char separator)
 {
     std::string typed(text);
     std::replace(typed.begin(), typed.end(), '.', separator);
-    return numberEntry(typed, 0.0L, separator);
+    // No reading gives a NaN, so it marks text that is no number.
+    const long double odds = numberEntry(typed, std::numeric_limits<long double>::quiet_NaN(), separator);
+    if (std::isnan(odds))
+        return std::nullopt;
+    return odds;
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,8 @@ long double numberEntry(std::string_view text, long double fallback, char separa
 // Reads odds typed in the events grid: number entry in which "." separates the decimals too, as a
 // keypad types it, since odds have no group separator for it to be; text that is no number is 0.
 long double oddsEntry(std::string_view text, char separator);
+
+// The same reading, none for text that is no number.
+std::optional<long double> oddsNumber(std::string_view text, char separator);
 
 } // namespace core

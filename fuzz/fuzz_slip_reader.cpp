@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (event.Form == core::OddsFormat::Decimal) {
             FUZZ_CHECK(event.OddsDenominator == 1 && event.Odds % 100 == 0, "odds not whole hundredths: " + odds);
             FUZZ_CHECK(event.Odds / 100 <= ui::SlipOddsLimit && event.Odds / 100 >= -ui::SlipOddsLimit, "odds " + odds);
+        } else if (event.Form == core::OddsFormat::DecimalExact) {
+            FUZZ_CHECK(event.OddsDenominator == 1 && event.Odds <= core::OddsLimit && event.Odds >= -core::OddsLimit,
+                       "exact decimal odds " + odds);
         } else {
             // 1 + a/b with a and b at most 1,000,000: at least 1, the denominator at most b.
             FUZZ_CHECK(event.OddsDenominator >= 1 && event.OddsDenominator <= 1'000'000

@@ -117,7 +117,7 @@ core::OddsFormat oddsFormatOf(const QJsonValue &value, const QString &what)
     const std::optional<core::OddsFormat> format
         = value.isString() ? core::oddsFormatNamed(value.toString().toStdString()) : std::nullopt;
     if (!format)
-        refuse(QStringLiteral("%1 must be \"decimal\", \"fractional\" or \"american\"").arg(what));
+        refuse(QStringLiteral("%1 must be \"decimal\", \"fractional\", \"american\" or \"decimalExact\"").arg(what));
     return *format;
 }
 
@@ -166,19 +166,21 @@ std::uint32_t sizesOf(const QJsonValue &value, int n)
     return sizes;
 }
 
-// The odds of a decimal event: a whole number of hundredths within the range the table stores.
-qint64 hundredthsOf(const QJsonValue &odds, const QString &where)
+// The odds of a decimal event: a whole number of `unit`s (hundredths, or ten-thousandths for odds
+// kept exactly) within `limit` either way, the range the table stores.
+qint64 wholeOddsOf(const QJsonValue &odds, const QString &where, qint64 limit, const QString &unit)
 {
-    const std::optional<qint64> hundredths = wholeNumber(odds);
-    const bool beyond = hundredths ? *hundredths > SlipOddsLimit || *hundredths < -SlipOddsLimit
-                                   : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(SlipOddsLimit);
-    if (!beyond && !hundredths)
-        refuse(QStringLiteral("the odds of %1 must be a whole number of hundredths").arg(where));
+    const std::optional<qint64> whole = wholeNumber(odds);
+    const bool beyond = whole ? *whole > limit || *whole < -limit
+                              : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(limit);
+    if (!beyond && !whole)
+        refuse(QStringLiteral("the odds of %1 must be a whole number of %2").arg(where, unit));
     if (beyond)
-        refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 hundredths either way)")
+        refuse(QStringLiteral("the odds of %1 are beyond the range odds can hold (%2 %3 either way)")
                    .arg(where)
-                   .arg(SlipOddsLimit));
-    return *hundredths;
+                   .arg(limit)
+                   .arg(unit));
+    return *whole;
 }
 
 // The slip names of every result, quoted, for a message.
@@ -217,10 +219,14 @@ SlipEvent eventOf(const QJsonValue &value, int number, int version)
     const core::OddsFormat form = withForm
         ? oddsFormatOf(object.value(QStringLiteral("form")), QStringLiteral("the form of the odds of %1").arg(where))
         : core::OddsFormat::Decimal;
-    if (form != core::OddsFormat::Decimal)
+    if (form == core::OddsFormat::DecimalExact)
+        core::setExactDecimalOdds(event.record,
+                                  wholeOddsOf(odds, where, core::OddsLimit, QStringLiteral("ten-thousandths")));
+    else if (form != core::OddsFormat::Decimal)
         readFraction(odds, event.record, form, where);
     else
-        event.record.Odds = hundredthsOf(odds, where) * (core::OddsScale / 100);
+        event.record.Odds
+            = wholeOddsOf(odds, where, SlipOddsLimit, QStringLiteral("hundredths")) * (core::OddsScale / 100);
 
     const QString outcome = object.value(QStringLiteral("outcome")).toString();
     const std::optional<core::OutcomeCode> named = core::outcomeOfSlipName(outcome.toStdString());
@@ -271,6 +277,8 @@ QByteArray slipJson(const Slip &slip)
             {QStringLiteral("banker"), slip.bankers.holds(e)}};
         if (event.Form == core::OddsFormat::Decimal) {
             object.insert(QStringLiteral("odds"), static_cast<qint64>(event.Odds / (core::OddsScale / 100)));
+        } else if (event.Form == core::OddsFormat::DecimalExact) {
+            object.insert(QStringLiteral("odds"), static_cast<qint64>(event.Odds));
         } else {
             const auto [a, b] = fractionOf(event);
             object.insert(QStringLiteral("odds"), QJsonArray{a, b});

@@ -34,9 +34,11 @@ bool sameSlip(const Slip &a, const Slip &b);
 // Version 1 has no banker marks; version 2 gives every event its "banker" mark; version 3 adds
 // "sizes" (the sizes of the bets, ascending) and "stakeMode" ("total" or "perBet"); version 4 adds
 // "oddsFormat", each event's "form" with its odds as a fraction [a, b] (1 + a/b exactly) unless
-// they are decimal, and the results beyond won, lost and returned. All are read; a slip is written
+// they are decimal (whole hundredths, or whole ten-thousandths in the form "decimalExact"), and
+// the results beyond won, lost and returned. All are read; a slip is written
 // in the lowest version that holds it: 2 for one size with a total stake, else 3, and 4 only for
-// odds typed as fractions or American prices, a newer result, or an odds format other than decimal.
+// odds typed as fractions, American prices or exact decimals, a newer result, or an odds format
+// other than decimal.
 inline constexpr char SlipFormatName[] = "sorvanta-slip";
 inline constexpr int SlipFormatVersion = 4;
 

@@ -1,4 +1,4 @@
-// The odds format menu: its entries, each with the same odds written in its format.
+// The odds format menu: its entries, each with example odds written in its format.
 #include "OddsFormatMenu.h"
 
 #include "OddsEntry.h"
@@ -13,22 +13,18 @@ namespace {
 
 struct FormatEntry {
     core::OddsFormat format;
-    const char *name; // with its mnemonic
+    const char *name;    // with its mnemonic
+    const char *example; // the odds the entry shows in its format, typed in it
 };
 
-constexpr std::array<FormatEntry, 3> FormatEntries{{
-    {core::OddsFormat::Decimal, "&Decimal"},
-    {core::OddsFormat::Fractional, "&Fractional"},
-    {core::OddsFormat::American, "&American"},
+// Every entry but the last shows the same odds, 2.50, in its own format, so the choice shows what it
+// does; the exact decimals show odds that only they keep.
+constexpr std::array<FormatEntry, 4> FormatEntries{{
+    {core::OddsFormat::Decimal, "&Decimal", "2.50"},
+    {core::OddsFormat::Fractional, "&Fractional", "3/2"},
+    {core::OddsFormat::American, "&American", "+150"},
+    {core::OddsFormat::DecimalExact, "Decimal, &exact", "1.825"},
 }};
-
-// Every entry shows these odds, 2.50, in its own format, so the choice shows what it does.
-core::EventRecord exampleOdds()
-{
-    core::EventRecord odds;
-    core::setOdds(odds, 2.5L);
-    return odds;
-}
 
 } // namespace
 
@@ -53,8 +49,9 @@ void OddsFormatMenu::showFormat(core::OddsFormat format) { entry(format)->setChe
 
 void OddsFormatMenu::setSeparator(char separator)
 {
-    const core::EventRecord example = exampleOdds();
     for (std::size_t i = 0; i < FormatEntries.size(); ++i) {
+        core::EventRecord example;
+        core::enterOdds(example, FormatEntries[i].example, FormatEntries[i].format, '.');
         const std::string odds = core::oddsTextIn(example, FormatEntries[i].format, separator);
         entries_[static_cast<qsizetype>(i)]->setText(
             QStringLiteral("%1 (%2)").arg(QLatin1StringView(FormatEntries[i].name), QString::fromStdString(odds)));

@@ -160,9 +160,8 @@ class GoodInput(unittest.TestCase):
         self.assertIn('"totalReturn": ' + format(figures["totalReturn"], ".17g") + ",", result.stdout)
 
     def test_odds_and_results_are_read_as_the_events_grid_reads_them(self):
-        # Number entry with "." and spaces around; text that is no number is odds 0; the outcome
-        # is decided by the first character.
-        spaced = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds", " 2.5 ,abc,2.125",
+        # Number entry with "." and spaces around; the outcome is decided by the first character.
+        spaced = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds", " 2.5 ,0,2.125",
                         "--results", "+won,x,1")
         self.assertEqual(spaced["totalText"], "3.5")   # 2.50 won, 0 lost, 1 returned
         self.assertAlmostEqual(spaced["maxReturn"], 4.62, places=12)  # 2.50 + 0 + 2.12 (a half to even)
@@ -262,13 +261,44 @@ class OddsFormats(unittest.TestCase):
         # In decimal, -200 stays odds of -200.00.
         self.assertTrue(report("--events", "3", "--odds", "1.5,1.5,-200")["negativeOdds"])
 
-    def test_text_a_format_cannot_read_is_odds_of_zero(self):
-        for odds_format, odds in (("fractional", "5/0"), ("fractional", "abc"), ("american", "99"),
-                                  ("american", "abc"), ("decimal", "5/6")):
-            with self.subTest(odds_format=odds_format, odds=odds):
-                figures = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds-format", odds_format,
-                                 "--odds", f"{odds},2.00,2.00")
-                self.assertEqual(figures["totalReturn"], 4)
+    def test_american_prices_with_decimals_are_the_prices(self):
+        # +150.0 is +150 (100 returns 250), not decimal odds of 150; -110.0 is -110, not odds of -110.
+        written = report("--events", "3", "--per-bet", "1", "--stake", "300", "--odds-format", "american",
+                         "--odds", "+150.0,-110.0,150.00")
+        self.assertEqual(written["totalReturn"], float(Fraction(250) + Fraction(100 * 21, 11) + Fraction(250)))
+        self.assertFalse(written["negativeOdds"])
+        whole = report("--events", "3", "--per-bet", "1", "--stake", "300", "--odds-format", "american",
+                       "--odds", "+150,-110,150")
+        self.assertEqual(written, whole)
+        # Below 100 and unsigned, a number with decimals is still decimal odds.
+        self.assertEqual(report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds-format", "american",
+                                "--odds", "1.5,2.75,99.0")["totalReturn"], 1.5 + 2.75 + 99)
+
+    def test_exact_decimals_keep_their_thousandths_worked_by_hand(self):
+        # 100 on 1.825 half won returns 100 × (1.825 + 1)/2 = 141.25, on 1.975 won 197.50; the
+        # decimal format stores 1.82 and 1.98 (hundredths, halves to even from the binary values).
+        arguments = ["--events", "3", "--per-bet", "1", "--stake", "300", "--odds", "1.825,1.975,2.075",
+                     "--results", "h+,+,-"]
+        exact = report("--odds-format", "decimal-exact", *arguments)
+        self.assertEqual((exact["version"], exact["oddsFormat"]), (3, "decimalExact"))
+        odds = [Fraction(1825, 1000), Fraction(1975, 1000), Fraction(2075, 1000)]
+        self.assertEqual(exact["totalReturn"], float(100 * (odds[0] + 1) / 2 + 100 * odds[1]))
+        self.assertEqual(exact["totalReturn"], 338.75)
+        self.assertEqual(exact["maxReturn"], float(100 * sum(odds)))
+        self.assertEqual(report(*arguments)["totalReturn"], 141 + 198)
+
+    def test_text_a_format_cannot_read_is_bad_input(self):
+        for odds_format, odds in (("fractional", "5/0"), ("fractional", "abc"), ("fractional", "5/2."),
+                                  ("american", "99"), ("american", "+99"), ("american", "+150.5"),
+                                  ("american", "-1.5"), ("american", "abc"), ("decimal", "5/6"), ("decimal", ""),
+                                  ("decimal-exact", "1.82501"), ("decimal-exact", "evens")):
+            for command in (["--report"], ["--export", os.devnull]):
+                with self.subTest(odds_format=odds_format, odds=odds, command=command[0]):
+                    result = run(*command, "--events", "3", "--per-bet", "1", "--stake", "3", "--odds-format",
+                                 odds_format, "--odds", f"2.00,{odds},2.00")
+                    self.assertEqual((result.returncode, result.stdout), (2, ""))
+                    self.assertEqual(result.stderr, f'sorvanta: --odds: event 2: "{odds}" cannot be read as '
+                                                    f'{odds_format} odds\n')
 
     def test_an_unknown_format_is_one_line_naming_the_option_and_exit_2(self):
         for arguments in (["--odds-format", "Fractional"], ["--odds-format", ""], ["--odds-format", "moneyline"],
@@ -281,7 +311,7 @@ class OddsFormats(unittest.TestCase):
 
     def test_help_names_the_formats_and_every_result(self):
         help_text = " ".join(run("--help").stdout.split())
-        for text in ("--odds-format", '"fractional"', '"american"', '"h+" half won', '"dh4"'):
+        for text in ("--odds-format", '"fractional"', '"american"', '"decimal-exact"', '"h+" half won', '"dh4"'):
             self.assertIn(text, help_text)
 
 
@@ -339,9 +369,12 @@ class BadInput(unittest.TestCase):
                 self.assertIn(named, result.stderr)
 
     def test_odds_beyond_the_stored_range_fail_as_in_the_window(self):
-        result = run("--report", "--odds", "1.5,1e30")
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
-        self.assertEqual(result.stderr, "Invalid floating point operation.\n")
+        for odds_format, odds in (("decimal", "1.5,1e30"), ("american", "+150,1e30"),
+                                  ("decimal-exact", "1.5,1e30"), ("decimal-exact", "1.5,922337203685477.5801")):
+            with self.subTest(odds_format=odds_format, odds=odds):
+                result = run("--report", "--odds-format", odds_format, "--odds", odds)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr, "sorvanta: --odds: event 2: Invalid floating point operation.\n")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """A person's session with odds as bookmakers write them: the odds format chosen by keys alone from
 the context menus (Shift+F10 in the odds editor, the menu key in the result's pick list), a fraction
-typed, a dead heat picked from the list and heard in words, and the total of the exact odds."""
+typed, a dead heat picked from the list and heard in words, the total of the exact odds, and odds
+typed to the thousandth in the exact decimals."""
 
 from desktop import Desktop, Form, main, wait_until
 from scenario import expect, expect_shown
@@ -51,6 +52,17 @@ def session(program):
         # Calc: 10 bets hold event 1 at 7/6 and four others at 1.5625, 10 bets are 1.25 cubed.
         d.click_node(form.Button1)
         expect_shown(form.total, "37.7604", "total of the exact odds")
+
+        # The odds editor's menu again, E for the exact decimals: 1.825 is kept to the thousandth.
+        d.click_node(odds[1])
+        through_menu("shift+F10", "Up", "Right", "e")
+        expect_shown(lambda: [cell.name for cell in odds], ["3.50"] + ["1.25"] * 5, "the odds in exact decimals")
+        d.type("1.825")
+        d.keys("Return")
+        expect_shown(lambda: odds[1].name, "1.825", "odds of event 2 typed to the thousandth")
+        # Worked by hand in fractions: the 20 bets of 7/6, 1.825 and 1.25 sum to 8929/192 = 46.5052….
+        d.click_node(form.Button1)
+        expect_shown(form.total, "46.5052", "total with the exact decimal")
         d.expect_no_box("after the session")
         d.check_alive()
 

@@ -105,6 +105,7 @@ private slots:
     void exactOddsAndNewerResultsMakeVersionFour();
     void badVersionFourSlipsAreRefused_data();
     void badVersionFourSlipsAreRefused();
+    void exactDecimalsAreKeptInTenThousandths();
     void stakesInWholeCentsAreRead_data();
     void stakesInWholeCentsAreRead();
     void badFilesAreRefusedWithTheirReason_data();
@@ -362,11 +363,11 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
     QTest::newRow("decimal as a fraction") << exactSlipWith("form", "\"decimal\"")
                                            << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     QTest::newRow("an unknown form") << exactSlipWith("form", "\"moneyline\"")
-                                     << QStringLiteral("the form of the odds of event 1 must be \"decimal\", \"fractional\" or \"american\"");
+                                     << QStringLiteral("the form of the odds of event 1 must be \"decimal\", \"fractional\", \"american\" or \"decimalExact\"");
     QTest::newRow("an unknown result") << exactSlipWith("outcome", "\"half\"")
                                        << QStringLiteral("the outcome of event 1 must be one of \"won\", \"lost\", \"returned\", \"half-won\", \"half-lost\", \"dead-heat-2\", \"dead-heat-3\", \"dead-heat-4\"");
     QTest::newRow("an unknown odds format") << exactSlipWith("oddsFormat", "\"Fractional\"", false)
-                                            << QStringLiteral("\"oddsFormat\" must be \"decimal\", \"fractional\" or \"american\"");
+                                            << QStringLiteral("\"oddsFormat\" must be \"decimal\", \"fractional\", \"american\" or \"decimalExact\"");
     QByteArray noFormat = exactSlipWith("oddsFormat", "\"decimal\"", false);
     noFormat.replace("\"oddsFormat\": \"decimal\",", "");
     QTest::newRow("no odds format") << noFormat << QStringLiteral("the slip has no field \"oddsFormat\"");
@@ -381,6 +382,58 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
 }
 
 void tst_SlipFile::badVersionFourSlipsAreRefused() { badSizesAndStakeModesAreRefused(); }
+
+void tst_SlipFile::exactDecimalsAreKeptInTenThousandths()
+{
+    ui::Slip slip{3, 2, 30.0, {}};
+    slip.oddsFormat = core::OddsFormat::DecimalExact;
+    core::enterOdds(slip.events[0], "1.825", core::OddsFormat::DecimalExact, '.');
+    core::setExactDecimalOdds(slip.events[1], core::OddsLimit);
+    core::setExactDecimalOdds(slip.events[2], -core::OddsLimit);
+    core::enterOdds(slip.events[3], "-0.1255", core::OddsFormat::DecimalExact, '.');
+    const QByteArray json = ui::slipJson(slip);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 4);
+    QCOMPARE(root.value(QStringLiteral("oddsFormat")).toString(), QStringLiteral("decimalExact"));
+    const QJsonArray events = root.value(QStringLiteral("events")).toArray();
+    for (const auto &[e, odds] : {std::pair{0, std::int64_t{18250}}, std::pair{1, core::OddsLimit},
+                                  std::pair{2, -core::OddsLimit}, std::pair{3, std::int64_t{-1255}}}) {
+        QCOMPARE(events[e].toObject().value(QStringLiteral("odds")).toInteger(), odds);
+        QCOMPARE(events[e].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("decimalExact"));
+    }
+    QCOMPARE(events[4].toObject().value(QStringLiteral("odds")).toInteger(), 125);
+    QCOMPARE(events[4].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("decimal"));
+    const ui::Slip read = ui::parseSlip(json);
+    QVERIFY(ui::sameSlip(read, slip));
+    QCOMPARE(read.events[0].Odds, 18250);
+
+    // Odds in that form are whole ten-thousandths within the range the table stores.
+    const auto withExactOdds = [&json](const QByteArray &odds) {
+        QJsonObject changed = QJsonDocument::fromJson(json).object();
+        QJsonArray all = changed.value(QStringLiteral("events")).toArray();
+        QJsonObject first = all.at(0).toObject();
+        first.insert(QStringLiteral("odds"), QJsonDocument::fromJson("[" + odds + "]").array().at(0));
+        all.replace(0, first);
+        changed.insert(QStringLiteral("events"), all);
+        return QJsonDocument(changed).toJson();
+    };
+    const QString notWhole = QStringLiteral("the odds of event 1 must be a whole number of ten-thousandths");
+    const QString beyond = QStringLiteral(
+        "the odds of event 1 are beyond the range odds can hold (9223372036854775800 ten-thousandths either way)");
+    for (const auto &[odds, reason] : {std::pair{QByteArray("18250.5"), notWhole},
+                                       std::pair{QByteArray("[33, 40]"), notWhole},
+                                       std::pair{QByteArray("\"1.825\""), notWhole},
+                                       std::pair{QByteArray("9223372036854775801"), beyond},
+                                       std::pair{QByteArray("-9223372036854775801"), beyond},
+                                       std::pair{QByteArray("1e19"), beyond}}) {
+        try {
+            ui::parseSlip(withExactOdds(odds));
+            QFAIL(odds.constData());
+        } catch (const ui::SlipFormatError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
+        }
+    }
+}
 
 void tst_SlipFile::stakesInWholeCentsAreRead_data()
 {

@@ -106,6 +106,20 @@ void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat_data()
     row("american -50 is no price", OddsFormat::American, "-50", "0.00", "0.00");
     row("american +2000000 is beyond the prices", OddsFormat::American, "+2000000", "0.00", "0.00");
     row("american words", OddsFormat::American, "abc", "0.00", "0.00");
+    // A price with decimals that are all zeros is the price; with other decimals, no price.
+    row("american +150.0", OddsFormat::American, "+150.0", "+150", "2.50");
+    row("american 150.00", OddsFormat::American, "150.00", "+150", "2.50");
+    row("american -110.0", OddsFormat::American, "-110.0", "-110", "1.91");
+    row("american +150.5 is no price", OddsFormat::American, "+150.5", "0.00", "0.00");
+    row("american -1.5 is no price", OddsFormat::American, "-1.5", "0.00", "0.00");
+    row("american 2.75 read as decimal", OddsFormat::American, "2.75", "+175", "2.75");
+    // Exact decimals keep up to four decimals; "Odd*Rslt" stays in hundredths.
+    row("exact 1.825", OddsFormat::DecimalExact, "1.825", "1.825", "1.83");
+    row("exact 1.0001", OddsFormat::DecimalExact, "1.0001", "1.0001", "1.00");
+    row("exact 2.5", OddsFormat::DecimalExact, "2.5", "2.50", "2.50");
+    row("exact -200", OddsFormat::DecimalExact, "-200", "-200.00", "-200.00");
+    row("exact 1.82501 has too many decimals", OddsFormat::DecimalExact, "1.82501", "0.00", "0.00");
+    row("exact 5/2", OddsFormat::DecimalExact, "5/2", "0.00", "0.00");
 }
 
 void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat()
@@ -127,7 +141,7 @@ void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat()
 
 void tst_OddsFormats::oddsBeyondTheRangeAreReportedInEveryFormat()
 {
-    for (const OddsFormat format : {OddsFormat::Fractional, OddsFormat::American}) {
+    for (const OddsFormat format : {OddsFormat::Fractional, OddsFormat::American, OddsFormat::DecimalExact}) {
         test::MessageRecorder recorder;
         test::Window window;
         choose(window.form, format);
@@ -265,6 +279,13 @@ void tst_OddsFormats::newerResultsCountAsHandWorked()
     typeSystem(window, "1", "300", {{0, 1, "5/6"}, {0, 2, "+"}, {1, 2, "-"}, {2, 2, "-"}});
     QCOMPARE(window.gridV(0, ui::returnColumn(1)), QStringLiteral("183.3330"));
     QCOMPARE(window.form.Label7->text(), QStringLiteral("183.333"));
+
+    // 100 at 1.825 half won returns 100 × (1.825 + 1)/2 = 141.25 exactly, where 1.82 returns 141.
+    choose(window.form, OddsFormat::DecimalExact);
+    typeSystem(window, "1", "300", {{0, 1, "1.825"}, {0, 2, "h+"}});
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.825"));
+    QCOMPARE(window.gridV(0, ui::returnColumn(1)), QStringLiteral("141.2500"));
+    QCOMPARE(window.form.Label7->text(), QStringLiteral("141.25"));
 }
 
 void tst_OddsFormats::theFormatIsInTheGridsMenusAndOnTheKeyboard()
@@ -277,7 +298,8 @@ void tst_OddsFormats::theFormatIsInTheGridsMenusAndOnTheKeyboard()
         QVERIFY(action->isCheckable());
         entries << action->text();
     }
-    QCOMPARE(entries, (QStringList{"&Decimal (2.50)", "&Fractional (3/2)", "&American (+150)"}));
+    QCOMPARE(entries,
+             (QStringList{"&Decimal (2.50)", "&Fractional (3/2)", "&American (+150)", "Decimal, &exact (1.825)"}));
     QVERIFY(menu.entry(OddsFormat::Decimal)->isChecked());
 
     // The offscreen platform says it cannot raise a menu or grab the keyboard for it.
