@@ -3,8 +3,8 @@
 # installing it) and checks what it holds: the program, the desktop entry that declares the
 # slip's MIME type, the icon, the MIME type itself, the software centres' metadata, the copyright
 # and the changelog, and dependencies read from the binary. lintian must find no error in the
-# package and appstreamcli none in the metadata. Then runs the unpacked program there: a report
-# and an export, read from a slip, without a display.
+# package and appstreamcli no error and no warning in the metadata. Then runs the unpacked
+# program there: a report and an export, read from a slip, without a display.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
@@ -23,16 +23,21 @@ fail() {
   echo "check-package: $*" >&2
   exit 1
 }
-metainfo=usr/share/metainfo/sorvanta.metainfo.xml
-for file in usr/bin/sorvanta usr/share/applications/sorvanta.desktop \
+# The desktop entry, the metadata and the metadata's component are named by one reverse-DNS id.
+id=example.sorvanta.Sorvanta
+metainfo=usr/share/metainfo/$id.metainfo.xml
+desktop=usr/share/applications/$id.desktop
+for file in usr/bin/sorvanta "$desktop" \
             usr/share/icons/hicolor/scalable/apps/sorvanta.svg usr/share/mime/packages/sorvanta.xml \
             usr/share/doc/sorvanta/copyright usr/share/doc/sorvanta/changelog.gz "$metainfo"; do
   [ -f "$unpacked/$file" ] || fail "the package has no $file"
 done
-grep -qx 'MimeType=application/x-sorvanta-slip;' "$unpacked/usr/share/applications/sorvanta.desktop" ||
+grep -qx 'MimeType=application/x-sorvanta-slip;' "$unpacked/$desktop" ||
   fail "the desktop entry does not declare the slip's MIME type"
-grep -q 'Exec=sorvanta %f' "$unpacked/usr/share/applications/sorvanta.desktop" ||
+grep -q 'Exec=sorvanta %f' "$unpacked/$desktop" ||
   fail "the desktop entry does not pass the file to open"
+grep -q "<id>$id</id>" "$unpacked/$metainfo" && grep -q "<launchable type=\"desktop-id\">$id.desktop<" "$unpacked/$metainfo" ||
+  fail "the software centres' metadata is not that of the component $id launched by $id.desktop"
 grep -q 'type="application/x-sorvanta-slip"' "$unpacked/usr/share/mime/packages/sorvanta.xml" ||
   fail "the MIME type is not the slip's"
 depends="$(dpkg-deb -f "$package" Depends)"
@@ -50,11 +55,9 @@ grep -q "<release version=\"$version\"" "$unpacked/$metainfo" ||
 
 # lintian's errors break Debian's policy and fail the check; its warnings are shown and pass.
 lintian --fail-on error "$package" || fail "lintian finds errors in $(basename "$package")"
-# appstreamcli exits non-zero on warnings too: only errors, or no verdict at all, fail the check.
-if ! validation="$(appstreamcli validate --no-net "$unpacked/$metainfo" 2>&1)"; then
-  grep -Eq 'Validation failed: [a-z]+: [0-9]+' <<<"$validation" && ! grep -q 'errors: ' <<<"$validation" ||
-    fail "the software centres' metadata is not valid: $validation"
-fi
+# appstreamcli exits non-zero on any error or warning.
+validation="$(appstreamcli validate --no-net "$unpacked/$metainfo" 2>&1)" ||
+  fail "the software centres' metadata is not valid: $validation"
 echo "check-package: appstreamcli: $validation"
 
 # The unpacked program, run where it was unpacked: a slip of four events, two per bet, stake 10.
