@@ -39,6 +39,10 @@ class InstallDeps(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="sorvanta-install-deps-")
         os.chmod(self.folder, 0o777)
         self.record = os.path.join(self.folder, "record")
+        # A copy, which nobody can read wherever the source tree is (a root's home is closed).
+        self.script = os.path.join(self.folder, "install-deps.sh")
+        shutil.copy(SCRIPT, self.script)
+        os.chmod(self.script, 0o755)
 
     def tearDown(self):
         shutil.rmtree(self.folder)
@@ -66,7 +70,7 @@ class InstallDeps(unittest.TestCase):
         environment = {"PATH": self.bin_folder(sudo), "MISSING": " ".join(missing), "RECORD": self.record,
                        "FAIL": fail}
         command = ([] if as_root else unprivileged()) + ["/usr/bin/env", "-i"] + \
-            [f"{key}={value}" for key, value in environment.items()] + ["bash", SCRIPT] + arguments
+            [f"{key}={value}" for key, value in environment.items()] + ["bash", self.script] + arguments
         result = subprocess.run(command, capture_output=True, text=True, cwd=self.folder)
         with open(self.record) as f:
             calls = f.read().splitlines()
