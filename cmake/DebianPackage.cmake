@@ -1,6 +1,6 @@
 # The Debian package of what the build installs: `cpack -G DEB` in a release build. Besides the
 # program's files it holds the documents Debian asks of every package: the copyright notice in its
-# machine-readable form, made from LICENSE, and the changelog, compressed.
+# machine-readable form, made from LICENSE, and the changelog and the manual page, compressed.
 include(GNUInstallDirs)
 set(docs_dir ${CMAKE_INSTALL_DATADIR}/doc/sorvanta)
 
@@ -27,15 +27,22 @@ ${license_text}
 ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# gzip -9n: the most compression, and no name or time in the header, so the same changelog always
-# makes the same file.
-set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-                   COMMAND gzip -9n --stdout ${PROJECT_SOURCE_DIR}/data/changelog > ${changelog}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/data/changelog
-                   COMMENT "Compressing the changelog")
-add_custom_target(debian_changelog ALL DEPENDS ${changelog})
-install(FILES ${copyright} ${changelog} DESTINATION ${docs_dir})
+# gzip -9n: the most compression, and no name or time in the header, so the same source always
+# makes the same file: data/`name` compressed to `name`.gz in the build folder, installed to
+# `destination`.
+function(sorvanta_install_compressed name destination)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND gzip -9n --stdout ${PROJECT_SOURCE_DIR}/data/${name} > ${compressed}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/data/${name}
+                     COMMENT "Compressing ${name}")
+  add_custom_target(compressed_${name} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+install(FILES ${copyright} DESTINATION ${docs_dir})
+sorvanta_install_compressed(changelog ${docs_dir})
+# The manual page of the command line: its options, exit statuses and the report's keys.
+sorvanta_install_compressed(sorvanta.1 ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME sorvanta)
 set(CPACK_PACKAGE_VENDOR "Sorvanta")

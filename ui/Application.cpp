@@ -5,7 +5,11 @@
 
 namespace ui {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) { }
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The desktop entry the windows belong to, so that a Wayland desktop shows its name and icon.
+    setDesktopFileName(QStringLiteral(SORVANTA_APP_ID));
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

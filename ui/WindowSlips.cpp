@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -90,6 +91,8 @@ void WindowSlips::extendContextMenu(QMenu &menu, QWidget &over)
         menu.addMenu(form_.oddsFormatMenu);
     }
 }
+
+void TForm1::buildSlipActions() { new SlipActions(std::make_unique<WindowSlips>(*this)); }
 
 void openSlipArgument(TForm1 &form, const QStringList &arguments)
 {

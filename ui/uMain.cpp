@@ -17,9 +17,7 @@
 #include "ResultWords.h"
 #include "Returns.h"
 #include "SizesButton.h"
-#include "SlipActions.h"
 #include "SystemReturns.h"
-#include "WindowSlips.h"
 #include "WindowLayout.h"
 
 #include <QDesktopServices>
@@ -103,7 +101,7 @@ TForm1::TForm1(QWidget *parent)
     });
     buildAnalysisLink();
     connectHandlers();
-    new SlipActions(std::make_unique<WindowSlips>(*this));
+    buildSlipActions();
     buildSizesButton();
     buildOddsFormatMenu();
 }

@@ -188,6 +188,9 @@ private:
     void showSizes();
     void buildSizesButton();
     void buildOddsFormatMenu();
+    // The slip actions over the window's side of them; beside that side, in WindowSlips.cpp, so
+    // that this window includes nothing of it.
+    void buildSlipActions();
 
     std::uint32_t sizes_ = 0;
     core::StakeBasis stakeBasis_ = core::StakeBasis::Total;

@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 
 #include <QAbstractItemModel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -74,6 +75,7 @@ private slots:
     void separatorFallsBackToPoint_data();
     void separatorFallsBackToPoint();
     void closingWithAnEditorOpenLeavesTheGridNothingToAskAHalfGoneWindow();
+    void theApplicationNamesItsDesktopEntry();
 };
 
 void tst_House::aFailingEventEndsInTheReport()
@@ -178,6 +180,16 @@ void tst_House::closingWithAnEditorOpenLeavesTheGridNothingToAskAHalfGoneWindow(
     window.reset();
     QVERIFY2(late.types.isEmpty(), qPrintable(late.types.join(u' ')));
     QVERIFY(recorder.messages.isEmpty());
+}
+
+// A desktop (on Wayland, by the window's application id) finds the program's name and icon in the
+// desktop entry of that name, the one the package installs.
+void tst_House::theApplicationNamesItsDesktopEntry()
+{
+    const QString name = QGuiApplication::desktopFileName();
+    QVERIFY2(name.count(u'.') >= 2, qPrintable(name));
+    const QString entry = QStringLiteral(SORVANTA_DATA_DIR "/") + name + QStringLiteral(".desktop");
+    QVERIFY2(QFileInfo::exists(entry), qPrintable(entry));
 }
 
 // The application object of the program itself, so that its notify() is the one under test.

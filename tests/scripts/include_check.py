@@ -1,0 +1,59 @@
+"""scripts/include-check.py on small source trees of its own, each with or without a cycle, and on
+the project's own sources."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CHECK = os.path.join(ROOT, "scripts", "include-check.py")
+
+
+def run(root):
+    return subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+
+
+class IncludeCheck(unittest.TestCase):
+    # (what the tree shows, {file: text}, the units or folders the message names, or None: no cycle)
+    CASES = [
+        ("a header and its source file are one unit",
+         {"ui/A.h": '#include "B.h"\n', "ui/A.cpp": '#include "A.h"\n', "ui/B.h": "",
+          "ui/main.cpp": '#include "A.h"\n#include "B.h"\n'}, None),
+        ("two units whose sources include each other's headers",
+         {"ui/A.h": "", "ui/A.cpp": '#include "A.h"\n#include "B.h"\n',
+          "ui/B.h": "", "ui/B.cpp": '#include "B.h"\n#include "A.h"\n'}, "units ui/A, ui/B"),
+        ("a loop of three headers",
+         {"core/A.h": '#include "B.h"\n', "core/B.h": '  #  include "C.h"\n',
+          "core/C.h": "#include <A.h>\n"}, "units core/A, core/B, core/C"),
+        ("two folders that use each other through different units",
+         {"low/A.h": "", "low/B.cpp": '#include "C.h"\n', "high/C.h": "",
+          "high/D.cpp": '#include "A.h"\n'}, "folders high, low"),
+        ("an include by a path from the root, beside one by name",
+         {"slips/actions/A.h": '#include "slips/B.h"\n', "slips/B.h": "",
+          "slips/B.cpp": '#include "A.h"\n'}, "units slips/B, slips/actions/A"),
+        ("includes of no project file are left out",
+         {"ui/A.h": "#include <QWidget>\n#include \"ui_A.h\"\n#include \"moc_A.cpp\"\n"}, None),
+    ]
+
+    def test_trees(self):
+        for name, files, named in self.CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                for path, text in files.items():
+                    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                    with open(os.path.join(root, path), "w") as f:
+                        f.write(text)
+                result = run(root)
+                if named is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stdout)
+                    self.assertIn(f"an include cycle among the {named}:", result.stderr)
+
+    def test_the_project(self):
+        result = run(ROOT)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
