@@ -9,6 +9,7 @@
 #include "EditLimits.h"
 #include "EventTable.h"
 #include "Failure.h"
+#include "JsonWriter.h"
 #include "NumberText.h"
 #include "OddsEntry.h"
 #include "NativePath.h"
@@ -153,71 +154,101 @@ QString coverNames()
     return names.join(QStringLiteral(", "));
 }
 
-// JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
-// double range has no JSON number and is null.
-// Written as the bet list writes its figures, whatever the locale's decimal point.
-std::string number(double value) { return std::isfinite(value) ? core::listFigure(value) : "null"; }
+// The report's figures as JSON: numbers with 17 significant digits, which read back as the same
+// doubles, written as the bet list writes its figures, whatever the locale's decimal point; a
+// figure beyond the double range, or one absent, is null.
+void money(core::JsonWriter &out, core::Money value)
+{
+    if (value)
+        out.number(*value);
+    else
+        out.null();
+}
 
-std::string money(core::Money value) { return value ? number(*value) : "null"; }
+void count(core::JsonWriter &out, std::optional<int> value)
+{
+    if (value)
+        out.integer(*value);
+    else
+        out.null();
+}
 
-std::string count(std::optional<int> value) { return value ? std::to_string(*value) : "null"; }
-
-std::string eventList(const std::vector<int> &events) { return "[" + core::eventListText(events) + "]"; }
+void eventList(core::JsonWriter &out, const std::vector<int> &events)
+{
+    out.beginArray();
+    for (const int event : events)
+        out.integer(event);
+    out.endArray();
+}
 
 std::string json(const core::Analysis &analysis, core::OddsFormat oddsFormat)
 {
-    std::string out = "{\n";
-    const auto field = [&out](const char *key, const std::string &value, bool last = false) {
-        out += std::string("  \"") + key + "\": " + value + (last ? "\n" : ",\n");
-    };
+    core::JsonWriter out;
+    using Layout = core::JsonWriter::Layout;
+    out.beginObject(Layout::Lines);
     // Decision: the report names its format and version first; version 1 was the report before
     // them, which had neither, nor the sizes, the stake mode or the total stake. Version 3 adds
     // the odds format; a report of decimal odds says nothing of it and stays version 2, as it was.
     const bool decimal = oddsFormat == core::OddsFormat::Decimal;
-    field("format", "\"sorvanta-report\"");
-    field("version", decimal ? "2" : "3");
-    field("events", std::to_string(analysis.eventCount));
-    field("perBet", analysis.sizes.size() > 1 ? "null" : std::to_string(analysis.perBet));
-    std::string sizes = "[";
-    for (const int k : analysis.sizes)
-        sizes += (sizes.size() > 1 ? ", " : "") + std::to_string(k);
-    field("sizes", sizes + "]");
-    field("bankers", eventList(analysis.bankers));
-    field("bets", std::to_string(analysis.bets));
-    field("stake", money(analysis.stake));
-    field("stakeMode", analysis.stakeBasis == core::StakeBasis::PerBet ? "\"perBet\"" : "\"total\"");
+    out.key("format").string("sorvanta-report");
+    out.key("version").integer(decimal ? 2 : 3);
+    out.key("events").integer(analysis.eventCount);
+    out.key("perBet");
+    if (analysis.sizes.size() > 1)
+        out.null();
+    else
+        out.integer(analysis.perBet);
+    eventList(out.key("sizes"), analysis.sizes);
+    eventList(out.key("bankers"), analysis.bankers);
+    out.key("bets").integer(analysis.bets);
+    money(out.key("stake"), analysis.stake);
+    out.key("stakeMode").string(analysis.stakeBasis == core::StakeBasis::PerBet ? "perBet" : "total");
     if (!decimal)
-        field("oddsFormat", "\"" + std::string(core::oddsFormatName(oddsFormat)) + "\"");
-    field("stakePerBet", money(analysis.stakePerBet));
-    field("totalStake", money(analysis.totalStake));
-    field("totalReturn", money(analysis.totalReturn));
-    field("totalText", analysis.totalReturn ? "\"" + core::moneyText(analysis.totalReturn, Separator) + "\"" : "null");
-    field("profit", money(analysis.profit));
-    field("returnOnStake", money(analysis.returnOnStake));
-    field("maxReturn", money(analysis.maxReturn));
+        out.key("oddsFormat").string(core::oddsFormatName(oddsFormat));
+    money(out.key("stakePerBet"), analysis.stakePerBet);
+    money(out.key("totalStake"), analysis.totalStake);
+    money(out.key("totalReturn"), analysis.totalReturn);
+    out.key("totalText");
+    if (analysis.totalReturn)
+        out.string(core::moneyText(analysis.totalReturn, Separator));
+    else
+        out.null();
+    money(out.key("profit"), analysis.profit);
+    money(out.key("returnOnStake"), analysis.returnOnStake);
+    money(out.key("maxReturn"), analysis.maxReturn);
     // Decision: with negative odds the what-if table and the break-even are null and this says why.
-    field("negativeOdds", analysis.negativeOdds ? "true" : "false");
+    out.key("negativeOdds").boolean(analysis.negativeOdds);
+    out.key("whatIf");
     if (analysis.negativeOdds) {
-        field("whatIf", "null");
+        out.null();
     } else {
-        std::string rows = "[\n";
-        for (std::size_t j = 0; j < analysis.whatIf.size(); ++j) {
-            const core::WhatIfRow &row = analysis.whatIf[j];
-            rows += "    {\"losing\": " + std::to_string(row.losing) + ", \"minReturn\": " + money(row.minReturn)
-                + ", \"minLosers\": " + eventList(row.minLosers) + ", \"minWinningBets\": "
-                + std::to_string(row.minWinningBets) + ", \"maxReturn\": " + money(row.maxReturn) + ", \"maxLosers\": "
-                + eventList(row.maxLosers) + ", \"maxWinningBets\": " + std::to_string(row.maxWinningBets)
-                + ", \"minProfit\": " + money(row.minProfit) + ", \"maxProfit\": " + money(row.maxProfit)
-                + (j + 1 < analysis.whatIf.size() ? "},\n" : "}\n");
+        out.beginArray(Layout::Lines);
+        for (const core::WhatIfRow &row : analysis.whatIf) {
+            out.beginObject();
+            out.key("losing").integer(row.losing);
+            money(out.key("minReturn"), row.minReturn);
+            eventList(out.key("minLosers"), row.minLosers);
+            out.key("minWinningBets").integer(row.minWinningBets);
+            money(out.key("maxReturn"), row.maxReturn);
+            eventList(out.key("maxLosers"), row.maxLosers);
+            out.key("maxWinningBets").integer(row.maxWinningBets);
+            money(out.key("minProfit"), row.minProfit);
+            money(out.key("maxProfit"), row.maxProfit);
+            out.endObject();
         }
-        field("whatIf", rows + "  ]");
+        out.endArray();
     }
-    field("breakEven",
-          analysis.breakEven ? "{\"possible\": " + count(analysis.breakEven->possible)
-                  + ", \"certain\": " + count(analysis.breakEven->certain) + "}"
-                             : "null",
-          true);
-    return out + "}\n";
+    out.key("breakEven");
+    if (analysis.breakEven) {
+        out.beginObject();
+        count(out.key("possible"), analysis.breakEven->possible);
+        count(out.key("certain"), analysis.breakEven->certain);
+        out.endObject();
+    } else {
+        out.null();
+    }
+    out.endObject();
+    return out.text() + '\n';
 }
 
 // The odds format --odds-format names.
