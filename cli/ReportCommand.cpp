@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -56,10 +57,15 @@ long double numberOf(const QString &text)
     return core::numberEntry(text.toStdString(), std::numeric_limits<long double>::quiet_NaN(), Separator);
 }
 
+// Decision: a whole-number option is written in the digits 0 to 9 alone, spaces around them
+// aside; "2.0", "1e0" and "+2" are refused, as they are no way to write a count or an event number.
 int wholeNumber(const QString &option, const QString &text, int least, int most)
 {
-    const long double value = numberOf(text);
-    if (!(value >= least && value <= most) || value != std::floor(value))
+    const QString digits = text.trimmed();
+    bool whole = !digits.isEmpty()
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const qlonglong value = whole ? digits.toLongLong(&whole) : 0;
+    if (!whole || value < least || value > most)
         throw BadInput(QStringLiteral("--%1: %2 is not a whole number from %3 to %4")
                            .arg(option, quoted(text))
                            .arg(least)
@@ -122,11 +128,16 @@ std::uint32_t sizesOf(const QString &text, int eventCount)
         // From the second character on, so that "-1" is read as a number, and refused as one.
         const qsizetype dash = item.indexOf(QLatin1Char('-'), 1);
         const int smallest = wholeNumber(option, dash < 0 ? item : item.left(dash), FewestPerBet, most);
-        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), smallest, most);
+        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), FewestPerBet, most);
+        if (largest < smallest)
+            throw BadInput(QStringLiteral("--sizes: the range %1 runs backwards; write it %2")
+                               .arg(quoted(item), quoted(QStringLiteral("%1-%2").arg(largest).arg(smallest))));
         for (int k = smallest; k <= largest; ++k) {
             const std::uint32_t size = std::uint32_t{1} << (k - 1);
             if ((sizes & size) != 0)
-                throw BadInput(QStringLiteral("--sizes: %1 events per bet is named twice").arg(k));
+                throw BadInput(
+                    QStringLiteral("--sizes: %1 is named twice")
+                        .arg(k == 1 ? QStringLiteral("1 event per bet") : QStringLiteral("%1 events per bet").arg(k)));
             sizes |= size;
         }
     }
@@ -455,9 +466,17 @@ int runCommandLine(int argc, char **argv)
     return static_cast<int>(status);
 }
 
-ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
+namespace {
+
+// The help and version options, which the command line answers before anything else.
+struct Answered {
+    QCommandLineOption help;
+    QCommandLineOption version;
+};
+
+// Every option of the command line, as --help lists them; the window takes the same.
+Answered describeOptions(QCommandLineParser &parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of "
                        "a system as one "
@@ -466,8 +485,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
                        "it; options left out take the slip's values, or the window's start values."));
     parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."),
                                  QStringLiteral("[SLIP]"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    Answered answered{parser.addHelpOption(), parser.addVersionOption()};
     parser.addOptions({
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
         {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."),
@@ -514,10 +532,32 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
              "(start value none)."),
          QStringLiteral("E1,E2,...")},
     });
+    return answered;
+}
 
+// Reads the arguments into the parser. An option it does not know, one without its value and,
+// Decision: one given twice are bad input; the parser alone would take a repeated option's last
+// value without a word.
+void parse(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments))
+        throw BadInput(parser.errorText());
+    QStringList seen;
+    for (const QString &name : parser.optionNames()) {
+        if (seen.contains(name))
+            throw BadInput(QStringLiteral("%1%2: given more than once").arg(name.size() == 1 ? "-" : "--", name));
+        seen << name;
+    }
+}
+
+} // namespace
+
+ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
+{
+    QCommandLineParser parser;
+    const auto [help, version] = describeOptions(parser);
     try {
-        if (!parser.parse(arguments))
-            throw BadInput(parser.errorText());
+        parse(parser, arguments);
         if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
             out << parser.helpText();
             return ExitStatus::Done;
