@@ -47,6 +47,9 @@ struct BadInput : std::runtime_error {
     explicit BadInput(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
+// The name of standard input as a slip and of standard output as the bet list.
+const QString StandardStream = QStringLiteral("-");
+
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
 
@@ -284,7 +287,9 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     // it stands on the command line.
     if (!parser.positionalArguments().isEmpty()) {
         try {
-            const Slip slip = readSlip(parser.positionalArguments().front());
+            // Decision: a slip named "-" is read from standard input, as many commands read "-".
+            const QString path = parser.positionalArguments().front();
+            const Slip slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
             input.events = slip.events;
             input.eventCount = slip.n;
             input.perBet = slip.k;
@@ -403,6 +408,11 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
+core::BetListSystem systemOf(const core::AnalysisInput &input)
+{
+    return {input.events, input.eventCount, input.perBet, input.stake, input.bankers, input.sizes, input.stakeBasis};
+}
+
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
 // file it names is. Decision: exit status 2, like any file named on the command line. Returns the
 // signal that stopped the export, or 0 when the list was written whole.
@@ -413,11 +423,7 @@ int exportList(const QString &path, const core::AnalysisInput &input)
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end
-            = exportBetList(path,
-                            core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake,
-                                                input.bankers, input.sizes, input.stakeBasis},
-                            [] { return stopSignal != 0; });
+        const core::ListEnd end = exportBetList(path, systemOf(input), [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
@@ -483,12 +489,15 @@ Answered describeOptions(QCommandLineParser &parser)
                        "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, "
                        "options override "
                        "it; options left out take the slip's values, or the window's start values."));
-    parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."),
-                                 QStringLiteral("[SLIP]"));
+    parser.addPositionalArgument(
+        QStringLiteral("slip"),
+        QStringLiteral("A slip file (.sorvanta) to start from; \"-\" reads it from standard input."),
+        QStringLiteral("[SLIP]"));
     Answered answered{parser.addHelpOption(), parser.addVersionOption()};
     parser.addOptions({
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
-        {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."),
+        {QStringLiteral("export"),
+         QStringLiteral("Write every bet as CSV to FILE (\"-\": standard output) instead of opening the window."),
          QStringLiteral("FILE")},
         {QStringLiteral("events"),
          QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
@@ -581,6 +590,14 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         const core::AnalysisInput input = inputOf(parser, oddsFormat);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
+            // Decision: --export - writes the list to standard output, as it is made, for a
+            // pipe; an interrupted list there is cut short, since what is written stays written.
+            if (path == StandardStream) {
+                core::writeBetListCsv(systemOf(input), [&out](std::string_view text) {
+                    out << QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
+                });
+                return ExitStatus::Done;
+            }
             if (const int signal = exportList(path, input)) {
                 error << "sorvanta: The bet list " << quoted(shownPath(path))
                       << " was not written: it was interrupted.\n";

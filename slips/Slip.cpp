@@ -394,6 +394,24 @@ namespace {
     throw SlipFileError(fileMessage(QStringLiteral("slip"), path, QLatin1String(doing), reason).toStdString());
 }
 
+// What a descriptor gives until its end, at most one byte past the size limit, so that a slip too
+// large is told without reading it all; no value when reading fails (errno says why).
+std::optional<QByteArray> slipBytesOf(int descriptor)
+{
+    QByteArray bytes(SlipSizeLimit + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        size += std::max<qsizetype>(got, 0);
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
 // The slip's bytes, at most one past the size limit. Only a regular file is read: a pipe or a
 // device could block for ever or never end.
 QByteArray slipBytes(const QString &path)
@@ -416,18 +434,10 @@ QByteArray slipBytes(const QString &path)
                    QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
                        .arg(info.st_size)
                        .arg(SlipSizeLimit));
-    QByteArray bytes(SlipSizeLimit + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < bytes.size()) {
-        const ssize_t got = ::read(descriptor, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR)
-            refuseFile(path, "opened", systemReason(errno));
-        size += std::max<qsizetype>(got, 0);
-    }
-    bytes.truncate(size);
-    return bytes;
+    const std::optional<QByteArray> bytes = slipBytesOf(descriptor);
+    if (!bytes)
+        refuseFile(path, "opened", systemReason(errno));
+    return *bytes;
 }
 
 } // namespace
@@ -439,6 +449,22 @@ Slip readSlip(const QString &path)
         return parseSlip(json);
     } catch (const SlipFormatError &problem) {
         refuseFile(path, "opened", QString::fromStdString(problem.what()));
+    }
+}
+
+Slip readSlipFromStandardInput()
+{
+    const auto refuseInput = [](const QString &reason) -> Slip {
+        throw SlipFileError(
+            QStringLiteral("The slip on standard input cannot be opened: %1.").arg(reason).toStdString());
+    };
+    const std::optional<QByteArray> json = slipBytesOf(STDIN_FILENO);
+    if (!json)
+        return refuseInput(systemReason(errno));
+    try {
+        return parseSlip(*json);
+    } catch (const SlipFormatError &problem) {
+        return refuseInput(QString::fromStdString(problem.what()));
     }
 }
 
