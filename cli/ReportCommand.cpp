@@ -486,7 +486,8 @@ Answered describeOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(
         QStringLiteral("Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of "
                        "a system as one "
-                       "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, "
+                       "JSON object and exits; with --export, writes every bet as CSV; with neither, opens the window "
+                       "on that system, unsaved. A slip gives the start values, "
                        "options override "
                        "it; options left out take the slip's values, or the window's start values."));
     parser.addPositionalArgument(
@@ -559,7 +560,45 @@ void parse(QCommandLineParser &parser, const QStringList &arguments)
     }
 }
 
+void oneSlipAtMost(const QCommandLineParser &parser)
+{
+    if (parser.positionalArguments().size() > 1)
+        throw BadInput(
+            QStringLiteral("unexpected argument %1: one slip at most").arg(quoted(parser.positionalArguments().at(1))));
+}
+
 } // namespace
+
+std::optional<Slip> windowSystem(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    try {
+        parse(parser, arguments);
+        oneSlipAtMost(parser);
+        if (parser.optionNames().isEmpty())
+            return std::nullopt;
+        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
+        const core::AnalysisInput input = inputOf(parser, oddsFormat);
+        Slip slip;
+        slip.n = input.eventCount;
+        slip.stake = input.stake;
+        slip.events = input.events;
+        slip.bankers = input.bankers;
+        slip.stakeBasis = input.stakeBasis;
+        slip.oddsFormat = oddsFormat;
+        // As the window keeps sizes: one size is its k alone, and with several the k edit shows
+        // the smallest, as choosing a cover in the window does.
+        const bool oneSize = std::has_single_bit(input.sizes);
+        slip.k = input.sizes == 0 ? input.perBet : std::countr_zero(input.sizes) + 1;
+        slip.sizes = oneSize ? 0 : input.sizes;
+        return slip;
+    } catch (const BadInput &bad) {
+        throw CommandLineError(bad.what());
+    } catch (const std::exception &failure) {
+        throw CommandLineError(core::reportText(failure.what()));
+    }
+}
 
 ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
 {
@@ -575,9 +614,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return ExitStatus::Done;
         }
-        if (parser.positionalArguments().size() > 1)
-            throw BadInput(QStringLiteral("unexpected argument %1: one slip at most")
-                               .arg(quoted(parser.positionalArguments().at(1))));
+        oneSlipAtMost(parser);
         const bool report = parser.isSet(QStringLiteral("report"));
         const bool exporting = parser.isSet(QStringLiteral("export"));
         if (report && exporting)

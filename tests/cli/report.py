@@ -318,6 +318,27 @@ class Messages(unittest.TestCase):
                          (5, 2, [1, 3], 1))
 
 
+class WindowOptions(unittest.TestCase):
+    """Without --report or --export the window takes the report's options; options it cannot start
+    from are refused in one line, exit 2, before any window opens."""
+
+    def test_bad_options_are_refused_before_any_window(self):
+        cases = [(["--events", "2"], '--events: "2" is not a whole number from 3 to 24'),
+                 (["--events", "24", "--events", "5"], "--events: given more than once"),
+                 (["--cover", "lucky15", "--per-bet", "2"], "--cover: it sets the sizes, so --per-bet cannot stand beside it"),
+                 (["--colour"], "Unknown option 'colour'."),
+                 (["one.sorvanta", "two.sorvanta"], 'unexpected argument "two.sorvanta": one slip at most')]
+        with tempfile.TemporaryDirectory() as folder:
+            # The offscreen platform: a window that opened would run until the timeout ends it.
+            window = dict(ENVIRONMENT, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder)
+            for arguments, message in cases:
+                with self.subTest(arguments=arguments):
+                    result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=window,
+                                            timeout=60)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (2, "", f"sorvanta: {message}\n"))
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--events", "25"], "--events"),
