@@ -576,7 +576,8 @@ std::optional<Slip> windowSystem(const QStringList &arguments)
     try {
         parse(parser, arguments);
         oneSlipAtMost(parser);
-        if (parser.optionNames().isEmpty())
+        // A slip on standard input has no file to be the window's slip, so it opens unsaved too.
+        if (parser.optionNames().isEmpty() && !parser.positionalArguments().contains(StandardStream))
             return std::nullopt;
         core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
         const core::AnalysisInput input = inputOf(parser, oddsFormat);

@@ -42,8 +42,8 @@ struct CommandLineError : std::runtime_error {
 
 // The system the window's arguments (the program's name first) ask for with the options of the
 // report, read as the report reads them, the slip if any giving the start values: a slip to show
-// unsaved. No value when no option is given, so that `sorvanta FILE` opens the slip itself, or
-// nothing. Options the report does not know, a slip that cannot be read beside options, or any
+// unsaved. No value when no option is given and the slip is no "-" (standard input), so that
+// `sorvanta FILE` opens the slip itself, or nothing. Options the report does not know, a slip that cannot be read beside options, or any
 // other bad input throw CommandLineError.
 std::optional<Slip> windowSystem(const QStringList &arguments);
 

@@ -337,6 +337,12 @@ class WindowOptions(unittest.TestCase):
                                             timeout=60)
                     self.assertEqual((result.returncode, result.stdout, result.stderr),
                                      (2, "", f"sorvanta: {message}\n"))
+            # A slip on standard input, alone, is read as with options.
+            result = subprocess.run([PROGRAM, "-"], input="no slip", capture_output=True, text=True, env=window,
+                                    timeout=60)
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertRegex(result.stderr, "^sorvanta: The slip on standard input cannot be opened: it is not JSON "
+                                            "[^\n]*\n$")
 
 
 class BadInput(unittest.TestCase):
