@@ -147,21 +147,24 @@ void readFraction(const QJsonValue &odds, const WrittenDecimals &written, const 
         = parts.size() == 2 ? wholeNumber(parts.at(0), written, place + QStringLiteral("/0")) : std::nullopt;
     const std::optional<qint64> b
         = parts.size() == 2 ? wholeNumber(parts.at(1), written, place + QStringLiteral("/1")) : std::nullopt;
-    if (!odds.isArray() || !a || !b || *a < 0 || *a > core::OddsPartLimit || *b < 1 || *b > core::OddsPartLimit)
+    // Read through value_or, so that no compiler takes a part for unread once both are known present.
+    const qint64 top = a.value_or(-1);
+    const qint64 bottom = b.value_or(0);
+    if (!odds.isArray() || top < 0 || top > core::OddsPartLimit || bottom < 1 || bottom > core::OddsPartLimit)
         refuse(QStringLiteral("the odds of %1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, "
                               "each at most %2")
                    .arg(where)
                    .arg(core::OddsPartLimit));
     // Decision: in lowest terms, as every slip is written, so that one fraction has one form and a
     // slip reads back as it was written.
-    if (const qint64 common = std::gcd(*a, *b); common != 1)
+    if (const qint64 common = std::gcd(top, bottom); common != 1)
         refuse(QStringLiteral("the odds of %1 must be a fraction in lowest terms: [%2, %3], not [%4, %5]")
                    .arg(where)
-                   .arg(*a / common)
-                   .arg(*b / common)
-                   .arg(*a)
-                   .arg(*b));
-    core::setOddsRatio(record, *a, *b, form);
+                   .arg(top / common)
+                   .arg(bottom / common)
+                   .arg(top)
+                   .arg(bottom));
+    core::setOddsRatio(record, top, bottom, form);
 }
 
 const QString PerBetName = QStringLiteral("perBet");
