@@ -9,6 +9,7 @@
 #include "EditLimits.h"
 #include "EventTable.h"
 #include "Failure.h"
+#include "JsonWriter.h"
 #include "NumberText.h"
 #include "OddsEntry.h"
 #include "NativePath.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -50,6 +52,9 @@ struct OptionFailure : std::runtime_error {
     explicit OptionFailure(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
+// The name of standard input as a slip and of standard output as the bet list.
+const QString StandardStream = QStringLiteral("-");
+
 // Options read as numbers take "." as the separator, as the events grid does with odds.
 constexpr char Separator = '.';
 
@@ -60,10 +65,15 @@ long double numberOf(const QString &text)
     return core::numberEntry(text.toStdString(), std::numeric_limits<long double>::quiet_NaN(), Separator);
 }
 
+// Decision: a whole-number option is written in the digits 0 to 9 alone, spaces around them
+// aside; "2.0", "1e0" and "+2" are refused, as they are no way to write a count or an event number.
 int wholeNumber(const QString &option, const QString &text, int least, int most)
 {
-    const long double value = numberOf(text);
-    if (!(value >= least && value <= most) || value != std::floor(value))
+    const QString digits = text.trimmed();
+    bool whole = !digits.isEmpty()
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const qlonglong value = whole ? digits.toLongLong(&whole) : 0;
+    if (!whole || value < least || value > most)
         throw BadInput(QStringLiteral("--%1: %2 is not a whole number from %3 to %4")
                            .arg(option, quoted(text))
                            .arg(least)
@@ -126,11 +136,16 @@ std::uint32_t sizesOf(const QString &text, int eventCount)
         // From the second character on, so that "-1" is read as a number, and refused as one.
         const qsizetype dash = item.indexOf(QLatin1Char('-'), 1);
         const int smallest = wholeNumber(option, dash < 0 ? item : item.left(dash), FewestPerBet, most);
-        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), smallest, most);
+        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), FewestPerBet, most);
+        if (largest < smallest)
+            throw BadInput(QStringLiteral("--sizes: the range %1 runs backwards; write it %2")
+                               .arg(quoted(item), quoted(QStringLiteral("%1-%2").arg(largest).arg(smallest))));
         for (int k = smallest; k <= largest; ++k) {
             const std::uint32_t size = std::uint32_t{1} << (k - 1);
             if ((sizes & size) != 0)
-                throw BadInput(QStringLiteral("--sizes: %1 events per bet is named twice").arg(k));
+                throw BadInput(
+                    QStringLiteral("--sizes: %1 is named twice")
+                        .arg(k == 1 ? QStringLiteral("1 event per bet") : QStringLiteral("%1 events per bet").arg(k)));
             sizes |= size;
         }
     }
@@ -158,71 +173,101 @@ QString coverNames()
     return names.join(QStringLiteral(", "));
 }
 
-// JSON numbers with 17 significant digits read back as the same doubles; a figure beyond the
-// double range has no JSON number and is null.
-// Written as the bet list writes its figures, whatever the locale's decimal point.
-std::string number(double value) { return std::isfinite(value) ? core::listFigure(value) : "null"; }
+// The report's figures as JSON: numbers with 17 significant digits, which read back as the same
+// doubles, written as the bet list writes its figures, whatever the locale's decimal point; a
+// figure beyond the double range, or one absent, is null.
+void money(core::JsonWriter &out, core::Money value)
+{
+    if (value)
+        out.number(*value);
+    else
+        out.null();
+}
 
-std::string money(core::Money value) { return value ? number(*value) : "null"; }
+void count(core::JsonWriter &out, std::optional<int> value)
+{
+    if (value)
+        out.integer(*value);
+    else
+        out.null();
+}
 
-std::string count(std::optional<int> value) { return value ? std::to_string(*value) : "null"; }
-
-std::string eventList(const std::vector<int> &events) { return "[" + core::eventListText(events) + "]"; }
+void eventList(core::JsonWriter &out, const std::vector<int> &events)
+{
+    out.beginArray();
+    for (const int event : events)
+        out.integer(event);
+    out.endArray();
+}
 
 std::string json(const core::Analysis &analysis, core::OddsFormat oddsFormat)
 {
-    std::string out = "{\n";
-    const auto field = [&out](const char *key, const std::string &value, bool last = false) {
-        out += std::string("  \"") + key + "\": " + value + (last ? "\n" : ",\n");
-    };
+    core::JsonWriter out;
+    using Layout = core::JsonWriter::Layout;
+    out.beginObject(Layout::Lines);
     // Decision: the report names its format and version first; version 1 was the report before
     // them, which had neither, nor the sizes, the stake mode or the total stake. Version 3 adds
     // the odds format; a report of decimal odds says nothing of it and stays version 2, as it was.
     const bool decimal = oddsFormat == core::OddsFormat::Decimal;
-    field("format", "\"sorvanta-report\"");
-    field("version", decimal ? "2" : "3");
-    field("events", std::to_string(analysis.eventCount));
-    field("perBet", analysis.sizes.size() > 1 ? "null" : std::to_string(analysis.perBet));
-    std::string sizes = "[";
-    for (const int k : analysis.sizes)
-        sizes += (sizes.size() > 1 ? ", " : "") + std::to_string(k);
-    field("sizes", sizes + "]");
-    field("bankers", eventList(analysis.bankers));
-    field("bets", std::to_string(analysis.bets));
-    field("stake", money(analysis.stake));
-    field("stakeMode", analysis.stakeBasis == core::StakeBasis::PerBet ? "\"perBet\"" : "\"total\"");
+    out.key("format").string("sorvanta-report");
+    out.key("version").integer(decimal ? 2 : 3);
+    out.key("events").integer(analysis.eventCount);
+    out.key("perBet");
+    if (analysis.sizes.size() > 1)
+        out.null();
+    else
+        out.integer(analysis.perBet);
+    eventList(out.key("sizes"), analysis.sizes);
+    eventList(out.key("bankers"), analysis.bankers);
+    out.key("bets").integer(analysis.bets);
+    money(out.key("stake"), analysis.stake);
+    out.key("stakeMode").string(analysis.stakeBasis == core::StakeBasis::PerBet ? "perBet" : "total");
     if (!decimal)
-        field("oddsFormat", "\"" + std::string(core::oddsFormatName(oddsFormat)) + "\"");
-    field("stakePerBet", money(analysis.stakePerBet));
-    field("totalStake", money(analysis.totalStake));
-    field("totalReturn", money(analysis.totalReturn));
-    field("totalText", analysis.totalReturn ? "\"" + core::moneyText(analysis.totalReturn, Separator) + "\"" : "null");
-    field("profit", money(analysis.profit));
-    field("returnOnStake", money(analysis.returnOnStake));
-    field("maxReturn", money(analysis.maxReturn));
+        out.key("oddsFormat").string(core::oddsFormatName(oddsFormat));
+    money(out.key("stakePerBet"), analysis.stakePerBet);
+    money(out.key("totalStake"), analysis.totalStake);
+    money(out.key("totalReturn"), analysis.totalReturn);
+    out.key("totalText");
+    if (analysis.totalReturn)
+        out.string(core::moneyText(analysis.totalReturn, Separator));
+    else
+        out.null();
+    money(out.key("profit"), analysis.profit);
+    money(out.key("returnOnStake"), analysis.returnOnStake);
+    money(out.key("maxReturn"), analysis.maxReturn);
     // Decision: with negative odds the what-if table and the break-even are null and this says why.
-    field("negativeOdds", analysis.negativeOdds ? "true" : "false");
+    out.key("negativeOdds").boolean(analysis.negativeOdds);
+    out.key("whatIf");
     if (analysis.negativeOdds) {
-        field("whatIf", "null");
+        out.null();
     } else {
-        std::string rows = "[\n";
-        for (std::size_t j = 0; j < analysis.whatIf.size(); ++j) {
-            const core::WhatIfRow &row = analysis.whatIf[j];
-            rows += "    {\"losing\": " + std::to_string(row.losing) + ", \"minReturn\": " + money(row.minReturn)
-                + ", \"minLosers\": " + eventList(row.minLosers) + ", \"minWinningBets\": "
-                + std::to_string(row.minWinningBets) + ", \"maxReturn\": " + money(row.maxReturn) + ", \"maxLosers\": "
-                + eventList(row.maxLosers) + ", \"maxWinningBets\": " + std::to_string(row.maxWinningBets)
-                + ", \"minProfit\": " + money(row.minProfit) + ", \"maxProfit\": " + money(row.maxProfit)
-                + (j + 1 < analysis.whatIf.size() ? "},\n" : "}\n");
+        out.beginArray(Layout::Lines);
+        for (const core::WhatIfRow &row : analysis.whatIf) {
+            out.beginObject();
+            out.key("losing").integer(row.losing);
+            money(out.key("minReturn"), row.minReturn);
+            eventList(out.key("minLosers"), row.minLosers);
+            out.key("minWinningBets").integer(row.minWinningBets);
+            money(out.key("maxReturn"), row.maxReturn);
+            eventList(out.key("maxLosers"), row.maxLosers);
+            out.key("maxWinningBets").integer(row.maxWinningBets);
+            money(out.key("minProfit"), row.minProfit);
+            money(out.key("maxProfit"), row.maxProfit);
+            out.endObject();
         }
-        field("whatIf", rows + "  ]");
+        out.endArray();
     }
-    field("breakEven",
-          analysis.breakEven ? "{\"possible\": " + count(analysis.breakEven->possible)
-                  + ", \"certain\": " + count(analysis.breakEven->certain) + "}"
-                             : "null",
-          true);
-    return out + "}\n";
+    out.key("breakEven");
+    if (analysis.breakEven) {
+        out.beginObject();
+        count(out.key("possible"), analysis.breakEven->possible);
+        count(out.key("certain"), analysis.breakEven->certain);
+        out.endObject();
+    } else {
+        out.null();
+    }
+    out.endObject();
+    return out.text() + '\n';
 }
 
 // The odds formats by their names on the command line, which spell the exact decimals with a
@@ -288,7 +333,9 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     // it stands on the command line.
     if (!parser.positionalArguments().isEmpty()) {
         try {
-            const Slip slip = readSlip(parser.positionalArguments().front());
+            // Decision: a slip named "-" is read from standard input, as many commands read "-".
+            const QString path = parser.positionalArguments().front();
+            const Slip slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
             input.events = slip.events;
             input.eventCount = slip.n;
             input.perBet = slip.k;
@@ -406,6 +453,11 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
+core::BetListSystem systemOf(const core::AnalysisInput &input)
+{
+    return {input.events, input.eventCount, input.perBet, input.stake, input.bankers, input.sizes, input.stakeBasis};
+}
+
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
 // file it names is. Decision: exit status 2, like any file named on the command line. Returns the
 // signal that stopped the export, or 0 when the list was written whole.
@@ -416,11 +468,7 @@ int exportList(const QString &path, const core::AnalysisInput &input)
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end
-            = exportBetList(path,
-                            core::BetListSystem{input.events, input.eventCount, input.perBet, input.stake,
-                                                input.bankers, input.sizes, input.stakeBasis},
-                            [] { return stopSignal != 0; });
+        const core::ListEnd end = exportBetList(path, systemOf(input), [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
@@ -469,22 +517,33 @@ int runCommandLine(int argc, char **argv)
     return static_cast<int>(status);
 }
 
-ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
+namespace {
+
+// The help and version options, which the command line answers before anything else.
+struct Answered {
+    QCommandLineOption help;
+    QCommandLineOption version;
+};
+
+// Every option of the command line, as --help lists them; the window takes the same.
+Answered describeOptions(QCommandLineParser &parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Sorvanta, the calculator of system bets. With --report, prints every figure of the analysis of "
                        "a system as one "
-                       "JSON object and exits; with --export, writes every bet as CSV. A slip gives the start values, "
+                       "JSON object and exits; with --export, writes every bet as CSV; with neither, opens the window "
+                       "on that system, unsaved. A slip gives the start values, "
                        "options override "
                        "it; options left out take the slip's values, or the window's start values."));
-    parser.addPositionalArgument(QStringLiteral("slip"), QStringLiteral("A slip file (.sorvanta) to start from."),
-                                 QStringLiteral("[SLIP]"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("slip"),
+        QStringLiteral("A slip file (.sorvanta) to start from; \"-\" reads it from standard input."),
+        QStringLiteral("[SLIP]"));
+    Answered answered{parser.addHelpOption(), parser.addVersionOption()};
     parser.addOptions({
         {QStringLiteral("report"), QStringLiteral("Print the analysis as JSON instead of opening the window.")},
-        {QStringLiteral("export"), QStringLiteral("Write every bet as CSV to FILE instead of opening the window."),
+        {QStringLiteral("export"),
+         QStringLiteral("Write every bet as CSV to FILE (\"-\": standard output) instead of opening the window."),
          QStringLiteral("FILE")},
         {QStringLiteral("events"),
          QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
@@ -528,10 +587,73 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
              "(start value none)."),
          QStringLiteral("E1,E2,...")},
     });
+    return answered;
+}
 
+// Reads the arguments into the parser. An option it does not know, one without its value and,
+// Decision: one given twice are bad input; the parser alone would take a repeated option's last
+// value without a word.
+void parse(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments))
+        throw BadInput(parser.errorText());
+    QStringList seen;
+    for (const QString &name : parser.optionNames()) {
+        if (seen.contains(name))
+            throw BadInput(QStringLiteral("%1%2: given more than once").arg(name.size() == 1 ? "-" : "--", name));
+        seen << name;
+    }
+}
+
+void oneSlipAtMost(const QCommandLineParser &parser)
+{
+    if (parser.positionalArguments().size() > 1)
+        throw BadInput(
+            QStringLiteral("unexpected argument %1: one slip at most").arg(quoted(parser.positionalArguments().at(1))));
+}
+
+} // namespace
+
+std::optional<Slip> windowSystem(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
     try {
-        if (!parser.parse(arguments))
-            throw BadInput(parser.errorText());
+        parse(parser, arguments);
+        oneSlipAtMost(parser);
+        // A slip on standard input has no file to be the window's slip, so it opens unsaved too.
+        if (parser.optionNames().isEmpty() && !parser.positionalArguments().contains(StandardStream))
+            return std::nullopt;
+        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
+        const core::AnalysisInput input = inputOf(parser, oddsFormat);
+        Slip slip;
+        slip.n = input.eventCount;
+        slip.stake = input.stake;
+        slip.events = input.events;
+        slip.bankers = input.bankers;
+        slip.stakeBasis = input.stakeBasis;
+        slip.oddsFormat = oddsFormat;
+        // As the window keeps sizes: one size is its k alone, and with several the k edit shows
+        // the smallest, as choosing a cover in the window does.
+        const bool oneSize = std::has_single_bit(input.sizes);
+        slip.k = input.sizes == 0 ? input.perBet : std::countr_zero(input.sizes) + 1;
+        slip.sizes = oneSize ? 0 : input.sizes;
+        return slip;
+    } catch (const BadInput &bad) {
+        throw CommandLineError(bad.what());
+    } catch (const OptionFailure &failure) {
+        throw CommandLineError(failure.what());
+    } catch (const std::exception &failure) {
+        throw CommandLineError(core::reportText(failure.what()));
+    }
+}
+
+ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error)
+{
+    QCommandLineParser parser;
+    const auto [help, version] = describeOptions(parser);
+    try {
+        parse(parser, arguments);
         if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
             out << parser.helpText();
             return ExitStatus::Done;
@@ -540,9 +662,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return ExitStatus::Done;
         }
-        if (parser.positionalArguments().size() > 1)
-            throw BadInput(QStringLiteral("unexpected argument %1: one slip at most")
-                               .arg(quoted(parser.positionalArguments().at(1))));
+        oneSlipAtMost(parser);
         const bool report = parser.isSet(QStringLiteral("report"));
         const bool exporting = parser.isSet(QStringLiteral("export"));
         if (report && exporting)
@@ -555,6 +675,14 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         const core::AnalysisInput input = inputOf(parser, oddsFormat);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
+            // Decision: --export - writes the list to standard output, as it is made, for a
+            // pipe; an interrupted list there is cut short, since what is written stays written.
+            if (path == StandardStream) {
+                core::writeBetListCsv(systemOf(input), [&out](std::string_view text) {
+                    out << QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
+                });
+                return ExitStatus::Done;
+            }
             if (const int signal = exportList(path, input)) {
                 error << "sorvanta: The bet list " << quoted(shownPath(path))
                       << " was not written: it was interrupted.\n";

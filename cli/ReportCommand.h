@@ -2,7 +2,12 @@
 // scripts, without a window or a display.
 #pragma once
 
+#include "Slip.h"
+
 #include <QStringList>
+
+#include <optional>
+#include <stdexcept>
 
 class QTextStream;
 
@@ -29,5 +34,17 @@ int runCommandLine(int argc, char **argv);
 // The command line for `arguments` (the program's name first): the JSON report, the help or the
 // version on `out`; on bad input or a failure one line on `error` and nothing on `out`.
 ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream &error);
+
+// Arguments the window cannot start from; the text is the one line standard error is to show.
+struct CommandLineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The system the window's arguments (the program's name first) ask for with the options of the
+// report, read as the report reads them, the slip if any giving the start values: a slip to show
+// unsaved. No value when no option is given and the slip is no "-" (standard input), so that
+// `sorvanta FILE` opens the slip itself, or nothing. Options the report does not know, a slip that cannot be read beside options, or any
+// other bad input throw CommandLineError.
+std::optional<Slip> windowSystem(const QStringList &arguments);
 
 } // namespace ui

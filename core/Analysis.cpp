@@ -328,6 +328,11 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     result.stakeBasis = input.stakeBasis;
     if (n < 1)
         return result;
+    // Decision: with a negative odd the lowest and highest odds no longer give the least and
+    // greatest returns, so the table and the break-even are withheld rather than wrong. The flag
+    // tells of the events, so a system without bets names them too.
+    for (std::size_t event = 0; event < static_cast<std::size_t>(n); ++event)
+        result.negativeOdds = result.negativeOdds || input.events[event].Odds < 0;
     const BetSystem system{n, sizes, bankers};
     result.bets = system.betCount();
     const Stake stake{input.stakeBasis, input.stake};
@@ -339,10 +344,6 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     const EventTable &events = input.events;
     const auto eventAt
         = [&events](int event) -> const EventRecord & { return events[static_cast<std::size_t>(event - 1)]; };
-    // Decision: with a negative odd the lowest and highest odds no longer give the least and
-    // greatest returns, so the table and the break-even are withheld rather than wrong.
-    for (int event = 1; event <= n; ++event)
-        result.negativeOdds = result.negativeOdds || eventAt(event).Odds < 0;
 
     // The events in the order they are lost: the other events from the lowest odds to the
     // highest, then the bankers the same way. A lost banker loses every bet, so the greatest

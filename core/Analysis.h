@@ -54,7 +54,7 @@ struct BreakEven {
 };
 
 // Every figure of the analysis. A system without bets (k above n or below 1, or more bankers than
-// k) has only the counts, the stake as entered and the total stake.
+// k) has only the counts, the stake as entered, the total stake and whether an event has negative odds.
 struct Analysis {
     int eventCount = 0;     // n, as given
     int perBet = 0;         // k, as given for one size; 0 for several

@@ -1,10 +1,12 @@
-// A scan of a JSON text's objects for a key given twice.
+// Scans of a JSON text: a key given twice, and the decimals of each number as written.
 #include "RepeatedJsonKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
 #include <QSet>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -36,17 +38,49 @@ QString stringAt(const QByteArray &json, qsizetype &from)
     return QJsonDocument::fromJson("[" + quoted + "]").array().at(0).toString();
 }
 
-QStringList placeOf(const QList<Container> &containers)
+// Where the innermost container stands, or with `within`, the member or element it has reached.
+QStringList placeOf(const QList<Container> &containers, bool within = false)
 {
     QStringList place;
-    for (qsizetype level = 0; level + 1 < containers.size(); ++level)
+    for (qsizetype level = 0; level + (within ? 0 : 1) < containers.size(); ++level)
         place << (containers[level].object ? containers[level].key : QString::number(containers[level].index));
     return place;
 }
 
-} // namespace
+// The decimals a JSON number needs: the digits after the point once the exponent has moved it,
+// trailing zeros dropped.
+qint64 decimalsOf(QByteArrayView number)
+{
+    QByteArray digits;
+    qint64 point = -1; // digits before the point
+    qsizetype i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.')
+            point = digits.size();
+        else if (number[i] >= '0' && number[i] <= '9')
+            digits += number[i];
+    }
+    if (point < 0)
+        point = digits.size();
+    // The exponent, held within a range far beyond any decimals a double has.
+    constexpr qint64 Far = 1'000'000;
+    qint64 exponent = 0;
+    const bool negative = i + 1 < number.size() && number[i + 1] == '-';
+    for (++i; i < number.size(); ++i)
+        if (number[i] >= '0' && number[i] <= '9')
+            exponent = std::min(Far, exponent * 10 + (number[i] - '0'));
+    while (!digits.isEmpty() && digits.back() == '0')
+        digits.chop(1);
+    if (digits.isEmpty())
+        return 0;
+    return std::max<qint64>(0, digits.size() - (point + (negative ? -exponent : exponent)));
+}
 
-std::optional<RepeatedJsonKey> repeatedJsonKey(const QByteArray &json)
+// Walks a valid JSON text token by token, keeping the containers it is inside. `key` is told each
+// key of an object before it is taken, the containers as they stand, and stops the walk by
+// returning true; `number` is told each number's text.
+template <class OnKey, class OnNumber>
+void walk(const QByteArray &json, OnKey key, OnNumber number)
 {
     QList<Container> containers;
     for (qsizetype i = 0; i < json.size();) {
@@ -55,12 +89,20 @@ std::optional<RepeatedJsonKey> repeatedJsonKey(const QByteArray &json)
             const QString text = stringAt(json, i);
             if (containers.isEmpty() || !containers.back().object || !containers.back().expectingKey)
                 continue;
+            if (key(containers, text))
+                return;
             Container &object = containers.back();
-            if (object.keys.contains(text))
-                return RepeatedJsonKey{text, placeOf(containers)};
             object.keys.insert(text);
             object.key = text;
             object.expectingKey = false;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            while (end < json.size() && QByteArrayView("+-.eE0123456789").contains(json[end]))
+                ++end;
+            number(containers, QByteArrayView(json).sliced(i, end - i));
+            i = end;
             continue;
         }
         if (c == '{' || c == '[')
@@ -73,7 +115,33 @@ std::optional<RepeatedJsonKey> repeatedJsonKey(const QByteArray &json)
         }
         ++i;
     }
-    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RepeatedJsonKey> repeatedJsonKey(const QByteArray &json)
+{
+    std::optional<RepeatedJsonKey> repeated;
+    walk(
+        json,
+        [&repeated](const QList<Container> &containers, const QString &key) {
+            if (containers.back().keys.contains(key))
+                repeated = RepeatedJsonKey{key, placeOf(containers)};
+            return repeated.has_value();
+        },
+        [](const QList<Container> &, QByteArrayView) {});
+    return repeated;
+}
+
+QHash<QString, qint64> writtenDecimals(const QByteArray &json)
+{
+    QHash<QString, qint64> decimals;
+    walk(
+        json, [](const QList<Container> &, const QString &) { return false; },
+        [&decimals](const QList<Container> &containers, QByteArrayView number) {
+            decimals.insert(placeOf(containers, true).join(u'/'), decimalsOf(number));
+        });
+    return decimals;
 }
 
 } // namespace ui

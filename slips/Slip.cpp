@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 #include <fcntl.h>
@@ -58,10 +59,15 @@ int nestingDepth(const QByteArray &json)
     return deepest;
 }
 
-// A JSON number that is a whole number within the signed 64-bit range.
-std::optional<qint64> wholeNumber(const QJsonValue &value)
+// The decimals each number of the slip is written with, by its place ("n", "events/0/odds/1"). The
+// JSON reader gives doubles, which would take 0.99999999999999999999 for 1 and 0.300000000000000001
+// for the cents 0.30: a whole number must be written whole, and the stake in whole cents.
+using WrittenDecimals = QHash<QString, qint64>;
+
+// A JSON number that is a whole number within the signed 64-bit range, written whole at `place`.
+std::optional<qint64> wholeNumber(const QJsonValue &value, const WrittenDecimals &written, const QString &place)
 {
-    if (!value.isDouble())
+    if (!value.isDouble() || written.value(place) != 0)
         return std::nullopt;
     // A number that is not whole, or out of range, gives back the default: two defaults tell.
     const qint64 first = value.toInteger(0);
@@ -71,9 +77,10 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return first;
 }
 
-int wholeNumberIn(const QJsonObject &object, const QString &key, int minimum, int maximum)
+int wholeNumberIn(const QJsonObject &object, const WrittenDecimals &written, const QString &key, int minimum,
+                  int maximum)
 {
-    const std::optional<qint64> number = wholeNumber(object.value(key));
+    const std::optional<qint64> number = wholeNumber(object.value(key), written, key);
     if (!number || *number < minimum || *number > maximum)
         refuse(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(minimum).arg(maximum));
     return static_cast<int>(*number);
@@ -132,32 +139,48 @@ std::pair<qint64, qint64> fractionOf(const core::EventRecord &record)
 }
 
 // The odds of a version 4 event kept exactly: [a, b] for 1 + a/b.
-void readFraction(const QJsonValue &odds, core::EventRecord &record, core::OddsFormat form, const QString &where)
+void readFraction(const QJsonValue &odds, const WrittenDecimals &written, const QString &place,
+                  core::EventRecord &record, core::OddsFormat form, const QString &where)
 {
     const QJsonArray parts = odds.toArray();
-    const std::optional<qint64> a = parts.size() == 2 ? wholeNumber(parts.at(0)) : std::nullopt;
-    const std::optional<qint64> b = parts.size() == 2 ? wholeNumber(parts.at(1)) : std::nullopt;
-    if (!odds.isArray() || !a || !b || *a < 0 || *a > core::OddsPartLimit || *b < 1 || *b > core::OddsPartLimit)
+    const std::optional<qint64> a
+        = parts.size() == 2 ? wholeNumber(parts.at(0), written, place + QStringLiteral("/0")) : std::nullopt;
+    const std::optional<qint64> b
+        = parts.size() == 2 ? wholeNumber(parts.at(1), written, place + QStringLiteral("/1")) : std::nullopt;
+    // Read through value_or, so that no compiler takes a part for unread once both are known present.
+    const qint64 top = a.value_or(-1);
+    const qint64 bottom = b.value_or(0);
+    if (!odds.isArray() || top < 0 || top > core::OddsPartLimit || bottom < 1 || bottom > core::OddsPartLimit)
         refuse(QStringLiteral("the odds of %1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, "
                               "each at most %2")
                    .arg(where)
                    .arg(core::OddsPartLimit));
-    core::setOddsRatio(record, *a, *b, form);
+    // Decision: in lowest terms, as every slip is written, so that one fraction has one form and a
+    // slip reads back as it was written.
+    if (const qint64 common = std::gcd(top, bottom); common != 1)
+        refuse(QStringLiteral("the odds of %1 must be a fraction in lowest terms: [%2, %3], not [%4, %5]")
+                   .arg(where)
+                   .arg(top / common)
+                   .arg(bottom / common)
+                   .arg(top)
+                   .arg(bottom));
+    core::setOddsRatio(record, top, bottom, form);
 }
 
 const QString PerBetName = QStringLiteral("perBet");
 const QString TotalName = QStringLiteral("total");
 
 // The "sizes" of a slip of n events: a list of sizes, strictly ascending, each 1 to n.
-std::uint32_t sizesOf(const QJsonValue &value, int n)
+std::uint32_t sizesOf(const QJsonValue &value, const WrittenDecimals &written, int n)
 {
     const QString problem = QStringLiteral("\"sizes\" must be a list of sizes from 1 to %1, ascending").arg(n);
     if (!value.isArray() || value.toArray().isEmpty())
         refuse(problem);
     std::uint32_t sizes = 0;
     qint64 last = 0;
+    qsizetype index = 0;
     for (const QJsonValue &entry : value.toArray()) {
-        const std::optional<qint64> size = wholeNumber(entry);
+        const std::optional<qint64> size = wholeNumber(entry, written, QStringLiteral("sizes/%1").arg(index++));
         if (!size || *size <= last || *size > n)
             refuse(problem);
         sizes |= std::uint32_t{1} << (*size - 1);
@@ -168,9 +191,10 @@ std::uint32_t sizesOf(const QJsonValue &value, int n)
 
 // The odds of a decimal event: a whole number of `unit`s (hundredths, or ten-thousandths for odds
 // kept exactly) within `limit` either way, the range the table stores.
-qint64 wholeOddsOf(const QJsonValue &odds, const QString &where, qint64 limit, const QString &unit)
+qint64 wholeOddsOf(const QJsonValue &odds, const WrittenDecimals &written, const QString &place, const QString &where,
+                   qint64 limit, const QString &unit)
 {
-    const std::optional<qint64> whole = wholeNumber(odds);
+    const std::optional<qint64> whole = wholeNumber(odds, written, place);
     const bool beyond = whole ? *whole > limit || *whole < -limit
                               : odds.isDouble() && std::abs(odds.toDouble()) > static_cast<double>(limit);
     if (!beyond && !whole)
@@ -199,7 +223,7 @@ struct SlipEvent {
     bool banker = false;
 };
 
-SlipEvent eventOf(const QJsonValue &value, int number, int version)
+SlipEvent eventOf(const QJsonValue &value, const WrittenDecimals &written, int number, int version)
 {
     const QString where = QStringLiteral("event %1").arg(number);
     if (!value.isObject())
@@ -216,17 +240,18 @@ SlipEvent eventOf(const QJsonValue &value, int number, int version)
 
     SlipEvent event;
     const QJsonValue odds = object.value(QStringLiteral("odds"));
+    const QString place = QStringLiteral("events/%1/odds").arg(number - 1);
     const core::OddsFormat form = withForm
         ? oddsFormatOf(object.value(QStringLiteral("form")), QStringLiteral("the form of the odds of %1").arg(where))
         : core::OddsFormat::Decimal;
     if (form == core::OddsFormat::DecimalExact)
-        core::setExactDecimalOdds(event.record,
-                                  wholeOddsOf(odds, where, core::OddsLimit, QStringLiteral("ten-thousandths")));
+        core::setExactDecimalOdds(
+            event.record, wholeOddsOf(odds, written, place, where, core::OddsLimit, QStringLiteral("ten-thousandths")));
     else if (form != core::OddsFormat::Decimal)
-        readFraction(odds, event.record, form, where);
+        readFraction(odds, written, place, event.record, form, where);
     else
-        event.record.Odds
-            = wholeOddsOf(odds, where, SlipOddsLimit, QStringLiteral("hundredths")) * (core::OddsScale / 100);
+        event.record.Odds = wholeOddsOf(odds, written, place, where, SlipOddsLimit, QStringLiteral("hundredths"))
+            * (core::OddsScale / 100);
 
     const QString outcome = object.value(QStringLiteral("outcome")).toString();
     const std::optional<core::OutcomeCode> named = core::outcomeOfSlipName(outcome.toStdString());
@@ -338,7 +363,9 @@ Slip parseSlip(const QByteArray &json)
                                               : QStringLiteral("the field \"%1\"").arg(place.front());
         refuse(QStringLiteral("%1 has the field \"%2\" twice").arg(where, repeated->key));
     }
-    const std::optional<qint64> version = wholeNumber(root.value(QStringLiteral("version")));
+    const WrittenDecimals written = writtenDecimals(json);
+    const std::optional<qint64> version
+        = wholeNumber(root.value(QStringLiteral("version")), written, QStringLiteral("version"));
     if (!version || *version < 1)
         refuse(QStringLiteral("its \"version\" is not a slip version"));
     if (*version > SlipFormatVersion)
@@ -355,10 +382,10 @@ Slip parseSlip(const QByteArray &json)
     onlyKeys(root, keys, QStringLiteral("the slip"));
 
     Slip slip;
-    slip.n = wholeNumberIn(root, QStringLiteral("n"), FewestEvents, MostEvents);
-    slip.k = wholeNumberIn(root, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
+    slip.n = wholeNumberIn(root, written, QStringLiteral("n"), FewestEvents, MostEvents);
+    slip.k = wholeNumberIn(root, written, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
     if (withSizes) {
-        const std::uint32_t sizes = sizesOf(root.value(QStringLiteral("sizes")), slip.n);
+        const std::uint32_t sizes = sizesOf(root.value(QStringLiteral("sizes")), written, slip.n);
         // The one size k is kept as the window keeps it: no sizes of its own.
         slip.sizes = sizes == std::uint32_t{1} << (slip.k - 1) ? 0u : sizes;
         const QJsonValue mode = root.value(QStringLiteral("stakeMode"));
@@ -378,7 +405,7 @@ Slip parseSlip(const QByteArray &json)
         // Decision: a stake the stake edit takes from typing, whole cents and the very double
         // typing gives for them, so a slip never shows or computes with a stake typing could not give.
         const std::optional<std::int64_t> cents = stakeCents(amount);
-        if (!cents || stakeOfCents(*cents) != amount)
+        if (!cents || stakeOfCents(*cents) != amount || written.value(QStringLiteral("stake")) > StakeDecimals)
             refuse(QStringLiteral("\"stake\" must be from %1 in whole cents").arg(stakeRangeText()));
         slip.stake = amount;
     }
@@ -388,7 +415,7 @@ Slip parseSlip(const QByteArray &json)
         refuse(QStringLiteral("\"events\" must be a list of %1 events").arg(core::MaxEvents));
     const QJsonArray list = events.toArray();
     for (int e = 0; e < core::MaxEvents; ++e) {
-        const SlipEvent event = eventOf(list.at(e), e + 1, static_cast<int>(*version));
+        const SlipEvent event = eventOf(list.at(e), written, e + 1, static_cast<int>(*version));
         slip.events[static_cast<std::size_t>(e)] = event.record;
         slip.bankers.mark(e + 1, event.banker);
     }
@@ -400,6 +427,24 @@ namespace {
 [[noreturn]] void refuseFile(const QString &path, const char *doing, const QString &reason)
 {
     throw SlipFileError(fileMessage(QStringLiteral("slip"), path, QLatin1String(doing), reason).toStdString());
+}
+
+// What a descriptor gives until its end, at most one byte past the size limit, so that a slip too
+// large is told without reading it all; no value when reading fails (errno says why).
+std::optional<QByteArray> slipBytesOf(int descriptor)
+{
+    QByteArray bytes(SlipSizeLimit + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        size += std::max<qsizetype>(got, 0);
+    }
+    bytes.truncate(size);
+    return bytes;
 }
 
 // The slip's bytes, at most one past the size limit. Only a regular file is read: a pipe or a
@@ -424,18 +469,10 @@ QByteArray slipBytes(const QString &path)
                    QStringLiteral("it is larger than a slip can be (%1 bytes; a slip has at most %2)")
                        .arg(info.st_size)
                        .arg(SlipSizeLimit));
-    QByteArray bytes(SlipSizeLimit + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < bytes.size()) {
-        const ssize_t got = ::read(descriptor, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR)
-            refuseFile(path, "opened", systemReason(errno));
-        size += std::max<qsizetype>(got, 0);
-    }
-    bytes.truncate(size);
-    return bytes;
+    const std::optional<QByteArray> bytes = slipBytesOf(descriptor);
+    if (!bytes)
+        refuseFile(path, "opened", systemReason(errno));
+    return *bytes;
 }
 
 } // namespace
@@ -447,6 +484,22 @@ Slip readSlip(const QString &path)
         return parseSlip(json);
     } catch (const SlipFormatError &problem) {
         refuseFile(path, "opened", QString::fromStdString(problem.what()));
+    }
+}
+
+Slip readSlipFromStandardInput()
+{
+    const auto refuseInput = [](const QString &reason) -> Slip {
+        throw SlipFileError(
+            QStringLiteral("The slip on standard input cannot be opened: %1.").arg(reason).toStdString());
+    };
+    const std::optional<QByteArray> json = slipBytesOf(STDIN_FILENO);
+    if (!json)
+        return refuseInput(systemReason(errno));
+    try {
+        return parseSlip(*json);
+    } catch (const SlipFormatError &problem) {
+        return refuseInput(QString::fromStdString(problem.what()));
     }
 }
 

@@ -68,6 +68,10 @@ Slip parseSlip(const QByteArray &json);
 // Reads the slip file at path; throws SlipFileError naming the file and what is wrong.
 Slip readSlip(const QString &path);
 
+// Reads a slip from standard input, at most the size limit of it: more than that is refused
+// without waiting for the rest. Throws SlipFileError naming standard input and what is wrong.
+Slip readSlipFromStandardInput();
+
 // Writes the slip file at path atomically: the old file stays whole until the new one is
 // complete. Throws SlipFileError naming the file and the reason.
 void writeSlip(const QString &path, const Slip &slip);

@@ -104,4 +104,6 @@ void openSlipArgument(TForm1 &form, const QStringList &arguments)
     }
 }
 
+void showSystemArgument(TForm1 &form, const Slip &system) { WindowSlips(form).showSlip(system); }
+
 } // namespace ui

@@ -41,4 +41,8 @@ private:
 // window starts as it always does.
 void openSlipArgument(TForm1 &form, const QStringList &arguments);
 
+// Shows the system the command line's options name, unsaved: a new system, tied to no slip file,
+// with every figure as if it had been typed.
+void showSystemArgument(TForm1 &form, const Slip &system);
+
 } // namespace ui

@@ -9,17 +9,34 @@
 
 #include <QSettings>
 
+#include <cstdio>
+#include <optional>
+
 int main(int argc, char **argv)
 {
     if (ui::wantsCommandLine(argc, argv))
         return ui::runCommandLine(argc, argv);
     ui::Application application(argc, argv);
+    // Qt has taken its own options (-style, -platform, ...) out of the arguments by now; the rest
+    // are the report's options, which the window takes too, or a slip. Decision: options the
+    // window cannot start from are refused in one line before any window opens.
+    const QStringList arguments = ui::nativeArguments(argc, argv);
+    std::optional<ui::Slip> system;
+    try {
+        system = ui::windowSystem(arguments);
+    } catch (const ui::CommandLineError &bad) {
+        std::fprintf(stderr, "sorvanta: %s\n", bad.what());
+        return static_cast<int>(ui::ExitStatus::BadInput);
+    }
     // The user's settings: ~/.config/Sorvanta/Sorvanta.conf on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvanta"),
                        QStringLiteral("Sorvanta"));
     ui::TForm1 Form1;
     ui::rememberOddsFormat(Form1, settings);
     Form1.show();
-    ui::openSlipArgument(Form1, ui::nativeArguments(argc, argv));
+    if (system)
+        ui::showSystemArgument(Form1, *system);
+    else
+        ui::openSlipArgument(Form1, arguments);
     return ui::Application::exec();
 }

@@ -315,6 +315,66 @@ class OddsFormats(unittest.TestCase):
             self.assertIn(text, help_text)
 
 
+class Messages(unittest.TestCase):
+    """Bad input named as it is: a range the wrong way round, a size in the singular, a whole number
+    written otherwise than in digits, an option given twice."""
+    CASES = [
+        (["--sizes", "3-1"], '--sizes: the range "3-1" runs backwards; write it "1-3"'),
+        (["--sizes", "1,1-2"], "--sizes: 1 event per bet is named twice"),
+        (["--sizes", "2,2-3"], "--sizes: 2 events per bet is named twice"),
+        (["--events", "6.0"], '--events: "6.0" is not a whole number from 3 to 24'),
+        (["--events", "6e0"], '--events: "6e0" is not a whole number from 3 to 24'),
+        (["--events", "+6"], '--events: "+6" is not a whole number from 3 to 24'),
+        (["--per-bet", "2.0"], '--per-bet: "2.0" is not a whole number from 1 to 6'),
+        (["--bankers", "1e0"], '--bankers: "1e0" is not a whole number from 1 to 6'),
+        (["--sizes", "+2"], '--sizes: "+2" is not a whole number from 1 to 6'),
+        (["--sizes", "1-2.0"], '--sizes: "2.0" is not a whole number from 1 to 6'),
+        (["--events", "6", "--events", "7"], "--events: given more than once"),
+        (["--odds", "2", "--odds=3"], "--odds: given more than once"),
+        (["--stake", "5", "--per-bet", "2", "--stake", "5"], "--stake: given more than once"),
+        (["--report"], "--report: given more than once"),
+    ]
+
+    def test_each_named_in_one_line(self):
+        for arguments, message in self.CASES:
+            with self.subTest(arguments=arguments):
+                result = run("--report", *arguments)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (2, "", f"sorvanta: {message}\n"))
+
+    def test_whole_numbers_in_digits_with_spaces_around_them_are_read(self):
+        figures = report("--events", " 05 ", "--per-bet", "2 ", "--bankers", "1, 3")
+        self.assertEqual((figures["events"], figures["perBet"], figures["bankers"], figures["bets"]),
+                         (5, 2, [1, 3], 1))
+
+
+class WindowOptions(unittest.TestCase):
+    """Without --report or --export the window takes the report's options; options it cannot start
+    from are refused in one line, exit 2, before any window opens."""
+
+    def test_bad_options_are_refused_before_any_window(self):
+        cases = [(["--events", "2"], '--events: "2" is not a whole number from 3 to 24'),
+                 (["--events", "24", "--events", "5"], "--events: given more than once"),
+                 (["--cover", "lucky15", "--per-bet", "2"], "--cover: it sets the sizes, so --per-bet cannot stand beside it"),
+                 (["--colour"], "Unknown option 'colour'."),
+                 (["one.sorvanta", "two.sorvanta"], 'unexpected argument "two.sorvanta": one slip at most')]
+        with tempfile.TemporaryDirectory() as folder:
+            # The offscreen platform: a window that opened would run until the timeout ends it.
+            window = dict(ENVIRONMENT, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder)
+            for arguments, message in cases:
+                with self.subTest(arguments=arguments):
+                    result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=window,
+                                            timeout=60)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (2, "", f"sorvanta: {message}\n"))
+            # A slip on standard input, alone, is read as with options.
+            result = subprocess.run([PROGRAM, "-"], input="no slip", capture_output=True, text=True, env=window,
+                                    timeout=60)
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertRegex(result.stderr, "^sorvanta: The slip on standard input cannot be opened: it is not JSON "
+                                            "[^\n]*\n$")
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--events", "25"], "--events"),

@@ -131,6 +131,49 @@ class Slips(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(self.read(old), "an earlier list\n")
 
+    def test_a_list_named_dash_goes_to_standard_output(self):
+        result = subprocess.run([PROGRAM, "--export", "-", self.slip], capture_output=True, env=ENVIRONMENT,
+                                cwd=self.folder.name, timeout=120)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode("ascii"), HAND_LIST)
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["weekend.sorvanta"])
+        # Bad input writes nothing there, as for the report.
+        result = run("--export", "-", self.slip, "--per-bet", "9")
+        self.assertEqual((result.returncode, result.stdout, result.stderr.count("\n")), (2, "", 1))
+
+    def test_a_slip_named_dash_is_read_from_standard_input(self):
+        def from_input(data, *arguments):
+            return subprocess.run([PROGRAM, *arguments, "-"], input=data, capture_output=True, env=ENVIRONMENT,
+                                  cwd=self.folder.name, timeout=120)
+        slip = json.dumps(SLIP).encode()
+        result = from_input(slip, "--report")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(json.loads(result.stdout), json.loads(run("--report", self.slip).stdout))
+        result = from_input(slip, "--export", "-", "--stake", "20")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode("ascii"), self.export(self.slip, "--stake", "20"))
+        # Standard input that is no slip, and more than a slip may be, named as standard input.
+        for data, reason in ((b"", "it is not JSON"), (b"{}", "it is not a Sorvanta slip"),
+                             (b" " * (1024 * 1024) + slip, "it is larger than a slip can be")):
+            with self.subTest(reason=reason):
+                result = from_input(data, "--report")
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode().count("\n"), 1)
+                self.assertIn(f"The slip on standard input cannot be opened: {reason}", result.stderr.decode())
+
+    def test_a_slip_on_standard_input_is_read_no_further_than_its_limit(self):
+        # The pipe stays open past the limit: the slip is refused without waiting for its end.
+        with subprocess.Popen([PROGRAM, "--report", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=ENVIRONMENT) as process:
+            try:
+                process.stdin.write(b" " * (1024 * 1024 + 1))
+                process.stdin.flush()
+            except BrokenPipeError:
+                pass
+            self.assertEqual(process.wait(timeout=120), 2)
+            self.assertIn(b"larger than a slip can be", process.stderr.read())
+            process.stdin.close()
+
     def test_bad_usage_exits_2(self):
         for arguments in (["--export", self.path("out.csv"), self.slip, self.slip],
                           ["--report", "--export", self.path("out.csv")],

@@ -156,6 +156,25 @@ TEST(Analysis, NegativeOddsGiveNoTable)
     EXPECT_FALSE(core::NegativeOddsNote.empty());
 }
 
+TEST(Analysis, NegativeOddsAreNamedForASystemWithoutBetsToo)
+{
+    // No bets: k above n, more bankers than k; the flag still says what the events hold.
+    core::AnalysisInput above = inputOf({"2.00", "-1.50", "3.00"}, 4, 10.0);
+    core::AnalysisInput bankers = inputOf({"2.00", "3.00", "-1.50"}, 2, 10.0);
+    for (const int event : {1, 2, 3})
+        bankers.bankers.mark(event, true);
+    for (const core::AnalysisInput &input : {above, bankers}) {
+        const core::Analysis result = analysed(input);
+        EXPECT_EQ(result.bets, 0);
+        EXPECT_TRUE(result.negativeOdds);
+        EXPECT_TRUE(result.whatIf.empty());
+    }
+    // Odds below zero beyond the events of the system are no odds of it.
+    core::AnalysisInput beyond = inputOf({"2.00", "3.00", "4.00", "-1.50"}, 4, 10.0);
+    beyond.eventCount = 3;
+    EXPECT_FALSE(analysed(beyond).negativeOdds);
+}
+
 TEST(Analysis, AnEmptyStakeLeavesOnlyTheLosersAndCounts)
 {
     const core::Analysis result = analysed(inputOf({"3.10", "3.20", "3.35"}, 2, std::nullopt));

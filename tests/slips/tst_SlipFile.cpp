@@ -74,6 +74,15 @@ QByteArray withFirstEvent(const QByteArray &raw)
     return json.replace(from, to - from, raw);
 }
 
+// A slip's JSON, compacted, with the text `from` (found once) replaced by raw JSON text, which no
+// reader has rounded.
+QByteArray compactWith(const QByteArray &json, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray compact = QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
+    Q_ASSERT(compact.count(from) == 1);
+    return compact.replace(from, to);
+}
+
 QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &contents)
 {
     const QString path = folder.filePath(name);
@@ -108,6 +117,7 @@ private slots:
     void exactDecimalsAreKeptInTenThousandths();
     void stakesInWholeCentsAreRead_data();
     void stakesInWholeCentsAreRead();
+    void wholeNumbersWrittenExactlyAreRead();
     void badFilesAreRefusedWithTheirReason_data();
     void badFilesAreRefusedWithTheirReason();
     void hugeFileIsRefusedUnread();
@@ -256,6 +266,8 @@ void tst_SlipFile::badSizesAndStakeModesAreRefused_data()
     QTest::newRow("a size above n") << luckyFifteenWith("sizes", "[2, 5]") << badSizes;
     QTest::newRow("size zero") << luckyFifteenWith("sizes", "[0, 1]") << badSizes;
     QTest::newRow("sizes as text") << luckyFifteenWith("sizes", "\"1-4\"") << badSizes;
+    QTest::newRow("a size only rounding to whole")
+        << compactWith(luckyFifteenWith("sizes", "[1, 2, 3, 4]"), "[1,2,3,4]", "[1,2,3,3.99999999999999999999]") << badSizes;
     QTest::newRow("an unknown stake mode") << luckyFifteenWith("stakeMode", "\"each\"")
                                            << QStringLiteral("\"stakeMode\" must be \"total\" or \"perBet\"");
     QByteArray versionTwo = luckyFifteenWith("stakeMode", "\"total\"");
@@ -360,6 +372,12 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
     QTest::newRow("fraction of three") << exactSlipWith("odds", "[5, 6, 7]") << badFraction;
     QTest::newRow("fraction as text") << exactSlipWith("odds", "\"5/6\"") << badFraction;
     QTest::newRow("fraction as hundredths") << exactSlipWith("odds", "183") << badFraction;
+    QTest::newRow("fraction part only rounding to whole")
+        << compactWith(ui::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5,5.99999999999999999999]") << badFraction;
+    QTest::newRow("fraction not in lowest terms") << exactSlipWith("odds", "[10, 12]")
+                                                  << QStringLiteral("the odds of event 1 must be a fraction in lowest terms: [5, 6], not [10, 12]");
+    QTest::newRow("zero not over one") << exactSlipWith("odds", "[0, 5]")
+                                       << QStringLiteral("the odds of event 1 must be a fraction in lowest terms: [0, 1], not [0, 5]");
     QTest::newRow("decimal as a fraction") << exactSlipWith("form", "\"decimal\"")
                                            << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     QTest::newRow("an unknown form") << exactSlipWith("form", "\"moneyline\"")
@@ -445,6 +463,8 @@ void tst_SlipFile::stakesInWholeCentsAreRead_data()
     QTest::newRow("the greatest") << QByteArray("1000000000") << 1000000000.0;
     QTest::newRow("a cent below the greatest") << QByteArray("999999999.99") << 999999999.99;
     QTest::newRow("cents no double holds exactly") << QByteArray("0.29") << 0.29;
+    QTest::newRow("cents with zeros after") << QByteArray("0.2900") << 0.29;
+    QTest::newRow("cents as an exponent") << QByteArray("29e-2") << 0.29;
 }
 
 void tst_SlipFile::stakesInWholeCentsAreRead()
@@ -454,6 +474,17 @@ void tst_SlipFile::stakesInWholeCentsAreRead()
     const ui::Slip slip = ui::parseSlip(withField(QStringLiteral("stake"), written));
     QVERIFY(slip.stake.has_value());
     QCOMPARE(std::bit_cast<std::uint64_t>(*slip.stake), std::bit_cast<std::uint64_t>(stake));
+}
+
+void tst_SlipFile::wholeNumbersWrittenExactlyAreRead()
+{
+    // A whole number may have a point, zeros after it or an exponent, as long as it is whole as written.
+    for (const char *six : {"6.0", "6e0", "0.6e1", "600E-2", "6.000e+0"})
+        QCOMPARE(ui::parseSlip(withField(QStringLiteral("n"), six)).n, 6);
+    const ui::Slip odds = ui::parseSlip(withFirstEvent("{\"odds\": 1.25e2, \"outcome\": \"won\", \"banker\": false}"));
+    QCOMPARE(odds.events[0].Odds, 125 * (core::OddsScale / 100));
+    const ui::Slip fraction = ui::parseSlip(compactWith(ui::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5.0,0.6e1]"));
+    QVERIFY(ui::sameSlip(fraction, exactSlip()));
 }
 
 void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
@@ -474,6 +505,10 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");
     QTest::newRow("n as text") << withField(QStringLiteral("n"), "\"6\"") << badN;
     QTest::newRow("n not whole") << withField(QStringLiteral("n"), "6.5") << badN;
+    QTest::newRow("n only rounding to whole") << withField(QStringLiteral("n"), "5.99999999999999999999") << badN;
+    QTest::newRow("n whole only by rounding an exponent") << withField(QStringLiteral("n"), "60000000000000000000001e-22") << badN;
+    QTest::newRow("k a hair above whole") << withField(QStringLiteral("k"), "3.0000000000000000001") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
+    QTest::newRow("version only rounding to whole") << withField(QStringLiteral("version"), "1.99999999999999999999") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("n below 3") << withField(QStringLiteral("n"), "2") << badN;
     QTest::newRow("n above 24") << withField(QStringLiteral("n"), "25") << badN;
     QTest::newRow("n null") << withField(QStringLiteral("n"), "null") << badN;
@@ -491,6 +526,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     const QString wholeCents = QStringLiteral("\"stake\" must be from 0.01 to 1000000000 in whole cents");
     QTest::newRow("stake below a cent") << withField(QStringLiteral("stake"), "1.005") << wholeCents;
     QTest::newRow("stake a hair off its cents") << withField(QStringLiteral("stake"), "0.30000000000000004") << wholeCents;
+    QTest::newRow("stake only rounding to cents") << withField(QStringLiteral("stake"), "0.300000000000000001") << wholeCents;
+    QTest::newRow("stake in cents only by rounding an exponent") << withField(QStringLiteral("stake"), "3000000000000000001e-19") << wholeCents;
     QTest::newRow("stake negative") << withField(QStringLiteral("stake"), "-20") << wholeCents;
     QTest::newRow("no stake field") << QByteArray(ui::slipJson(ui::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
     QTest::newRow("an unknown field") << withField(QStringLiteral("k"), "3, \"bankers\": [1]") << QStringLiteral("the slip has an unknown field \"bankers\"");
@@ -499,6 +536,7 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("23 events") << withField(QStringLiteral("events"), QByteArray("[") + QByteArray("{\"odds\": 125, \"outcome\": \"won\"}, ").repeated(22) + "{\"odds\": 125, \"outcome\": \"won\"}]") << eventList;
     QTest::newRow("event a number") << withFirstEvent("125") << QStringLiteral("event 1 is not an object");
     QTest::newRow("odds as text") << withFirstEvent("{\"odds\": \"1.25\", \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
+    QTest::newRow("odds only rounding to hundredths") << withFirstEvent("{\"odds\": 124.99999999999999999, \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     QTest::newRow("odds not whole hundredths") << withFirstEvent("{\"odds\": 125.5, \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     const QString beyond = QStringLiteral("the odds of event 1 are beyond the range odds can hold (92233720368547758 hundredths either way)");
     QTest::newRow("odds one past the range") << withFirstEvent("{\"odds\": 92233720368547759, \"outcome\": \"won\", \"banker\": false}") << beyond;

@@ -5,6 +5,7 @@
 
 #include "BetListCsv.h"
 #include "NumberText.h"
+#include "ReportCommand.h"
 #include "SlipActions.h"
 #include "WindowSlips.h"
 
@@ -173,6 +174,7 @@ private slots:
     void openingAnotherSlipAsksFirst();
     void markingABankerIsAChange();
     void theCommandLineOpensASlip();
+    void theCommandLineOpensASystemUnsaved();
     void menusAndButtonOfferTheActions();
     void windowKeysWorkFromEveryControl_data();
     void windowKeysWorkFromEveryControl();
@@ -555,16 +557,27 @@ void tst_Slips::markingABankerIsAChange()
     QVERIFY(recorder.messages.isEmpty());
 }
 
-void tst_Slips::theCommandLineOpensASlip()
+namespace {
+
+// A slip of 9 events, 4 per bet, stake 12.50, in the folder, for the command line to start from.
+QString startSlip(const QTemporaryDir &folder)
 {
-    test::MessageRecorder recorder;
-    QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("start.sorvanta"));
     ui::Slip slip;
     slip.n = 9;
     slip.k = 4;
     slip.stake = 12.5;
     ui::writeSlip(path, slip);
+    return path;
+}
+
+} // namespace
+
+void tst_Slips::theCommandLineOpensASlip()
+{
+    test::MessageRecorder recorder;
+    QTemporaryDir folder;
+    const QString path = startSlip(folder);
     {
         test::Window window;
         ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), QStringLiteral("-style=fusion"), path});
@@ -584,6 +597,69 @@ void tst_Slips::theCommandLineOpensASlip()
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
     QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+}
+
+void tst_Slips::theCommandLineOpensASystemUnsaved()
+{
+    test::MessageRecorder recorder;
+    const auto systemOf = [](QStringList options) {
+        options.prepend(QStringLiteral("sorvanta"));
+        const std::optional<ui::Slip> system = ui::windowSystem(options);
+        if (!system)
+            qFatal("no system for %s", qPrintable(options.join(u' ')));
+        return *system;
+    };
+    {
+        // A Lucky 15 at 20 in all, every event won: 20/15 × ((1 + 2)(1 + 3.5)(1 + 4)(1 + 1.5) − 1).
+        test::Window window;
+        ui::showSystemArgument(window.form, systemOf({QStringLiteral("--cover"), QStringLiteral("lucky15"),
+                                                      QStringLiteral("--odds"), QStringLiteral("2,3.5,4,1.5")}));
+        QCOMPARE(window.form.strok->text(), QStringLiteral("4"));
+        QCOMPARE(window.form.vrnt->text(), QStringLiteral("1"));
+        QCOMPARE(window.form.sizes(), 0b1111u);
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+        QCOMPARE(window.form.Label7->text(), QStringLiteral("223.667"));
+        QCOMPARE(window.form.events()[1].Odds, 35000);
+        QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
+        QVERIFY(actionsOf(window.form).slipPath().isEmpty());
+    }
+    {
+        // Any one option: 24 events, three per bet, the other start values.
+        test::Window window;
+        ui::showSystemArgument(window.form, systemOf({QStringLiteral("--events"), QStringLiteral("24")}));
+        QCOMPARE(window.form.strok->text(), QStringLiteral("24"));
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("2024"));
+    }
+    {
+        // A slip gives the start values, as for the report, and the window is not tied to it.
+        QTemporaryDir folder;
+        const QString path = startSlip(folder);
+        test::Window window;
+        ui::showSystemArgument(window.form, systemOf({path, QStringLiteral("--per-bet"), QStringLiteral("2")}));
+        QCOMPARE(window.form.strok->text(), QStringLiteral("9"));
+        QCOMPARE(window.form.Label3->text(), QStringLiteral("36"));
+        QCOMPARE(window.form.Summ->value(), core::EditValue(12.5));
+        QVERIFY(actionsOf(window.form).slipPath().isEmpty());
+    }
+    QVERIFY(recorder.messages.isEmpty());
+    // No option: the slip, or nothing, is opened as ever.
+    QVERIFY(!ui::windowSystem({QStringLiteral("sorvanta")}));
+    QVERIFY(!ui::windowSystem({QStringLiteral("sorvanta"), QStringLiteral("weekend.sorvanta")}));
+    // Bad input is refused in the report's words.
+    for (const auto &[options, message] :
+         {std::pair{QStringList{QStringLiteral("--events"), QStringLiteral("2")},
+                    "--events: \"2\" is not a whole number from 3 to 24"},
+          std::pair{QStringList{QStringLiteral("--colour")}, "Unknown option 'colour'."},
+          std::pair{QStringList{QStringLiteral("a"), QStringLiteral("b")}, "unexpected argument \"b\": one slip at most"},
+          std::pair{QStringList{QStringLiteral("missing.sorvanta"), QStringLiteral("--events"), QStringLiteral("5")},
+                    "The slip \"missing.sorvanta\" cannot be opened: No such file or directory."}}) {
+        try {
+            ui::windowSystem(QStringList{QStringLiteral("sorvanta")} + options);
+            QFAIL("the options were taken");
+        } catch (const ui::CommandLineError &bad) {
+            QCOMPARE(QString::fromUtf8(bad.what()), QString::fromUtf8(message));
+        }
+    }
 }
 
 void tst_Slips::menusAndButtonOfferTheActions()
