@@ -408,8 +408,16 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     // rounded to hundredths; the result by its code, or else by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
         enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), oddsFormat);
-    for (qsizetype e = 0; e < results.size(); ++e)
-        input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(results[e].toStdString());
+    for (qsizetype e = 0; e < results.size(); ++e) {
+        const std::string result = results[e].toStdString();
+        // Decision: a text that names no result is bad input here, where the grid would take it
+        // for lost: "won" or "p" typed on a command line are meant as something else.
+        if (!core::namesResult(result))
+            throw BadInput(QStringLiteral("--results: event %1: %2 is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)")
+                               .arg(e + 1)
+                               .arg(quoted(results[e])));
+        input.events[static_cast<std::size_t>(e)].Outcome = core::ParseOutcome(result);
+    }
     return input;
 }
 
@@ -579,7 +587,8 @@ Answered describeOptions(QCommandLineParser &parser)
         {QStringLiteral("results"),
          QStringLiteral("Results of events 1, 2, ...: \"+\" won, \"1\" stake returned, \"h+\" half won, \"h-\" half "
                         "lost, \"dh2\", \"dh3\" or \"dh4\" a dead heat of 2, 3 or 4; any other text by its first "
-                        "character, \"+\" won, \"1\" returned, else lost (start value +)."),
+                        "character, \"+\" won, \"1\" returned, \"-\" lost, and a text that begins "
+                        "otherwise is bad input (start value +)."),
          QStringLiteral("R1,R2,...")},
         {QStringLiteral("bankers"),
          QStringLiteral(

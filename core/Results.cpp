@@ -52,6 +52,14 @@ OutcomeCode ParseOutcome(std::string_view text)
     return OutcomeCode::Lost;
 }
 
+bool namesResult(std::string_view text)
+{
+    for (std::size_t i = FirstCharacterResults; i < Results.size(); ++i)
+        if (equalIgnoringCase(text, Results[i].text))
+            return true;
+    return text.starts_with('+') || text.starts_with('-') || text.starts_with('1');
+}
+
 std::string_view outcomeText(OutcomeCode outcome) { return resultEntry(outcome).text; }
 
 std::optional<OutcomeCode> outcomeOfSlipName(std::string_view name)

@@ -43,6 +43,11 @@ const ResultEntry &resultEntry(OutcomeCode outcome);
 // won, "1" returned, anything else lost.
 OutcomeCode ParseOutcome(std::string_view text);
 
+// Whether a text names a result on its own: a result's code in any case, or a text whose first
+// character is one of the first three codes' ("+", "-", "1"). Any other text is lost only by
+// default, which a command line must not take for a result typed ("won", "p", "x", "").
+bool namesResult(std::string_view text);
+
 // The text of a result in the grid: "+", "1", "-", "h+", "h-", "dh2", "dh3" or "dh4".
 std::string_view outcomeText(OutcomeCode outcome);
 

@@ -162,7 +162,7 @@ class GoodInput(unittest.TestCase):
     def test_odds_and_results_are_read_as_the_events_grid_reads_them(self):
         # Number entry with "." and spaces around; the outcome is decided by the first character.
         spaced = report("--events", "3", "--per-bet", "1", "--stake", "3", "--odds", " 2.5 ,0,2.125",
-                        "--results", "+won,x,1")
+                        "--results", "+won,-x,1")
         self.assertEqual(spaced["totalText"], "3.5")   # 2.50 won, 0 lost, 1 returned
         self.assertAlmostEqual(spaced["maxReturn"], 4.62, places=12)  # 2.50 + 0 + 2.12 (a half to even)
 
@@ -333,6 +333,12 @@ class Messages(unittest.TestCase):
         (["--odds", "2", "--odds=3"], "--odds: given more than once"),
         (["--stake", "5", "--per-bet", "2", "--stake", "5"], "--stake: given more than once"),
         (["--report"], "--report: given more than once"),
+        # A result the grid would take for lost by default is named, not guessed.
+        (["--results", "+,won"], '--results: event 2: "won" is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)'),
+        (["--results", "p"], '--results: event 1: "p" is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)'),
+        (["--results", "+,+,dh5"], '--results: event 3: "dh5" is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)'),
+        (["--results", "+,,+"], '--results: event 2: "" is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)'),
+        (["--results", " +"], '--results: event 1: " +" is not a result (+, -, 1, h+, h-, dh2, dh3 or dh4)'),
     ]
 
     def test_each_named_in_one_line(self):

@@ -217,6 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ParsedCase{"+dh2", OutcomeCode::Won}, ParsedCase{"1h+", OutcomeCode::Returned},
                       ParsedCase{"", OutcomeCode::Lost}));
 
+TEST(TypedResult, NamesAResultOnlyByACodeOrTheFirstCharacterOfOne)
+{
+    for (const char *named : {"+", "-", "1", "H+", "h-", "dh2", "DH3", "dH4", "+won", "-x", "1st", "+dh2"})
+        EXPECT_TRUE(core::namesResult(named)) << '"' << named << '"';
+    // Each of these reads as lost only by default.
+    for (const char *unnamed : {"", "won", "lost", "p", "x", "h", "dh5", "h+ ", " +", "W"})
+        EXPECT_FALSE(core::namesResult(unnamed)) << '"' << unnamed << '"';
+}
+
 TEST(ResultTable, NamesEveryResultOnceAndReadsItsTextBack)
 {
     std::set<std::string_view> texts;
