@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -279,6 +280,8 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(Button1); }); });
     connect(Grid, &EventsGrid::currentCellMoved, this, [this] { guarded([this] { GridChange(Grid); }); });
     connect(Grid, &EventsGrid::bankerToggled, this, [this](int row) { guarded([this, row] { toggleBanker(row); }); });
+    // Typing in another cell is another text, to report again if it is refused.
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { rejectedOdds_.reset(); });
 }
 
 void TForm1::readDecimalSeparator()
@@ -521,7 +524,18 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
         // back would round them.
         if (Value == GridGetCellText(Grid, Cell))
             return;
-        core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+        // Decision: odds text that was refused is reported once; the editor keeps it, and every
+        // click or key that commits it again leaves the event as it is without another report.
+        if (rejectedOdds_ && rejectedOdds_->cell.column == Cell.column && rejectedOdds_->cell.row == Cell.row
+            && rejectedOdds_->text == Value)
+            return;
+        try {
+            core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+        } catch (...) {
+            rejectedOdds_ = RejectedOdds{Cell, Value};
+            throw;
+        }
+        rejectedOdds_.reset();
     } else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -208,6 +209,12 @@ private:
     char separator_ = '.';
     core::OddsFormat oddsFormat_ = core::OddsFormat::Decimal;
     UrlOpener urlOpener_;
+    // The odds text last refused, and its cell, until the current cell moves.
+    struct RejectedOdds {
+        TGridCell cell;
+        QString text;
+    };
+    std::optional<RejectedOdds> rejectedOdds_;
     PullTableModel *gridModel_ = nullptr;
     PullTableModel *gridVModel_ = nullptr;
 };

@@ -103,6 +103,7 @@ private slots:
     void emptyStakeLeavesReturnsEmpty();
     void overflowShowsAMarker();
     void tooLargeOddsAreReportedAndKept();
+    void oneTypedTextIsReportedOnce();
     void everyCombinationIsListedAtFullScale();
     void betNumbersShowWhole_data();
     void betNumbersShowWhole();
@@ -609,6 +610,30 @@ void tst_Grids::tooLargeOddsAreReportedAndKept()
     window.typeInCell(0, 1, QStringLiteral("1e15"));
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Invalid floating point operation.")});
     QCOMPARE(window.grid(0, 1), QStringLiteral("2.00"));
+}
+
+void tst_Grids::oneTypedTextIsReportedOnce()
+{
+    // Odds beyond the range stay in the editor after their report: the clicks and keys that
+    // commit that same text again report nothing more, and the event keeps its odds.
+    test::MessageRecorder recorder;
+    test::Window window;
+    const QStringList once{QStringLiteral("Invalid floating point operation.")};
+    window.typeInCell(0, 1, QStringLiteral("1e15"));
+    QCOMPARE(recorder.texts(), once);
+    const QPoint belowTheRows(20, window.form.Grid->viewport()->height() - 5);
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, belowTheRows);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.editorText(), QStringLiteral("1e15"));
+    window.clickCell(2, 1);
+    QCOMPARE(recorder.texts(), once);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+
+    // Typed again, it is another text to report.
+    window.typeInCell(0, 1, QStringLiteral("1e15"));
+    QCOMPARE(recorder.texts(), once + once);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
 }
 
 void tst_Grids::everyCombinationIsListedAtFullScale()

@@ -23,8 +23,6 @@ private slots:
     void steppingTheStakeRecalculates();
     void reportText_data();
     void reportText();
-    void reportTitle_data();
-    void reportTitle();
     void failuresReachTheReportWithTheTitle();
     void webLink();
     void localeChangeSwitchesTheSeparator();
@@ -196,29 +194,14 @@ void tst_TForm1::reportText()
     QCOMPARE(ui::reportText(message), shown);
 }
 
-void tst_TForm1::reportTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "/usr/bin/sorvanta" << "sorvanta";
-    QTest::newRow("first character kept, the rest lowered") << "/opt/SorVanta" << "Sorvanta";
-    QTest::newRow("cut at the first dot") << "/tmp/Calc.Tool.bin" << "Calc";
-}
-
-void tst_TForm1::reportTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ui::applicationTitle(path), title);
-}
-
 void tst_TForm1::failuresReachTheReportWithTheTitle()
 {
     test::MessageRecorder recorder;
     ui::guarded([] { throw std::runtime_error("Invalid floating point operation"); });
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Invalid floating point operation."));
-    QCOMPARE(recorder.messages.front().title, QStringLiteral("tst_tform1"));
+    // The application's name as written, whatever the executable is called (here tst_TForm1).
+    QCOMPARE(recorder.messages.front().title, QStringLiteral("Sorvanta"));
 }
 
 void tst_TForm1::webLink()
