@@ -19,6 +19,7 @@
 #include "SizesButton.h"
 #include "SlipActions.h"
 #include "SystemReturns.h"
+#include "UndoHistory.h"
 #include "WindowSlips.h"
 #include "WindowLayout.h"
 
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget *parent)
     new SlipActions(std::make_unique<WindowSlips>(*this));
     buildSizesButton();
     buildOddsFormatMenu();
+    endUndoHistoriesOnChanges(*this);
 }
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)

@@ -25,6 +25,8 @@ private slots:
     void changingTheEventsPerBetReturnsToOneSize();
     void aSlipKeepsTheSizesAndTheStakesBasis();
     void aRowFollowsItsSystemAndEvents();
+    void undoInAnEditStopsAtAChangeMadeElsewhere_data();
+    void undoInAnEditStopsAtAChangeMadeElsewhere();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
@@ -183,6 +185,57 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     QVERIFY(!window.form.isWindowModified());
     choose(window.form, QStringLiteral("Yankee"));
     QVERIFY(window.form.isWindowModified());
+}
+
+void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a cover") << "cover";
+    QTest::newRow("a slip opened") << "slip";
+    QTest::newRow("odds stored") << "odds";
+    QTest::newRow("a banker marked") << "banker";
+    QTest::newRow("the events per bet typed") << "per bet";
+}
+
+// Ctrl+Z in the stake edit undoes its own typing, never past a change made elsewhere since: the
+// stake typed as 100, then 10, stays 10 after the change, and so does every figure.
+void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
+{
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stake.sorvanta"));
+    ui::writeSlip(path, ui::Slip{5, 2, 10, {}});
+    test::Window window;
+    window.retype(window.form.Summ, QStringLiteral("100"));
+    window.retype(window.form.Summ, QStringLiteral("10"));
+    if (change == u"cover")
+        choose(window.form, QStringLiteral("Goliath"));
+    else if (change == u"slip")
+        QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    else if (change == u"odds")
+        window.typeInCell(0, 1, QStringLiteral("2"));
+    else if (change == u"banker")
+        window.form.toggleBanker(0);
+    else
+        window.retype(window.form.vrnt, QStringLiteral("2"));
+    const QString total = window.form.Label7->text();
+    const QString lastReturn = window.gridV(0, window.form.GridV->model()->columnCount() - 1);
+    window.form.Summ->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
+    QCOMPARE(window.form.Summ->value(), 10.0);
+    QCOMPARE(window.form.Label7->text(), total);
+    QCOMPARE(window.gridV(0, window.form.GridV->model()->columnCount() - 1), lastReturn);
+    // The edit's own typing since is undone as ever.
+    QTest::keyClick(window.form.Summ, Qt::Key_Backspace);
+    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
+
+    // The events grid's editor keeps its text as well: odds typed and stored, then a cover.
+    window.typeInCell(1, 1, QStringLiteral("3"));
+    choose(window.form, QStringLiteral("Yankee"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.editorText(), QStringLiteral("3"));
 }
 
 // A row's cells are worked out once for the whole row: the same row number of another system, or
