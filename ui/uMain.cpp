@@ -4,6 +4,7 @@
 #include "AnalysisPane.h"
 #include "BackgroundTotal.h"
 #include "CombinationsGrid.h"
+#include "Contrast.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
 #include "EventsColumn.h"
@@ -57,6 +58,7 @@ const QColor CombinationGrey(207, 207, 207);
 // A banker's row: amber, deeper where the other rows are silver.
 const QColor BankerAmber(255, 176, 0);
 const QColor BankerLightAmber(255, 222, 130);
+const QColor LinkPurple(128, 0, 255);
 
 // What a product or return cell or the total shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
@@ -211,9 +213,7 @@ void TForm1::buildLayout()
     WWW->adjustSize();
     // Decision: a long address keeps its right edge at the window's right margin.
     WWW->move(std::min(layout::WWW.x(), layout::RightEdge - WWW->width()), layout::WWW.y());
-    QPalette linkPalette = WWW->palette();
-    linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 255));
-    WWW->setPalette(linkPalette);
+    colourLink();
     WWW->setCursor(Qt::PointingHandCursor);
     WWW->installEventFilter(this);
 
@@ -587,12 +587,24 @@ void TForm1::WWWClick(QObject *)
         showMessage(MessageKind::Plain, QStringLiteral("Error run browser !"));
 }
 
+void TForm1::colourLink()
+{
+    // Decision: the link keeps its purple wherever it reads on the window's background; on a dark
+    // one it takes the palette's link colour, or black or white, so that it can be read.
+    QPalette linkPalette = WWW->palette();
+    linkPalette.setColor(QPalette::WindowText,
+                         readableOn(palette().color(QPalette::Window), {LinkPurple, palette().color(QPalette::Link)}));
+    WWW->setPalette(linkPalette);
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange) {
         readDecimalSeparator();
         repaintGrids();
     }
+    if (event->type() == QEvent::PaletteChange && WWW)
+        colourLink();
     QWidget::changeEvent(event);
 }
 

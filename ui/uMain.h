@@ -170,6 +170,7 @@ private:
     void buildLayout();
     void connectHandlers();
     void readDecimalSeparator();
+    void colourLink();
     void repaintGrids();
     // Gives the events grid's odds columns the width their widest odds need.
     void fitOddsColumns();
