@@ -23,6 +23,7 @@
 #include "UndoHistory.h"
 #include "WindowSlips.h"
 #include "WindowLayout.h"
+#include "WindowPlacement.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -43,6 +44,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #ifndef SORVANTA_WEB_ADDRESS
@@ -168,10 +170,11 @@ void TForm1::buildLayout()
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     setAutoFillBackground(true);
+    // Decision: the window may be widened (the combinations grid takes the width), and it widens
+    // itself while a system of several sizes needs it; it opens at its place where it fits there.
     setMinimumSize(layout::Client.width(), layout::MinimumClientHeight);
-    setMaximumWidth(layout::Client.width());
     resize(layout::Client);
-    move(layout::WindowPosition);
+    placeOnScreen(*this, layout::WindowPosition);
 
     gridModel_
         = new PullTableModel({[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
@@ -371,8 +374,10 @@ void TForm1::vrntChange(QObject *)
     showSizes();
     if (listsBySizes()) {
         recalculateBySizes();
+        fitWidthToSystem();
         return;
     }
+    fitWidthToSystem(); // one size: the width the window had
     listed_ = {};
     if (backgroundTotal_)
         backgroundTotal_->cancel();
@@ -544,6 +549,7 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
     fitOddsColumns();
     if (gridVModel_->columnCount() > 0)
         GridV->fitColumns(widestCombinationTexts());
+    fitWidthToSystem();
 }
 
 QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
@@ -611,9 +617,25 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The events grid fills the left edge; the combinations grid follows the height.
+    // The events grid fills the left edge; the combinations grid follows the height and the width.
     Grid->resize(Grid->width(), height());
-    GridV->resize(GridV->width(), height() - GridV->y() - layout::GridVBottomGap);
+    GridV->resize(width() - GridV->x() - layout::GridVRightGap, height() - GridV->y() - layout::GridVBottomGap);
+}
+
+void TForm1::fitWidthToSystem()
+{
+    // A system of several sizes lists up to 24 event columns: the window widens until they all
+    // show, with the bet's number, product and return, as far as the screen allows.
+    int needed = 0;
+    if (std::popcount(sizes_) > 1) {
+        const int frames = 2 * GridV->frameWidth();
+        const bool scrolls
+            = static_cast<long long>(gridVModel_->rowCount()) * GridV->verticalHeader()->defaultSectionSize()
+            > GridV->height() - frames - GridV->horizontalHeader()->height();
+        const int scrollBar = scrolls ? GridV->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GridV) : 0;
+        needed = GridV->x() + GridV->horizontalHeader()->length() + frames + scrollBar + layout::GridVRightGap;
+    }
+    widening_.fit(*this, needed);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "EventTable.h"
 #include "PullTableModel.h"
 #include "Stake.h"
+#include "WindowPlacement.h"
 
 #include <QColor>
 #include <QPointer>
@@ -171,6 +172,9 @@ private:
     void connectHandlers();
     void readDecimalSeparator();
     void colourLink();
+    // Widens the window while the listed system needs it, and narrows it back after.
+    void fitWidthToSystem();
+    SelfWidening widening_;
     void repaintGrids();
     // Gives the events grid's odds columns the width their widest odds need.
     void fitOddsColumns();

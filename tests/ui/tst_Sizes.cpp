@@ -10,7 +10,9 @@
 #include "SizesButton.h"
 #include "SystemReturns.h"
 
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 
 class tst_Sizes : public QObject {
@@ -27,6 +29,7 @@ private slots:
     void aRowFollowsItsSystemAndEvents();
     void undoInAnEditStopsAtAChangeMadeElsewhere_data();
     void undoInAnEditStopsAtAChangeMadeElsewhere();
+    void aSystemOfSeveralSizesWidensTheWindow();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
@@ -236,6 +239,61 @@ void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
     choose(window.form, QStringLiteral("Yankee"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window.editorText(), QStringLiteral("3"));
+}
+
+namespace {
+
+// Every column of the combinations grid shows at once: nothing is left to a sideways scroll.
+bool showsEveryColumn(const ui::CombinationsGrid &grid)
+{
+    return grid.horizontalHeader()->length() <= grid.viewport()->width();
+}
+
+} // namespace
+
+// The window widens itself, within the screen, while a system of several sizes needs more width
+// than it has, and returns to its width after; a width the user gave it stays.
+void tst_Sizes::aSystemOfSeveralSizesWidensTheWindow()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    ui::CombinationsGrid *grid = form.GridV;
+    const QRect screen = form.screen()->availableGeometry();
+    const int layoutWidth = form.width();
+    choose(form, QStringLiteral("Yankee")); // 4 events: fits as it is
+    QCOMPARE(form.width(), layoutWidth);
+    QVERIFY(showsEveryColumn(*grid));
+
+    choose(form, QStringLiteral("Goliath")); // 8 events: widens
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(showsEveryColumn(*grid));
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QCOMPARE(form.GridV->geometry().right(), form.width() - 1 - 3);
+    // Ctrl+End reaches the last return with the bet's number in sight.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), 246);
+    QCOMPARE(grid->columnViewportPosition(0), 0);
+
+    window.retype(form.vrnt, QStringLiteral("3")); // one size again: the layout's width
+    QCOMPARE(form.width(), layoutWidth);
+
+    // Every size of 24 events: as wide as the screen holds, every part of the window on it.
+    window.retype(form.strok, QStringLiteral("24"));
+    window.leave();
+    choose(form, QStringLiteral("Full cover with singles"));
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QVERIFY(showsEveryColumn(*grid) || form.frameGeometry().width() == screen.width());
+    choose(form, QStringLiteral("One size"));
+    QCOMPARE(form.width(), layoutWidth);
+
+    // The user's width stays, wide enough or not.
+    form.resize(layoutWidth + 100, form.height());
+    choose(form, QStringLiteral("Full cover (2"));
+    QVERIFY(form.width() > layoutWidth + 100);
+    choose(form, QStringLiteral("One size"));
+    QCOMPARE(form.width(), layoutWidth + 100);
 }
 
 // A row's cells are worked out once for the whole row: the same row number of another system, or
