@@ -635,7 +635,11 @@ void TForm1::fitWidthToSystem()
         const int scrollBar = scrolls ? GridV->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GridV) : 0;
         needed = GridV->x() + GridV->horizontalHeader()->length() + frames + scrollBar + layout::GridVRightGap;
     }
+    const int before = width();
     widening_.fit(*this, needed);
+    // An open analysis pane stays beside the window, covering nothing of it.
+    if (width() != before && analysisPane_ && analysisPane_->isVisible())
+        analysisPane_->placeBesideForm();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 // of 24 events listed without a table.
 #include "WindowDriver.h"
 
+#include "AnalysisPane.h"
 #include "Covers.h"
 #include "NumberText.h"
 #include "Slip.h"
@@ -30,6 +31,7 @@ private slots:
     void undoInAnEditStopsAtAChangeMadeElsewhere_data();
     void undoInAnEditStopsAtAChangeMadeElsewhere();
     void aSystemOfSeveralSizesWidensTheWindow();
+    void theAnalysisStaysBesideTheWidenedWindow();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
@@ -294,6 +296,26 @@ void tst_Sizes::aSystemOfSeveralSizesWidensTheWindow()
     QVERIFY(form.width() > layoutWidth + 100);
     choose(form, QStringLiteral("One size"));
     QCOMPARE(form.width(), layoutWidth + 100);
+}
+
+// Run by CTest on a screen of 1600 x 1200, which holds the widened window and the pane side by side.
+void tst_Sizes::theAnalysisStaysBesideTheWidenedWindow()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    if (form.screen()->availableGeometry().width() < 1600)
+        QSKIP("The screen is too narrow for the window and the pane side by side");
+    // The offscreen platform cannot raise the window it shows; nothing else may warn.
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    form.openAnalysis(false);
+    const ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    QVERIFY(!pane->frameGeometry().intersects(form.frameGeometry()));
+    const int layoutWidth = form.width();
+    choose(form, QStringLiteral("Goliath"));
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(!pane->frameGeometry().intersects(form.frameGeometry()));
+    QVERIFY(form.screen()->availableGeometry().contains(pane->frameGeometry()));
 }
 
 // A row's cells are worked out once for the whole row: the same row number of another system, or
