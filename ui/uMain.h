@@ -174,7 +174,6 @@ private:
     void colourLink();
     // Widens the window while the listed system needs it, and narrows it back after.
     void fitWidthToSystem();
-    SelfWidening widening_;
     void repaintGrids();
     // Gives the events grid's odds columns the width their widest odds need.
     void fitOddsColumns();
@@ -220,6 +219,7 @@ private:
         QString text;
     };
     std::optional<RejectedOdds> rejectedOdds_;
+    SelfWidening widening_;
     PullTableModel *gridModel_ = nullptr;
     PullTableModel *gridVModel_ = nullptr;
 };
