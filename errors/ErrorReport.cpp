@@ -4,7 +4,6 @@
 #include "Failure.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,18 +39,13 @@ MessageSink &currentSink()
 
 MessageSink setMessageSink(MessageSink sink) { return std::exchange(currentSink(), std::move(sink)); }
 
-void showMessage(MessageKind kind, const QString &text)
-{
-    currentSink()(kind, applicationTitle(QCoreApplication::applicationFilePath()), text);
-}
+void showMessage(MessageKind kind, const QString &text) { currentSink()(kind, applicationTitle(), text); }
 
-QString applicationTitle(const QString &executablePath)
+QString applicationTitle()
 {
-    QString name = QFileInfo(executablePath).fileName();
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    if (name.isEmpty())
-        return name;
-    return name.left(1) + name.mid(1).toLower();
+    // Decision: the boxes carry the application's name as it is written, not the executable's
+    // file name lowered after its first character.
+    return QStringLiteral("Sorvanta");
 }
 
 QString reportText(const QString &message) { return QString::fromStdString(core::reportText(message.toStdString())); }

@@ -21,9 +21,8 @@ MessageSink setMessageSink(MessageSink sink);
 // Shows a message through the current sink.
 void showMessage(MessageKind kind, const QString &text);
 
-// The title of every message box: the executable's file name cut at its first ".", with every
-// character after the first in lower case.
-QString applicationTitle(const QString &executablePath);
+// The title of every message box: the application's name, as the window's title gives it.
+QString applicationTitle();
 
 // A failure's text as the report shows it: a "." is added when the last character sorts after ".".
 QString reportText(const QString &message);

@@ -1,6 +1,7 @@
 // The combinations grid's view settings, its column widths and the painting of its current cell.
 #include "CombinationsGrid.h"
 
+#include "Contrast.h"
 #include "WindowLayout.h"
 
 #include <QFontMetricsF>
@@ -14,20 +15,6 @@
 namespace ui {
 
 namespace {
-
-// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
-double contrast(const QColor &first, const QColor &second)
-{
-    const auto luminance = [](const QColor &colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double lighter = std::max(luminance(first), luminance(second));
-    const double darker = std::min(luminance(first), luminance(second));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // The current cell keeps the background its model gives it. While the grid has the focus, a
 // dotted rectangle surrounds it and its text takes the highlight-text colour when that reads
@@ -53,7 +40,8 @@ public:
         QStyledItemDelegate::paint(painter, plain, index);
 
         painter->save();
-        QPen dots(option.palette.color(QPalette::Active, QPalette::Text), 1, Qt::CustomDashLine);
+        const QColor text = option.palette.color(QPalette::Active, QPalette::Text);
+        QPen dots(background.isValid() ? readableOn(background, {text}) : text, 1, Qt::CustomDashLine);
         dots.setDashPattern({1, 1});
         painter->setPen(dots);
         painter->setBrush(Qt::NoBrush);
@@ -61,9 +49,12 @@ public:
         painter->restore();
     }
 
-private:
-    // The contrast that ordinary text needs to be read with ease.
-    static constexpr double MinimumContrast = 4.5;
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        makeTextReadable(*option);
+    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The events grid's editors, and which focus changes commit them.
 #include "EventsDelegate.h"
 
+#include "Contrast.h"
 #include "EventsColumn.h"
 #include "ResultWords.h"
 
@@ -97,6 +98,12 @@ void EventsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
         model->setData(index, box->currentText(), Qt::EditRole);
     else if (auto *edit = qobject_cast<QLineEdit *>(editor))
         model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void EventsDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    makeTextReadable(*option);
 }
 
 bool EventsDelegate::eventFilter(QObject *watched, QEvent *event)

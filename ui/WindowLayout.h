@@ -38,6 +38,8 @@ inline constexpr QPoint Label8{232, 110};
 inline constexpr QRect GridV{232, 128, 277, 313};
 // The combinations grid follows the window's height and keeps this gap below it.
 inline constexpr int GridVBottomGap = Client.height() - (GridV.y() + GridV.height());
+// A window widened beyond the layout gives the combinations grid the width, keeping this gap at its right.
+inline constexpr int GridVRightGap = Client.width() - (GridV.x() + GridV.width());
 inline constexpr int GridVHeaderHeight = 17;
 
 // A grid row is the font's height and this much more, in both grids.

@@ -4,6 +4,7 @@
 #include "AnalysisPane.h"
 #include "BackgroundTotal.h"
 #include "CombinationsGrid.h"
+#include "Contrast.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
 #include "EventsColumn.h"
@@ -19,11 +20,13 @@
 #include "SizesButton.h"
 #include "SystemReturns.h"
 #include "WindowLayout.h"
+#include "WindowPlacement.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,6 +41,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #ifndef SORVANTA_WEB_ADDRESS
@@ -53,6 +57,7 @@ const QColor CombinationGrey(207, 207, 207);
 // A banker's row: amber, deeper where the other rows are silver.
 const QColor BankerAmber(255, 176, 0);
 const QColor BankerLightAmber(255, 222, 130);
+const QColor LinkPurple(128, 0, 255);
 
 // What a product or return cell or the total shows when its value is beyond the double range.
 // Decision: a marker in the cell instead of an error box, which would come back at every repaint.
@@ -104,6 +109,7 @@ TForm1::TForm1(QWidget *parent)
     buildSlipActions();
     buildSizesButton();
     buildOddsFormatMenu();
+    endUndoHistoriesOnChanges();
 }
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
@@ -161,10 +167,11 @@ void TForm1::buildLayout()
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     setAutoFillBackground(true);
+    // Decision: the window may be widened (the combinations grid takes the width), and it widens
+    // itself while a system of several sizes needs it; it opens at its place where it fits there.
     setMinimumSize(layout::Client.width(), layout::MinimumClientHeight);
-    setMaximumWidth(layout::Client.width());
     resize(layout::Client);
-    move(layout::WindowPosition);
+    placeOnScreen(*this, layout::WindowPosition);
 
     gridModel_
         = new PullTableModel({[this](TGridCell cell) { return GridGetCellText(Grid, cell); },
@@ -206,9 +213,7 @@ void TForm1::buildLayout()
     WWW->adjustSize();
     // Decision: a long address keeps its right edge at the window's right margin.
     WWW->move(std::min(layout::WWW.x(), layout::RightEdge - WWW->width()), layout::WWW.y());
-    QPalette linkPalette = WWW->palette();
-    linkPalette.setColor(QPalette::WindowText, QColor(128, 0, 255));
-    WWW->setPalette(linkPalette);
+    colourLink();
     WWW->setCursor(Qt::PointingHandCursor);
     WWW->installEventFilter(this);
 
@@ -277,6 +282,8 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(Button1); }); });
     connect(Grid, &EventsGrid::currentCellMoved, this, [this] { guarded([this] { GridChange(Grid); }); });
     connect(Grid, &EventsGrid::bankerToggled, this, [this](int row) { guarded([this, row] { toggleBanker(row); }); });
+    // Typing in another cell is another text, to report again if it is refused.
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { rejectedOdds_.reset(); });
 }
 
 void TForm1::readDecimalSeparator()
@@ -364,8 +371,10 @@ void TForm1::vrntChange(QObject *)
     showSizes();
     if (listsBySizes()) {
         recalculateBySizes();
+        fitWidthToSystem();
         return;
     }
+    fitWidthToSystem(); // one size: the width the window had
     listed_ = {};
     if (backgroundTotal_)
         backgroundTotal_->cancel();
@@ -519,13 +528,25 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
         // back would round them.
         if (Value == GridGetCellText(Grid, Cell))
             return;
-        core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+        // Decision: odds text that was refused is reported once; the editor keeps it, and every
+        // click or key that commits it again leaves the event as it is without another report.
+        if (rejectedOdds_ && rejectedOdds_->cell.column == Cell.column && rejectedOdds_->cell.row == Cell.row
+            && rejectedOdds_->text == Value)
+            return;
+        try {
+            core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+        } catch (...) {
+            rejectedOdds_ = RejectedOdds{Cell, Value};
+            throw;
+        }
+        rejectedOdds_.reset();
     } else if (Cell.column == OutcomeColumn)
         event.Outcome = core::ParseOutcome(Value.toStdString());
     repaintGrids();
     fitOddsColumns();
     if (gridVModel_->columnCount() > 0)
         GridV->fitColumns(widestCombinationTexts());
+    fitWidthToSystem();
 }
 
 QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
@@ -569,21 +590,53 @@ void TForm1::WWWClick(QObject *)
         showMessage(MessageKind::Plain, QStringLiteral("Error run browser !"));
 }
 
+void TForm1::colourLink()
+{
+    // Decision: the link keeps its purple wherever it reads on the window's background; on a dark
+    // one it takes the palette's link colour, or black or white, so that it can be read.
+    QPalette linkPalette = WWW->palette();
+    linkPalette.setColor(QPalette::WindowText,
+                         readableOn(palette().color(QPalette::Window), {LinkPurple, palette().color(QPalette::Link)}));
+    WWW->setPalette(linkPalette);
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange) {
         readDecimalSeparator();
         repaintGrids();
     }
+    if (event->type() == QEvent::PaletteChange && WWW)
+        colourLink();
     QWidget::changeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The events grid fills the left edge; the combinations grid follows the height.
+    // The events grid fills the left edge; the combinations grid follows the height and the width.
     Grid->resize(Grid->width(), height());
-    GridV->resize(GridV->width(), height() - GridV->y() - layout::GridVBottomGap);
+    GridV->resize(width() - GridV->x() - layout::GridVRightGap, height() - GridV->y() - layout::GridVBottomGap);
+}
+
+void TForm1::fitWidthToSystem()
+{
+    // A system of several sizes lists up to 24 event columns: the window widens until they all
+    // show, with the bet's number, product and return, as far as the screen allows.
+    int needed = 0;
+    if (std::popcount(sizes_) > 1) {
+        const int frames = 2 * GridV->frameWidth();
+        const bool scrolls
+            = static_cast<long long>(gridVModel_->rowCount()) * GridV->verticalHeader()->defaultSectionSize()
+            > GridV->height() - frames - GridV->horizontalHeader()->height();
+        const int scrollBar = scrolls ? GridV->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GridV) : 0;
+        needed = GridV->x() + GridV->horizontalHeader()->length() + frames + scrollBar + layout::GridVRightGap;
+    }
+    const int before = width();
+    widening_.fit(*this, needed);
+    // An open analysis pane stays beside the window, covering nothing of it.
+    if (width() != before && analysisPane_ && analysisPane_->isVisible())
+        analysisPane_->placeBesideForm();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -9,12 +9,14 @@
 #include "EventTable.h"
 #include "PullTableModel.h"
 #include "Stake.h"
+#include "WindowPlacement.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -169,6 +171,9 @@ private:
     void buildLayout();
     void connectHandlers();
     void readDecimalSeparator();
+    void colourLink();
+    // Widens the window while the listed system needs it, and narrows it back after.
+    void fitWidthToSystem();
     void repaintGrids();
     // Gives the events grid's odds columns the width their widest odds need.
     void fitOddsColumns();
@@ -191,6 +196,9 @@ private:
     // The slip actions over the window's side of them; beside that side, in WindowSlips.cpp, so
     // that this window includes nothing of it.
     void buildSlipActions();
+    // Ends the line edits' own undo histories at every change they did not make; in
+    // UndoHistory.cpp, so that this window includes nothing of it.
+    void endUndoHistoriesOnChanges();
 
     std::uint32_t sizes_ = 0;
     core::StakeBasis stakeBasis_ = core::StakeBasis::Total;
@@ -211,6 +219,13 @@ private:
     char separator_ = '.';
     core::OddsFormat oddsFormat_ = core::OddsFormat::Decimal;
     UrlOpener urlOpener_;
+    // The odds text last refused, and its cell, until the current cell moves.
+    struct RejectedOdds {
+        TGridCell cell;
+        QString text;
+    };
+    std::optional<RejectedOdds> rejectedOdds_;
+    SelfWidening widening_;
     PullTableModel *gridModel_ = nullptr;
     PullTableModel *gridVModel_ = nullptr;
 };

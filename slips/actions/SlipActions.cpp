@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,7 +55,7 @@ QString askForFile(QWidget *parent, SlipActions::FileQuestion question, const QS
 
 SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(QCoreApplication::applicationFilePath()),
+    QMessageBox box(QMessageBox::Question, applicationTitle(),
                     QStringLiteral("Save the changes to \"%1\"?").arg(slipName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);

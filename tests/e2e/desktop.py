@@ -203,11 +203,9 @@ class Desktop:
 
     def __init__(self, program, width=1024, height=768):
         self.program = program
-        # The program is known by its file name; its boxes are titled with that name cut at the
-        # first "." and lowered after the first character ("sorvanta" for the built program).
+        # The program is known by its file name; its boxes are titled with the application's name.
         self.program_name = os.path.basename(program)
-        title = self.program_name.split(".")[0]
-        self.box_title = title[:1] + title[1:].lower()
+        self.box_title = WINDOW_TITLE
         self.size = (width, height)
         self.directory = None
         self.xvfb = None

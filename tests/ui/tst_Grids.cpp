@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QStyle>
 
+#include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -103,10 +105,13 @@ private slots:
     void emptyStakeLeavesReturnsEmpty();
     void overflowShowsAMarker();
     void tooLargeOddsAreReportedAndKept();
+    void oneTypedTextIsReportedOnce();
     void everyCombinationIsListedAtFullScale();
     void betNumbersShowWhole_data();
     void betNumbersShowWhole();
     void theCurrentCombinationCellKeepsItsBackground();
+    void shadedCellsReadUnderADarkPalette();
+    void shadedCellsReadUnderALightPalette();
     void wideOddsShowWhole();
     void draggedWidthsStayWhileKStays();
     void extremeFiguresShowWhole_data();
@@ -611,6 +616,30 @@ void tst_Grids::tooLargeOddsAreReportedAndKept()
     QCOMPARE(window.grid(0, 1), QStringLiteral("2.00"));
 }
 
+void tst_Grids::oneTypedTextIsReportedOnce()
+{
+    // Odds beyond the range stay in the editor after their report: the clicks and keys that
+    // commit that same text again report nothing more, and the event keeps its odds.
+    test::MessageRecorder recorder;
+    test::Window window;
+    const QStringList once{QStringLiteral("Invalid floating point operation.")};
+    window.typeInCell(0, 1, QStringLiteral("1e15"));
+    QCOMPARE(recorder.texts(), once);
+    const QPoint belowTheRows(20, window.form.Grid->viewport()->height() - 5);
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, belowTheRows);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.editorText(), QStringLiteral("1e15"));
+    window.clickCell(2, 1);
+    QCOMPARE(recorder.texts(), once);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+
+    // Typed again, it is another text to report.
+    window.typeInCell(0, 1, QStringLiteral("1e15"));
+    QCOMPARE(recorder.texts(), once + once);
+    QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
+}
+
 void tst_Grids::everyCombinationIsListedAtFullScale()
 {
     test::Window window(false);
@@ -702,6 +731,125 @@ void tst_Grids::theCurrentCombinationCellKeepsItsBackground()
     const QImage numberImage = grid->viewport()->grab().toImage();
     QCOMPARE(numberImage.pixelColor(grid->visualRect(number).right() - 3, grid->visualRect(number).center().y()),
              QColor(192, 192, 192));
+}
+
+namespace {
+
+// The contrast ratio of the accessibility guidelines: (lighter + 0.05) / (darker + 0.05) of the
+// colours' relative luminance, each sRGB channel made linear first.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const int channels[] = {c.red(), c.green(), c.blue()};
+        for (int i = 0; i < 3; ++i) {
+            const double v = channels[i] / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// A dark desktop theme: near-white text on dark grey, and a highlight text that is near-white too.
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor text(239, 240, 241);
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(49, 54, 59)},
+                                       {QPalette::WindowText, text},
+                                       {QPalette::Base, QColor(35, 38, 41)},
+                                       {QPalette::AlternateBase, QColor(49, 54, 59)},
+                                       {QPalette::Text, text},
+                                       {QPalette::Button, QColor(49, 54, 59)},
+                                       {QPalette::ButtonText, text},
+                                       {QPalette::Highlight, QColor(61, 174, 233)},
+                                       {QPalette::HighlightedText, text},
+                                       {QPalette::Link, QColor(41, 128, 185)}})
+        dark.setColor(role, colour);
+    return dark;
+}
+
+// Sets the application's palette for as long as it lives.
+class PaletteScope {
+public:
+    explicit PaletteScope(const QPalette &palette) : previous_(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(previous_); }
+    PaletteScope(const PaletteScope &) = delete;
+    PaletteScope &operator=(const PaletteScope &) = delete;
+
+private:
+    QPalette previous_;
+};
+
+// Checks every visible cell of `view` whose model fixes its background: the background shows, and
+// the pixel of its text farthest from it contrasts with it at least 4.5 to 1.
+void checkShadedCellsRead(QTableView *view)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    int checked = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex index = view->model()->index(row, column);
+            const QColor background = index.data(Qt::BackgroundRole).value<QColor>();
+            const QRect cell = view->visualRect(index).adjusted(2, 2, -2, -2);
+            if (!background.isValid() || !image.rect().contains(cell) || index.data().toString().isEmpty())
+                continue;
+            QCOMPARE(image.pixelColor(cell.right(), cell.center().y()), background);
+            double best = 1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 at row %2, column %3: %4 to 1")
+                                                 .arg(view->objectName())
+                                                 .arg(row)
+                                                 .arg(column)
+                                                 .arg(best)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 10);
+}
+
+} // namespace
+
+void tst_Grids::shadedCellsReadUnderADarkPalette()
+{
+    const PaletteScope dark(darkPalette());
+    test::Window window;
+    window.form.toggleBanker(0); // amber, its number and effective odds deeper
+    window.clickCell(1, 1);      // the current cell of the events grid on an unshaded cell
+    checkShadedCellsRead(window.form.Grid);
+    // The combinations grid's current cell, with the focus, keeps its grey.
+    ui::CombinationsGrid *grid = window.form.GridV;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 4)).center());
+    QVERIFY(grid->hasFocus());
+    checkShadedCellsRead(grid);
+    // The link reads on the window's dark grey.
+    const QColor link = window.form.WWW->palette().color(QPalette::WindowText);
+    QVERIFY2(contrastRatio(link, window.form.palette().color(QPalette::Window)) >= 4.5, qPrintable(link.name()));
+}
+
+void tst_Grids::shadedCellsReadUnderALightPalette()
+{
+    // Light, the cells' text and the link are the palette's text and the layout's purple.
+    test::Window window;
+    QCOMPARE(window.form.WWW->palette().color(QPalette::WindowText), QColor(128, 0, 255));
+    window.form.toggleBanker(0);
+    window.clickCell(1, 1);
+    checkShadedCellsRead(window.form.Grid);
+    checkShadedCellsRead(window.form.GridV);
+    // A desktop that turns dark while the window is open gives the link a colour that reads.
+    const PaletteScope dark(darkPalette());
+    QCoreApplication::processEvents(); // the window hears of the new palette
+    const QColor link = window.form.WWW->palette().color(QPalette::WindowText);
+    QVERIFY2(contrastRatio(link, window.form.palette().color(QPalette::Window)) >= 4.5, qPrintable(link.name()));
 }
 
 void tst_Grids::wideOddsShowWhole()

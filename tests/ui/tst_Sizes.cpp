@@ -3,6 +3,7 @@
 // of 24 events listed without a table.
 #include "WindowDriver.h"
 
+#include "AnalysisPane.h"
 #include "Covers.h"
 #include "NumberText.h"
 #include "Slip.h"
@@ -10,7 +11,9 @@
 #include "SizesButton.h"
 #include "SystemReturns.h"
 
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 
 class tst_Sizes : public QObject {
@@ -25,6 +28,10 @@ private slots:
     void changingTheEventsPerBetReturnsToOneSize();
     void aSlipKeepsTheSizesAndTheStakesBasis();
     void aRowFollowsItsSystemAndEvents();
+    void undoInAnEditStopsAtAChangeMadeElsewhere_data();
+    void undoInAnEditStopsAtAChangeMadeElsewhere();
+    void aSystemOfSeveralSizesWidensTheWindow();
+    void theAnalysisStaysBesideTheWidenedWindow();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
@@ -183,6 +190,132 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     QVERIFY(!window.form.isWindowModified());
     choose(window.form, QStringLiteral("Yankee"));
     QVERIFY(window.form.isWindowModified());
+}
+
+void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a cover") << "cover";
+    QTest::newRow("a slip opened") << "slip";
+    QTest::newRow("odds stored") << "odds";
+    QTest::newRow("a banker marked") << "banker";
+    QTest::newRow("the events per bet typed") << "per bet";
+}
+
+// Ctrl+Z in the stake edit undoes its own typing, never past a change made elsewhere since: the
+// stake typed as 100, then 10, stays 10 after the change, and so does every figure.
+void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
+{
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stake.sorvanta"));
+    ui::writeSlip(path, ui::Slip{5, 2, 10, {}});
+    test::Window window;
+    window.retype(window.form.Summ, QStringLiteral("100"));
+    window.retype(window.form.Summ, QStringLiteral("10"));
+    if (change == u"cover")
+        choose(window.form, QStringLiteral("Goliath"));
+    else if (change == u"slip")
+        QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    else if (change == u"odds")
+        window.typeInCell(0, 1, QStringLiteral("2"));
+    else if (change == u"banker")
+        window.form.toggleBanker(0);
+    else
+        window.retype(window.form.vrnt, QStringLiteral("2"));
+    const QString total = window.form.Label7->text();
+    const QString lastReturn = window.gridV(0, window.form.GridV->model()->columnCount() - 1);
+    window.form.Summ->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
+    QCOMPARE(window.form.Summ->value(), 10.0);
+    QCOMPARE(window.form.Label7->text(), total);
+    QCOMPARE(window.gridV(0, window.form.GridV->model()->columnCount() - 1), lastReturn);
+    // The edit's own typing since is undone as ever.
+    QTest::keyClick(window.form.Summ, Qt::Key_Backspace);
+    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
+
+    // The events grid's editor keeps its text as well: odds typed and stored, then a cover.
+    window.typeInCell(1, 1, QStringLiteral("3"));
+    choose(window.form, QStringLiteral("Yankee"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.editorText(), QStringLiteral("3"));
+}
+
+namespace {
+
+// Every column of the combinations grid shows at once: nothing is left to a sideways scroll.
+bool showsEveryColumn(const ui::CombinationsGrid &grid)
+{
+    return grid.horizontalHeader()->length() <= grid.viewport()->width();
+}
+
+} // namespace
+
+// The window widens itself, within the screen, while a system of several sizes needs more width
+// than it has, and returns to its width after; a width the user gave it stays.
+void tst_Sizes::aSystemOfSeveralSizesWidensTheWindow()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    ui::CombinationsGrid *grid = form.GridV;
+    const QRect screen = form.screen()->availableGeometry();
+    const int layoutWidth = form.width();
+    choose(form, QStringLiteral("Yankee")); // 4 events: fits as it is
+    QCOMPARE(form.width(), layoutWidth);
+    QVERIFY(showsEveryColumn(*grid));
+
+    choose(form, QStringLiteral("Goliath")); // 8 events: widens
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(showsEveryColumn(*grid));
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QCOMPARE(form.GridV->geometry().right(), form.width() - 1 - 3);
+    // Ctrl+End reaches the last return with the bet's number in sight.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), 246);
+    QCOMPARE(grid->columnViewportPosition(0), 0);
+
+    window.retype(form.vrnt, QStringLiteral("3")); // one size again: the layout's width
+    QCOMPARE(form.width(), layoutWidth);
+
+    // Every size of 24 events: as wide as the screen holds, every part of the window on it.
+    window.retype(form.strok, QStringLiteral("24"));
+    window.leave();
+    choose(form, QStringLiteral("Full cover with singles"));
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QVERIFY(showsEveryColumn(*grid) || form.frameGeometry().width() == screen.width());
+    choose(form, QStringLiteral("One size"));
+    QCOMPARE(form.width(), layoutWidth);
+
+    // The user's width stays, wide enough or not.
+    form.resize(layoutWidth + 100, form.height());
+    choose(form, QStringLiteral("Full cover (2"));
+    QVERIFY(form.width() > layoutWidth + 100);
+    choose(form, QStringLiteral("One size"));
+    QCOMPARE(form.width(), layoutWidth + 100);
+}
+
+// Run by CTest on a screen of 1600 x 1200, which holds the widened window and the pane side by side.
+void tst_Sizes::theAnalysisStaysBesideTheWidenedWindow()
+{
+    test::Window window(false);
+    ui::TForm1 &form = window.form;
+    if (form.screen()->availableGeometry().width() < 1600)
+        QSKIP("The screen is too narrow for the window and the pane side by side");
+    // The offscreen platform cannot raise the window it shows; nothing else may warn.
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    form.openAnalysis(false);
+    const ui::AnalysisPane *pane = form.analysisPane();
+    QVERIFY(pane);
+    QVERIFY(!pane->frameGeometry().intersects(form.frameGeometry()));
+    const int layoutWidth = form.width();
+    choose(form, QStringLiteral("Goliath"));
+    QVERIFY(form.width() > layoutWidth);
+    QVERIFY(!pane->frameGeometry().intersects(form.frameGeometry()));
+    QVERIFY(form.screen()->availableGeometry().contains(pane->frameGeometry()));
 }
 
 // A row's cells are worked out once for the whole row: the same row number of another system, or

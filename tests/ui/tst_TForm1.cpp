@@ -2,9 +2,11 @@
 #include "WindowDriver.h"
 
 #include "WindowLayout.h"
+#include "WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -23,12 +25,13 @@ private slots:
     void steppingTheStakeRecalculates();
     void reportText_data();
     void reportText();
-    void reportTitle_data();
-    void reportTitle();
     void failuresReachTheReportWithTheTitle();
     void webLink();
     void localeChangeSwitchesTheSeparator();
-    void onlyTheHeightFollowsADrag();
+    void theCombinationsGridTakesADrag();
+    void aFrameIsFittedInsideTheScreen_data();
+    void aFrameIsFittedInsideTheScreen();
+    void theWindowOpensOnTheScreen();
     void largeFiguresShowWhole();
     void controlsSitWhereTheLayoutNamesThem();
     void enterPressesTheFocusedCalc_data();
@@ -196,29 +199,14 @@ void tst_TForm1::reportText()
     QCOMPARE(ui::reportText(message), shown);
 }
 
-void tst_TForm1::reportTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "/usr/bin/sorvanta" << "sorvanta";
-    QTest::newRow("first character kept, the rest lowered") << "/opt/SorVanta" << "Sorvanta";
-    QTest::newRow("cut at the first dot") << "/tmp/Calc.Tool.bin" << "Calc";
-}
-
-void tst_TForm1::reportTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ui::applicationTitle(path), title);
-}
-
 void tst_TForm1::failuresReachTheReportWithTheTitle()
 {
     test::MessageRecorder recorder;
     ui::guarded([] { throw std::runtime_error("Invalid floating point operation"); });
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Invalid floating point operation."));
-    QCOMPARE(recorder.messages.front().title, QStringLiteral("tst_tform1"));
+    // The application's name as written, whatever the executable is called (here tst_TForm1).
+    QCOMPARE(recorder.messages.front().title, QStringLiteral("Sorvanta"));
 }
 
 void tst_TForm1::webLink()
@@ -266,19 +254,71 @@ void tst_TForm1::localeChangeSwitchesTheSeparator()
     QCOMPARE(window.grid(0, 1), QStringLiteral("1.25"));
 }
 
-void tst_TForm1::onlyTheHeightFollowsADrag()
+void tst_TForm1::theCombinationsGridTakesADrag()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
     QCOMPARE(form.size(), ui::layout::Client);
     QCOMPARE(form.Grid->geometry(), ui::layout::Grid);
     QCOMPARE(form.GridV->geometry(), ui::layout::GridV);
-    form.resize(800, 600);
-    QCOMPARE(form.size(), QSize(ui::layout::Client.width(), 600));
+    // Wider and taller: the events grid fills the left edge, the combinations grid takes the rest.
+    const QPoint link = form.WWW->pos();
+    form.resize(700, 600);
+    QCOMPARE(form.size(), QSize(700, 600));
     QCOMPARE(form.Grid->geometry(), QRect(ui::layout::Grid.topLeft(), QSize(ui::layout::Grid.width(), 600)));
     QCOMPARE(form.GridV->geometry().topLeft(), ui::layout::GridV.topLeft());
-    QCOMPARE(form.GridV->width(), ui::layout::GridV.width());
+    QCOMPARE(form.GridV->width(), ui::layout::GridV.width() + 700 - ui::layout::Client.width());
     QCOMPARE(600 - form.GridV->geometry().bottom() - 1, ui::layout::GridVBottomGap); // the same gap below it
+    QCOMPARE(700 - form.GridV->geometry().right() - 1, 3);                          // and at its right
+    QCOMPARE(form.WWW->pos(), link);                                                // the rest stays
+    // Never narrower than the layout.
+    form.resize(300, 600);
+    QCOMPARE(form.size(), QSize(ui::layout::Client.width(), 600));
+    QCOMPARE(form.GridV->width(), ui::layout::GridV.width());
+}
+
+void tst_TForm1::aFrameIsFittedInsideTheScreen_data()
+{
+    // The window's frame at the layout's place (241, 232), 516 x 449 with a border of 2.
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("fits: stays") << QRect(0, 0, 1280, 1024) << QRect(241, 232, 516, 449);
+    QTest::newRow("fits exactly") << QRect(0, 0, 757, 681) << QRect(241, 232, 516, 449);
+    QTest::newRow("too low: rises") << QRect(0, 0, 1024, 600) << QRect(241, 151, 516, 449);
+    QTest::newRow("scale 2 on 1280 x 800, a panel above: moves in and shortens")
+        << QRect(0, 14, 640, 386) << QRect(124, 14, 516, 386);
+    QTest::newRow("a screen to the right of another: moves onto it")
+        << QRect(1920, 0, 800, 600) << QRect(1920, 151, 516, 449);
+    QTest::newRow("narrower than the window: its left edge on the screen's")
+        << QRect(0, 0, 480, 800) << QRect(0, 232, 516, 449);
+    QTest::newRow("lower than the shortest window: its top on the screen's")
+        << QRect(0, 0, 800, 150) << QRect(241, 0, 516, 204);
+}
+
+void tst_TForm1::aFrameIsFittedInsideTheScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, fitted);
+    QCOMPARE(ui::fitInside(QRect(241, 232, 516, 449), screen, QSize(516, 204)), fitted);
+}
+
+// Run on the offscreen platform's screen, and by CTest again at scale 2 on a 1280 x 800 screen.
+void tst_TForm1::theWindowOpensOnTheScreen()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1, %2 %3 x %4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
+    QCOMPARE(form.width(), ui::layout::Client.width());
+    if (screen.contains(QRect(ui::layout::WindowPosition, ui::layout::Client.grownBy(ui::decorationOf(form))))) {
+        QCOMPARE(form.pos(), ui::layout::WindowPosition);
+        QCOMPARE(form.size(), ui::layout::Client);
+    }
 }
 
 void tst_TForm1::largeFiguresShowWhole()
