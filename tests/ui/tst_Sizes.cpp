@@ -10,6 +10,8 @@
 #include "SizesButton.h"
 #include "SystemReturns.h"
 
+#include <QAccessible>
+#include <QActionGroup>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -26,6 +28,8 @@ private slots:
     void aSlipKeepsTheSizesAndTheStakesBasis();
     void aRowFollowsItsSystemAndEvents();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
+    void theSizesAreOneChoice_data();
+    void theSizesAreOneChoice();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
 
@@ -60,6 +64,61 @@ void tst_Sizes::oneSizeIsTodaysWindow()
     QVERIFY(!window.form.listsBySizes());
     QCOMPARE(window.form.analysisInput().sizes, 0u);
     QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::Total);
+}
+
+void tst_Sizes::theSizesAreOneChoice_data()
+{
+    QTest::addColumn<int>("events");
+    QTest::addColumn<int>("perBet");
+    QTest::addColumn<QString>("entry"); // empty: none chosen
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("at start") << 6 << 3 << "" << "One size (3)";
+    QTest::newRow("a run of sizes") << 6 << 3 << "3 to 6" << "3 to 6";
+    // The same bets under several entries: the one the button names.
+    QTest::newRow("a Lucky 15") << 6 << 3 << "Lucky 15" << "Lucky 15 (4 events, 15 bets)";
+    QTest::newRow("a full cover that is a Heinz") << 6 << 3 << "Full cover (2" << "Heinz (6 events, 57 bets)";
+    QTest::newRow("a run that is a Canadian") << 5 << 2 << "2 to 5" << "Canadian (5 events, 26 bets)";
+    QTest::newRow("a run that is the full cover") << 9 << 2 << "2 to 9" << "Full cover (2 to 9)";
+}
+
+void tst_Sizes::theSizesAreOneChoice()
+{
+    QFETCH(int, events);
+    QFETCH(int, perBet);
+    QFETCH(QString, entry);
+    QFETCH(QString, marked);
+    test::Window window;
+    window.retype(window.form.strok, QString::number(events));
+    window.retype(window.form.vrnt, QString::number(perBet));
+    if (!entry.isEmpty())
+        choose(window.form, entry);
+    choose(window.form, QStringLiteral("Stake per bet"));
+
+    QMenu *menu = window.form.sizesButton->menu();
+    emit menu->aboutToShow();
+    QStringList checked;
+    for (QAction *action : menu->actions()) {
+        if (!action->isCheckable())
+            continue;
+        if (action->isChecked())
+            checked << action->text();
+        // The sizes as radio entries of one group; the stake's basis a check box of its own.
+        const bool sizes = action->text() != u"Stake per bet";
+        QCOMPARE(action->actionGroup() != nullptr, sizes);
+        if (sizes)
+            QVERIFY(action->actionGroup()->isExclusive());
+    }
+    QCOMPARE(checked, (QStringList{marked, QStringLiteral("Stake per bet")}));
+
+    // Back to the total stake, a screen reader hears one entry checked.
+    choose(window.form, QStringLiteral("Stake per bet"));
+    emit menu->aboutToShow();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+    QStringList heard;
+    for (int child = 0; child < list->childCount(); ++child)
+        if (list->child(child)->state().checked)
+            heard << list->child(child)->text(QAccessible::Name);
+    QCOMPARE(heard, QStringList{marked});
 }
 
 void tst_Sizes::luckyFifteenIsTwoGestures()
