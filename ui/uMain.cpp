@@ -3,6 +3,7 @@
 
 #include "AnalysisPane.h"
 #include "BackgroundTotal.h"
+#include "BetListCsv.h"
 #include "CombinationsGrid.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
@@ -257,6 +258,11 @@ void TForm1::buildLayout()
                                       {},
                                       {}},
                                      this);
+    // Decision: the header stays a blank strip on screen; a screen reader hears each column named as
+    // the exported list names it.
+    gridVModel_->setHeaderNames([this](int column) {
+        return toQString(core::betListColumnName(column, eventsPerBet(gridVModel_->columnCount())));
+    });
     GridV = named<CombinationsGrid>("GridV");
     GridV->setModel(gridVModel_);
     GridV->setGeometry(layout::GridV);
