@@ -30,6 +30,8 @@ private slots:
     void aLongListOfSizesKeepsTheButtonNarrow_data();
     void theSizesAreOneChoice_data();
     void theSizesAreOneChoice();
+    void aStakePerBetShowsTheTotalStake_data();
+    void aStakePerBetShowsTheTotalStake();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
 
@@ -173,6 +175,57 @@ void tst_Sizes::aStakePerBetMultipliesTheTotalStake()
     // Back to the total: the caption is today's again.
     choose(window.form, QStringLiteral("Stake per bet"));
     QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+}
+
+void tst_Sizes::aStakePerBetShowsTheTotalStake_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("fewBets");  // 20 bets of 20
+    QTest::addColumn<QString>("manyBets"); // 16,777,215 bets of 20
+    QTest::addColumn<QString>("manyWords");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "400.00 in all"
+                             << "335,544,300.00 in all" << "335,544,300.00 in all for 16,777,215 bets";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "400,00 in all"
+                            << "335.544.300,00 in all" << "335.544.300,00 in all for 16.777.215 bets";
+}
+
+void tst_Sizes::aStakePerBetShowsTheTotalStake()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, fewBets);
+    QFETCH(QString, manyBets);
+    QFETCH(QString, manyWords);
+    test::LocaleScope scope(locale);
+    test::Window window(false); // the model tester would visit every one of the 16,777,215 rows
+    ui::TForm1 &form = window.form;
+    // With the stake the total of every bet, the window is as it always was.
+    QVERIFY(!form.stakeTotal);
+
+    choose(form, QStringLiteral("Stake per bet"));
+    QVERIFY(form.stakeTotal);
+    QVERIFY(form.stakeTotal->isVisible());
+    QCOMPARE(form.stakeTotal->text(), fewBets);
+    QCOMPARE(form.stakeTotal->accessibleDescription(), QStringLiteral("Total stake"));
+    // Under the stake edit, its right edge with the edit's, clear of the other controls.
+    QCOMPARE(form.stakeTotal->geometry().right(), form.Summ->geometry().right());
+    QVERIFY(form.stakeTotal->y() > form.Summ->geometry().bottom());
+    for (const QWidget *other : {static_cast<QWidget *>(form.Button1), static_cast<QWidget *>(form.Label8),
+                                 static_cast<QWidget *>(form.GridV), static_cast<QWidget *>(form.Label7)})
+        QVERIFY2(!form.stakeTotal->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+
+    window.retype(form.strok, QStringLiteral("24"));
+    choose(form, QStringLiteral("Full cover with singles"));
+    QCOMPARE(form.stakeTotal->text(), manyBets);
+    QCOMPARE(form.Label5->toolTip(), manyWords);
+
+    // Without a stake there is no total to show.
+    window.retype(form.Summ, QString());
+    QVERIFY(!form.stakeTotal->isVisible());
+    window.retype(form.Summ, QStringLiteral("20"));
+    QVERIFY(form.stakeTotal->isVisible());
+    // Back to the total stake, it is gone.
+    choose(form, QStringLiteral("Stake per bet"));
+    QVERIFY(!form.stakeTotal->isVisible());
 }
 
 void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
