@@ -4,6 +4,7 @@
 #include "AnalysisPane.h"
 #include "BackgroundTotal.h"
 #include "BetListCsv.h"
+#include "ChangedCells.h"
 #include "CombinationsGrid.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
@@ -269,6 +270,13 @@ void TForm1::buildLayout()
     GridV->horizontalHeader()->setFixedHeight(layout::GridVHeaderHeight);
     GridV->setAccessibleName(QStringLiteral("Combinations"));
     GridV->verticalHeader()->setDefaultSectionSize(rowHeight);
+
+    // Each grid tells a screen reader of the cells on screen that show new texts.
+    for (auto [model, view] : {std::pair<PullTableModel *, QTableView *>{gridModel_, Grid}, {gridVModel_, GridV}})
+        connect(model, &QAbstractItemModel::dataChanged, view,
+                [view](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    announceChangedCells(*view, topLeft, bottomRight);
+                });
 
     setTabOrder(Grid, vrnt);
     setTabOrder(vrnt, strok);
