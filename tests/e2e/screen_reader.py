@@ -1,14 +1,16 @@
 """A screen reader's session: it keeps what it has read of the window and reads a control or a
 cell again only when the program announces a change, so every figure the window changes must be
-announced at once. Covers chosen from the sizes menu by keys, the count heard after each, and
-the combinations grid's products heard anew after an event's odds are typed."""
+announced at once. Covers chosen from the sizes menu by keys, the count heard after each, the
+combinations grid's products heard anew after an event's odds are typed, and the analysis's
+what-if table after the stake is."""
 
 from desktop import Desktop, Form, ScreenReader, main, wait_until
 from scenario import expect
 
 
 def session(program):
-    with Desktop(program) as desktop:
+    # A screen wide enough for the analysis beside the window, which has no window manager to move.
+    with Desktop(program, width=1600, height=900) as desktop:
         form = Form(desktop)
         d = desktop
         reader = ScreenReader(d)
@@ -43,7 +45,32 @@ def session(program):
         d.keys("Return")
         expect(reader.name(effective), "2.00", "the first event's odds times its result heard after its odds changed")
         expect(reader.name(product), "2.5000", "the first bet's product heard after its odds changed")
-        d.expect_no_box("after the session")
+
+        # The analysis beside the window: the what-if table's first row, every event won, is the
+        # total of that Yankee, 27.421875 at 20/11 a bet (49.85795...), and twice that at a stake of 40.
+        known = set(d.root.children())
+        d.keys("F9")
+        pane = wait_until(lambda: next((node for node in d.root.children()
+                                        if node not in known and node.name == "Sorvanta: analysis"), None),
+                          "the analysis to open")
+        nodes = pane.descendants()
+        table = next(node for node in nodes if node.name == "What if")
+        status = next(node for node in nodes if node.description == "Analysis status")
+        stake = next(node for node in nodes if node.description == "Total stake")
+
+        def fresh():
+            d.sync()  # the keys given so far are handled, so the analysis of them has started
+            wait_until(lambda: status.name == "", "the analysis to be fresh")
+
+        fresh()
+        least = table.cell(0, 1)
+        expect((reader.name(least), reader.name(stake)), ("49.858", "20"), "the least return with every event won heard")
+        d.focus_window()
+        form.retype(form.Summ, "40")
+        fresh()
+        expect((reader.name(least), reader.name(stake)), ("99.7159", "40"), "the least return heard after the stake changed")
+        d.sync()
+        expect(d.dialog_windows(), {}, "boxes after the session")  # the pane is no box
         d.check_alive()
 
 

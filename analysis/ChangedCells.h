@@ -1,4 +1,5 @@
-// Tells a screen reader which cells of a grid on screen show new texts.
+// Tells a screen reader which cells of a grid on screen show new texts: the what-if table's here,
+// and the main window's grids, which sit above this room.
 #pragma once
 
 class QModelIndex;
