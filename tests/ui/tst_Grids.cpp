@@ -838,6 +838,9 @@ void tst_Grids::aScreenReaderHearsTheCombinationsColumnsNamed()
             const QList<QAccessibleInterface *> headers
                 = table->cellAt(row, column)->tableCellInterface()->columnHeaderCells();
             names << (headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QStringLiteral("?"));
+            // The header cells are made for the caller, who hands them to the cache to be deleted.
+            for (QAccessibleInterface *header : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
         }
         return names;
     };
