@@ -86,15 +86,16 @@ void AnalysisChart::clear(const QString &why) { draw({}, {}, {}, {}, why); }
 
 void AnalysisChart::setAnalysis(const core::Analysis &analysis, char separator)
 {
-    const bool drawable = !analysis.whatIf.empty() && analysis.stake
+    // The line is the money at stake: every bet's stake together, whatever the stake is typed as.
+    const core::Money &stake = analysis.totalStake;
+    const bool drawable = !analysis.whatIf.empty() && stake && std::isfinite(*stake)
         && std::all_of(analysis.whatIf.begin(), analysis.whatIf.end(), [](const core::WhatIfRow &row) {
                return row.minReturn && row.maxReturn && std::isfinite(*row.minReturn) && std::isfinite(*row.maxReturn);
            });
     if (!drawable) {
         // Decision: a figure beyond the double range cannot be drawn to scale; the table shows it.
-        clear(analysis.negativeOdds || analysis.whatIf.empty() || !analysis.stake
-                  ? Title
-                  : QStringLiteral("Beyond the chart's range"));
+        clear(analysis.negativeOdds || analysis.whatIf.empty() || !stake ? Title
+                                                                         : QStringLiteral("Beyond the chart's range"));
         return;
     }
     if (separator != separator_) {
@@ -117,7 +118,7 @@ void AnalysisChart::setAnalysis(const core::Analysis &analysis, char separator)
     // The line runs across the whole plot: from the left edge of the first category to the right
     // edge of the last.
     const auto last = static_cast<qreal>(analysis.whatIf.size() - 1);
-    draw(categories, least, greatest, {{-0.5, *analysis.stake}, {last + 0.5, *analysis.stake}}, Title);
+    draw(categories, least, greatest, {{-0.5, *stake}, {last + 0.5, *stake}}, Title);
 }
 
 void AnalysisChart::draw(const QStringList &categories, const QList<qreal> &least, const QList<qreal> &greatest,
@@ -168,5 +169,7 @@ void AnalysisChart::setStale(bool stale) { chart()->setOpacity(stale ? 0.35 : 1.
 QList<qreal> AnalysisChart::leastReturns() const { return values(*least_); }
 
 QList<qreal> AnalysisChart::greatestReturns() const { return values(*greatest_); }
+
+QList<QPointF> AnalysisChart::stakeLine() const { return stake_->points(); }
 
 } // namespace ui

@@ -18,7 +18,7 @@ class AnalysisChart final : public QChartView {
 public:
     explicit AnalysisChart(QWidget *parent = nullptr);
 
-    // Draws the what-if rows of the analysis against the stake; without them, or without a
+    // Draws the what-if rows of the analysis against the total stake; without them, or without a
     // stake, the chart is empty, without axes or legend, and its title says why.
     void setAnalysis(const core::Analysis &analysis, char separator);
     // Empties the chart.
@@ -29,6 +29,8 @@ public:
     // The bars as drawn, for tests: one value per number of losing events.
     QList<qreal> leastReturns() const;
     QList<qreal> greatestReturns() const;
+    // The stake line as drawn, for tests: its two ends; none while the chart is empty.
+    QList<QPointF> stakeLine() const;
 
 private:
     void draw(const QStringList &categories, const QList<qreal> &least, const QList<qreal> &greatest,

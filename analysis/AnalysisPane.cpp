@@ -216,7 +216,9 @@ void AnalysisPane::showAnalysis()
     const char separator = source_.decimalSeparator();
     bets_->setText(analysis_ ? text(core::integerText(analysis.bets)) : QString());
     stakePerBet_->setText(text(core::moneyText(analysis.stakePerBet, separator)));
-    stake_->setText(text(core::moneyText(analysis.stake, separator)));
+    // Every bet's stake together, as the report gives it: the stake typed is each bet's with a
+    // stake per bet.
+    stake_->setText(text(core::moneyText(analysis.totalStake, separator)));
     totalReturn_->setText(text(core::moneyText(analysis.totalReturn, separator)));
     profit_->setText(text(core::moneyText(analysis.profit, separator)));
     returnOnStake_->setText(text(core::percentText(analysis.returnOnStake, separator)));

@@ -1,6 +1,7 @@
 // The what-if table: a read-only table widget filled from the rows of an analysis.
 #include "WhatIfTable.h"
 
+#include "ChangedCells.h"
 #include "NumberText.h"
 
 #include <QHeaderView>
@@ -93,6 +94,8 @@ void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separat
     // header can be dragged wider). Decision: a width the user dragged stays through every new
     // analysis, as in the combinations grid, never narrower than the figures; a list of events
     // may be dragged narrower still, since it is cut with "…" and read whole in its tip.
+    if (rowCount() > 0)
+        announceChangedCells(*this, model()->index(0, 0), model()->index(rowCount() - 1, ColumnCount - 1));
     fitting_ = true;
     resizeColumnsToContents();
     const int listWidth = fontMetrics().horizontalAdvance(QStringLiteral("20, 21, 22, 23, 24")) + 12;

@@ -38,13 +38,21 @@ char *writeFigure(char *at, double value)
 
 // Decision: the header names the columns "Bet", "Event 1" to "Event k", "Product", "Return"; rows end
 // with CR LF as RFC 4180 has it, and no field ever needs quotes.
+std::string betListColumnName(int column, int k)
+{
+    if (column == 0)
+        return "Bet";
+    if (column <= k)
+        return "Event " + std::to_string(column);
+    return column == k + 1 ? "Product" : "Return";
+}
+
 std::string betListHeader(int k)
 {
-    std::string header = "Bet";
-    for (int j = 1; j <= k; ++j)
-        header += ",Event " + std::to_string(j);
-    header += ",Product,Return\r\n";
-    return header;
+    std::string header = betListColumnName(0, k);
+    for (int column = 1; column <= k + 2; ++column)
+        header += "," + betListColumnName(column, k);
+    return header + "\r\n";
 }
 
 std::string listFigure(double value)

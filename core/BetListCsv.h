@@ -38,6 +38,10 @@ using RowProgress = std::function<void(std::int64_t rowsWritten, std::int64_t ro
 
 enum class ListEnd { Complete, Cancelled };
 
+// The name of column `column` (from 0) of a list of bets of up to k events: Bet, Event 1 to Event k,
+// Product, Return.
+std::string betListColumnName(int column, int k);
+
 // The header row: Bet, Event 1 to Event k, Product, Return, ended by CR LF.
 std::string betListHeader(int k);
 

@@ -128,6 +128,25 @@ std::string remainingDigits(const Digits &d, int skipped)
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
+std::string groupedText(std::string_view text, std::string_view group)
+{
+    if (text.find_first_of("Ee") != std::string_view::npos)
+        return std::string(text);
+    const std::size_t first = text.find_first_of("0123456789");
+    if (first == std::string_view::npos)
+        return std::string(text);
+    std::size_t end = first;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    std::string grouped(text.substr(0, first));
+    for (std::size_t at = first; at < end; ++at) {
+        if (at > first && (end - at) % 3 == 0)
+            grouped += group;
+        grouped += text[at];
+    }
+    return grouped + std::string(text.substr(end));
+}
+
 std::string fixedText(long double value, int precision, int decimals, char separator)
 {
     if (!std::isfinite(value))

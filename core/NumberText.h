@@ -15,6 +15,11 @@ std::string integerText(std::int64_t value);
 // scientific form when the integer part needs more than `precision` digits.
 std::string fixedText(long double value, int precision, int decimals, char separator);
 
+// The text of a number with `group` between every three digits of its whole part, as a locale
+// writes money ("335544300.00" becomes "335,544,300.00"); a text in the scientific form, or
+// without digits, is left as it is.
+std::string groupedText(std::string_view text, std::string_view group);
+
 // General form: `precision` significant digits without trailing zeros, scientific outside
 // 1e-4 .. 10^precision.
 std::string generalText(long double value, int precision, int exponentDigits, char separator);

@@ -101,12 +101,21 @@ QVariant PullTableModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (role == Qt::DisplayRole)
         return section < captions_.size() ? captions_[section] : QString();
+    if (role == Qt::AccessibleTextRole && headerName_)
+        return headerName_(section);
     return {};
 }
 
 void PullTableModel::setHeaderCaptions(QStringList captions)
 {
     captions_ = std::move(captions);
+    if (columns_ > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+}
+
+void PullTableModel::setHeaderNames(std::function<QString(int)> name)
+{
+    headerName_ = std::move(name);
     if (columns_ > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
 }

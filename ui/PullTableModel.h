@@ -44,12 +44,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setHeaderCaptions(QStringList captions);
+    // What a screen reader hears of a column's header section; without it, the caption.
+    void setHeaderNames(std::function<QString(int)> name);
 
 private:
     static TGridCell cellOf(const QModelIndex &index);
 
     Handlers handlers_;
     QStringList captions_;
+    std::function<QString(int)> headerName_;
     int rows_ = 0;
     int columns_ = 0;
 };

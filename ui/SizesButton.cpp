@@ -3,6 +3,7 @@
 
 #include "Covers.h"
 
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QShortcut>
@@ -55,8 +56,11 @@ QString sizesText(std::uint32_t sizes, const QString &to)
 
 } // namespace
 
-SizesButton::SizesButton(QWidget *parent) : QToolButton(parent), menu_(new QMenu(this))
+SizesButton::SizesButton(QWidget *parent)
+    : QToolButton(parent), menu_(new QMenu(this)), sizesGroup_(new QActionGroup(this))
 {
+    // The sizes are one choice, shown as one: radio entries, one of them marked.
+    sizesGroup_->setExclusive(true);
     setObjectName(QStringLiteral("sizesButton"));
     setAccessibleName(QStringLiteral("Sizes of the bets"));
     const QString key = QKeySequence(SizesKey).toString(QKeySequence::NativeText);
@@ -128,10 +132,16 @@ void SizesButton::fillMenu()
 {
     menu_->clear();
     const std::uint32_t shown = sizes_ == 0 ? 0u : sizesOf(n_, k_, sizes_);
-    const auto choice = [this, shown](const QString &text, int n, std::uint32_t sizes) {
+    // Decision: where several entries name the bets chosen (a Lucky 15 is "1 to 4" and "Full cover
+    // with singles" too), the last of them is marked: the named cover the button shows, else the
+    // full cover, else the run of sizes. An entry deleted with the menu leaves the group itself.
+    QAction *chosen = nullptr;
+    const auto choice = [this, shown, &chosen](const QString &text, int n, std::uint32_t sizes) {
         QAction *action = menu_->addAction(text);
         action->setCheckable(true);
-        action->setChecked(n == n_ && sizes == shown);
+        action->setActionGroup(sizesGroup_);
+        if (n == n_ && sizes == shown)
+            chosen = action;
         connect(action, &QAction::triggered, this, [this, n, sizes] { emit sizesChosen(n, sizes); });
     };
     choice(QStringLiteral("One size (%1)").arg(k_), n_, 0);
@@ -147,6 +157,8 @@ void SizesButton::fillMenu()
         choice(
             QStringLiteral("%1 (%2 events, %3 bets)").arg(coverName(cover)).arg(cover.n).arg(cover.system().betCount()),
             cover.n, cover.sizes);
+    if (chosen)
+        chosen->setChecked(true);
     menu_->addSeparator();
     QAction *perBet = menu_->addAction(QStringLiteral("Stake per bet"));
     perBet->setCheckable(true);

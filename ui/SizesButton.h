@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QActionGroup;
 class QMenu;
 
 namespace ui {
@@ -39,6 +40,7 @@ private:
     void fillMenu();
 
     QMenu *menu_ = nullptr;
+    QActionGroup *sizesGroup_ = nullptr; // the entries that choose the sizes, not the stake's basis
     int widest_ = QWIDGETSIZE_MAX;
     QString toolTip_; // what the button does; a shortened text adds the whole one above it
     int n_ = 0;

@@ -3,6 +3,8 @@
 
 #include "AnalysisPane.h"
 #include "BackgroundTotal.h"
+#include "BetListCsv.h"
+#include "ChangedCells.h"
 #include "CombinationsGrid.h"
 #include "Contrast.h"
 #include "EditLimits.h"
@@ -260,12 +262,24 @@ void TForm1::buildLayout()
                                       {},
                                       {}},
                                      this);
+    // Decision: the header stays a blank strip on screen; a screen reader hears each column named as
+    // the exported list names it.
+    gridVModel_->setHeaderNames([this](int column) {
+        return toQString(core::betListColumnName(column, eventsPerBet(gridVModel_->columnCount())));
+    });
     GridV = named<CombinationsGrid>("GridV");
     GridV->setModel(gridVModel_);
     GridV->setGeometry(layout::GridV);
     GridV->horizontalHeader()->setFixedHeight(layout::GridVHeaderHeight);
     GridV->setAccessibleName(QStringLiteral("Combinations"));
     GridV->verticalHeader()->setDefaultSectionSize(rowHeight);
+
+    // Each grid tells a screen reader of the cells on screen that show new texts.
+    for (auto [model, view] : {std::pair<PullTableModel *, QTableView *>{gridModel_, Grid}, {gridVModel_, GridV}})
+        connect(model, &QAbstractItemModel::dataChanged, view,
+                [view](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    announceChangedCells(*view, topLeft, bottomRight);
+                });
 
     setTabOrder(Grid, vrnt);
     setTabOrder(vrnt, strok);

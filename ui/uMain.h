@@ -62,6 +62,9 @@ public:
     // Beside the count while more bankers than events per bet leave no bet; hidden otherwise, and
     // made only when first shown.
     QLabel *bankersNote = nullptr;
+    // Under the stake edit while the stake is each bet's: the stake of every bet together. Made
+    // only when first shown.
+    QLabel *stakeTotal = nullptr;
     // Beside the events-per-bet edit: the sizes of the bets, the covers and the stake's basis.
     SizesButton *sizesButton = nullptr;
     // The odds format, offered by the events grid's context menus and those of its editors.
@@ -191,6 +194,8 @@ private:
     // The system of the edits, the sizes and the bankers.
     core::BetSystem betSystem() const;
     void showSizes();
+    // Shows the total stake under the stake edit, or hides it for an empty text.
+    void showStakeTotal(const QString &total);
     void buildSizesButton();
     void buildOddsFormatMenu();
     // The slip actions over the window's side of them; beside that side, in WindowSlips.cpp, so

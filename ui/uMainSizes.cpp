@@ -14,6 +14,7 @@
 #include "uMain.h"
 
 #include <QLabel>
+#include <QLocale>
 
 #include <algorithm>
 #include <bit>
@@ -31,6 +32,16 @@ const QString OverflowMarker
 // The stake label's text in each basis: today's for the total.
 const QString TotalStakeCaption = QStringLiteral("$ bet");
 const QString PerBetStakeCaption = QStringLiteral("$ each bet");
+
+// A whole number or an amount with the locale's group separators. Decision: none where the locale's
+// group separator is the decimal separator the window shows, which would make the figure ambiguous.
+QString grouped(const std::string &text, char decimalSeparator)
+{
+    const QString group = QLocale().groupSeparator();
+    if (group.contains(QChar::fromLatin1(decimalSeparator)))
+        return toQString(text);
+    return toQString(core::groupedText(text, group.toStdString()));
+}
 
 } // namespace
 
@@ -108,7 +119,26 @@ void TForm1::showSizes()
     if (!listsBySizes()) {
         Label5->setToolTip({});
         Label5->setAccessibleDescription({});
+        showStakeTotal({});
     }
+}
+
+void TForm1::showStakeTotal(const QString &total)
+{
+    if (!stakeTotal && total.isEmpty())
+        return;
+    if (!stakeTotal) {
+        // Made when first needed, so that a window whose stake was never each bet's has exactly the
+        // controls and accessibility tree it always had.
+        stakeTotal = label("stakeTotal", total, Summ->pos());
+        stakeTotal->setAccessibleDescription(QStringLiteral("Total stake"));
+    }
+    stakeTotal->setText(total);
+    stakeTotal->adjustSize();
+    // Decision: right under the stake edit, its right edge with the edit's, in the room above "Full
+    // enumeration".
+    stakeTotal->move(Summ->geometry().right() + 1 - stakeTotal->width(), Summ->geometry().bottom() + 2);
+    stakeTotal->setVisible(!total.isEmpty());
 }
 
 void TForm1::recalculateBySizes()
@@ -133,17 +163,20 @@ void TForm1::recalculateBySizes()
     // The total stake a stake per bet comes to, where the stake's caption is.
     const core::Stake stake{stakeBasis_, Summ->value()};
     QString stakeWords;
+    QString stakeInAll;
     if (stakeBasis_ == core::StakeBasis::PerBet && Summ->value()) {
         try {
-            stakeWords = QStringLiteral("%1 in all for %2 bets")
-                             .arg(toQString(core::fixedText(stake.total(count), 15, 2, separator_)))
-                             .arg(count);
+            const QString total = grouped(core::fixedText(stake.total(count), 15, 2, separator_), separator_);
+            stakeInAll = QStringLiteral("%1 in all").arg(total);
+            stakeWords
+                = QStringLiteral("%1 for %2 bets").arg(stakeInAll, grouped(core::integerText(count), separator_));
         } catch (const core::Failure &) {
-            stakeWords = OverflowMarker;
+            stakeWords = stakeInAll = OverflowMarker;
         }
     }
     Label5->setToolTip(stakeWords);
     Label5->setAccessibleDescription(stakeWords);
+    showStakeTotal(stakeInAll);
 
     // No total of another system stands beside this one's count while this one's is made.
     Label7->hide();

@@ -2,13 +2,18 @@
 #include "AnalysisChart.h"
 #include "AnalysisPane.h"
 #include "AnalysisRunner.h"
+#include "Analysis.h"
+#include "Covers.h"
 #include "NumberText.h"
+#include "ReportCommand.h"
 #include "WhatIfTable.h"
 #include "WindowDriver.h"
 
 #include <QAbstractAxis>
 #include <QAccessible>
 #include <QChart>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLegend>
 #include <QPointer>
 #include <QScreen>
@@ -111,6 +116,8 @@ private slots:
     void staysOutOfTheWay();
     void everyFigureIsOnTheScreen();
     void showsTheFiguresOfAWorkedCase();
+    void everyFigureIsTheReports_data();
+    void everyFigureIsTheReports();
     void followsTypingAndEvents();
     void newerInputSupersedesARunningComputation();
     void runnerDeliversOnlyTheNewestResult();
@@ -388,6 +395,82 @@ void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
     QCOMPARE(tableRow(*pane, 1), (QStringList{"1", "1.32", "-1.68", "3", "1", "6", "3", "1", "1"}));
     QTest::mouseClick(window.form.Button1, Qt::LeftButton); // the window's total waits for Calc
     QCOMPARE(figure(*pane, "totalReturn"), window.form.Label7->text());
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void tst_AnalysisPane::everyFigureIsTheReports_data()
+{
+    QTest::addColumn<int>("events");
+    QTest::addColumn<quint32>("sizes"); // 0: one size of 3
+    QTest::addColumn<bool>("perBet");
+    QTest::addColumn<QString>("stake");
+    QTest::addColumn<QStringList>("reportArguments");
+    QTest::addColumn<QString>("totalStake"); // worked out by hand
+    QTest::newRow("one size, the total") << 6 << 0u << false << "20" << QStringList{} << "20";
+    QTest::newRow("a Yankee, a stake per bet") << 4 << core::sizesFrom(2, 4) << true << "1"
+                                               << QStringList{"--cover", "yankee"} << "11";
+    QTest::newRow("a Lucky 15, a stake per bet") << 4 << core::sizesFrom(1, 4) << true << "10"
+                                                 << QStringList{"--cover", "lucky15"} << "150";
+    // 16,777,215 bets of 20.
+    QTest::newRow("every size of 24, a stake per bet") << 24 << core::sizesFrom(1, 24) << true << "20"
+                                                       << QStringList{"--events", "24", "--sizes", "1-24"}
+                                                       << "3.35544E0008";
+}
+
+void tst_AnalysisPane::everyFigureIsTheReports()
+{
+    QFETCH(int, events);
+    QFETCH(quint32, sizes);
+    QFETCH(bool, perBet);
+    QFETCH(QString, stake);
+    QFETCH(QStringList, reportArguments);
+    QFETCH(QString, totalStake);
+    test::MessageRecorder recorder;
+    test::Window window(false); // a model tester would visit every one of 16,777,215 rows
+    ui::TForm1 &form = window.form;
+    ui::AnalysisPane *pane = openAndWait(window);
+    QVERIFY(pane);
+    if (sizes != 0)
+        form.chooseSizes(events, sizes);
+    if (perBet)
+        form.chooseStakeBasis(core::StakeBasis::PerBet);
+    window.retype(form.Summ, stake);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
+
+    // The same system and stake on the command line: the window's start values and these options.
+    QStringList arguments{"sorvanta", "--report", "--stake", stake};
+    if (perBet)
+        arguments << "--stake-mode" << "per-bet";
+    QString json;
+    QString errors;
+    QTextStream out(&json);
+    QTextStream error(&errors);
+    QCOMPARE(ui::runReport(arguments + reportArguments, out, error), ui::ExitStatus::Done);
+    out.flush();
+    const QJsonObject report = QJsonDocument::fromJson(json.toUtf8()).object();
+    QVERIFY2(!report.isEmpty(), qPrintable(errors));
+
+    const auto money = [&report](const char *key) {
+        return qtext(core::moneyText(report.value(QLatin1StringView(key)).toDouble(), '.'));
+    };
+    QCOMPARE(figure(*pane, "totalStake"), totalStake);
+    QCOMPARE(figure(*pane, "bets"), qtext(core::integerText(report.value("bets").toInteger())));
+    for (const char *key : {"stakePerBet", "totalStake", "totalReturn", "profit", "maxReturn"})
+        QCOMPARE(figure(*pane, key), money(key));
+    QCOMPARE(figure(*pane, "returnOnStake"),
+             qtext(core::percentText(report.value("returnOnStake").toDouble(), '.')));
+    const QJsonObject breakEven = report.value("breakEven").toObject();
+    for (const auto &[name, key] : {std::pair{"breakEvenPossible", "possible"}, std::pair{"breakEvenCertain", "certain"}}) {
+        const QJsonValue winners = breakEven.value(QLatin1StringView(key));
+        const QString expected = winners.isNull() ? QStringLiteral("no number of winners")
+            : QStringLiteral("%1 winning event%2").arg(winners.toInt()).arg(winners.toInt() == 1 ? "" : "s");
+        QCOMPARE(figure(*pane, name), expected);
+    }
+    // The chart's dashed line stands at the total stake too.
+    const QList<QPointF> line = pane->chart()->stakeLine();
+    QCOMPARE(line.size(), 2);
+    for (const QPointF &end : line)
+        QCOMPARE(end.y(), report.value("totalStake").toDouble());
     QVERIFY(recorder.messages.isEmpty());
 }
 

@@ -104,6 +104,28 @@ TEST(IntegerForm, WritesDigitsAndSign)
     EXPECT_EQ(core::integerText(-42), "-42");
 }
 
+TEST(GroupedForm, SeparatesEveryThreeDigitsOfTheWholePart)
+{
+    const struct {
+        std::string_view text;
+        std::string_view group;
+        std::string_view grouped;
+    } cases[] = {
+        {"335544300.00", ",", "335,544,300.00"},
+        {"16777215", ",", "16,777,215"},
+        {"7.50", ",", "7.50"},
+        {"999", ",", "999"},
+        {"1000", ",", "1,000"},
+        {"-1234567,25", ".", "-1.234.567,25"},
+        {"123456.0001", "\u202f", "123\u202f456.0001"}, // a narrow no-break space, as French has it
+        {"1.67772E0016", ",", "1.67772E0016"},
+        {"Overflow", ",", "Overflow"},
+        {"1000000", "", "1000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::groupedText(c.text, c.group), c.grouped) << c.text;
+}
+
 TEST(OddsForm, KeepsEveryHundredthAndMatchesTheShortFormBelowAHundred)
 {
     for (long double odds : {1.25L, 0.0L, -1.5L, 2.5L, 99.99L, 0.05L, -99.99L})

@@ -215,6 +215,7 @@ class Desktop:
         self.env = None
         self.window_id = None
         self.a11y = None
+        self.a11y_address = None
         self.root = None
         self.frame = None
         self.last_click = None  # (x, y, time) of the last click of a button
@@ -429,7 +430,8 @@ class Desktop:
     def _connect_accessibility(self):
         session = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         launcher = session.get_object("org.a11y.Bus", "/org/a11y/bus", False)
-        self.a11y = dbus.bus.BusConnection(str(launcher.GetAddress(dbus_interface="org.a11y.Bus")))
+        self.a11y_address = str(launcher.GetAddress(dbus_interface="org.a11y.Bus"))
+        self.a11y = dbus.bus.BusConnection(self.a11y_address)
         registry = Node(self.a11y, ATSPI + ".Registry", "/org/a11y/atspi/accessible/root")
 
         def application():
@@ -484,6 +486,45 @@ class Desktop:
         open_boxes = self.boxes()
         if open_boxes:
             raise Failure(f"{context}: unexpected {open_boxes}")
+
+
+class ScreenReader:
+    """Hears the window as a screen reader does: a name once read is kept, and read again only
+    after the program announces on the accessibility bus that it changed. A change the program
+    keeps quiet about goes on being heard as it was."""
+
+    def __init__(self, desktop):
+        from dbus.mainloop.glib import DBusGMainLoop
+        from gi.repository import GLib
+
+        self.desktop = desktop
+        self._context = GLib.MainContext.default()
+        self._heard = {}
+        self._bus = dbus.bus.BusConnection(desktop.a11y_address, mainloop=DBusGMainLoop())
+        self._bus.add_signal_receiver(self._changed, signal_name="PropertyChange",
+                                      dbus_interface=ATSPI + ".Event.Object", path_keyword="path",
+                                      sender_keyword="sender")
+        registry = self._bus.get_object(ATSPI + ".Registry", "/org/a11y/atspi/registry", False)
+        registry.RegisterEvent("object:property-change:accessible-name", dbus.Array([], signature="s"), "",
+                               dbus_interface=ATSPI + ".Registry")
+        # The registry tells the program of the listener before it answers; once the program has
+        # answered a call after that, it has heard of it.
+        desktop.sync()
+
+    def _changed(self, change, *_data, path=None, sender=None):
+        if change == "accessible-name":
+            self._heard.pop((str(sender), str(path)), None)
+
+    def name(self, node):
+        """The node's name as heard: what was read of it last, unless a change was announced since."""
+        # Every announcement the program made for the input given so far is in before its answer.
+        self.desktop.sync()
+        while self._context.iteration(False):
+            pass
+        key = (node.owner, node.path)
+        if key not in self._heard:
+            self._heard[key] = node.name
+        return self._heard[key]
 
 
 class Form:

@@ -1,8 +1,11 @@
 // The events grid and the combinations grid, driven as a user does.
 #include "WindowDriver.h"
 
+#include "Covers.h"
 #include "WindowLayout.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -116,6 +119,7 @@ private slots:
     void draggedWidthsStayWhileKStays();
     void extremeFiguresShowWhole_data();
     void extremeFiguresShowWhole();
+    void aScreenReaderHearsTheCombinationsColumnsNamed();
 };
 
 void tst_Grids::eventsGridShowsTheEvents()
@@ -968,6 +972,35 @@ void tst_Grids::extremeFiguresShowWhole()
     QVERIFY2(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width(),
              qPrintable(form.Label7->text()));
     QVERIFY(form.Label7->x() > form.Summ->geometry().right());
+}
+
+void tst_Grids::aScreenReaderHearsTheCombinationsColumnsNamed()
+{
+    test::Window window;
+    ui::TForm1 &form = window.form;
+    // The header a screen reader hears for each cell of a row, and what the header shows.
+    const auto heard = [&form](int row) {
+        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(form.GridV)->tableInterface();
+        QStringList names;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QList<QAccessibleInterface *> headers
+                = table->cellAt(row, column)->tableCellInterface()->columnHeaderCells();
+            names << (headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QStringLiteral("?"));
+            // The header cells are made for the caller, who hands them to the cache to be deleted.
+            for (QAccessibleInterface *header : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+        }
+        return names;
+    };
+    QCOMPARE(heard(0), (QStringList{"Bet", "Event 1", "Event 2", "Event 3", "Product", "Return"}));
+    window.retype(form.vrnt, QStringLiteral("1"));
+    QCOMPARE(heard(5), (QStringList{"Bet", "Event 1", "Product", "Return"}));
+    // A Lucky 15 lists bets of up to four events.
+    form.chooseSizes(4, core::sizesFrom(1, 4));
+    QCOMPARE(heard(14), (QStringList{"Bet", "Event 1", "Event 2", "Event 3", "Event 4", "Product", "Return"}));
+    // On screen the header stays a blank strip.
+    for (int column = 0; column < form.GridV->model()->columnCount(); ++column)
+        QCOMPARE(form.GridV->model()->headerData(column, Qt::Horizontal).toString(), QString());
 }
 
 QTEST_MAIN(tst_Grids)

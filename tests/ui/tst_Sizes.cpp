@@ -11,6 +11,8 @@
 #include "SizesButton.h"
 #include "SystemReturns.h"
 
+#include <QAccessible>
+#include <QActionGroup>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
@@ -33,6 +35,10 @@ private slots:
     void aSystemOfSeveralSizesWidensTheWindow();
     void theAnalysisStaysBesideTheWidenedWindow();
     void aLongListOfSizesKeepsTheButtonNarrow_data();
+    void theSizesAreOneChoice_data();
+    void theSizesAreOneChoice();
+    void aStakePerBetShowsTheTotalStake_data();
+    void aStakePerBetShowsTheTotalStake();
     void aLongListOfSizesKeepsTheButtonNarrow();
 };
 
@@ -67,6 +73,61 @@ void tst_Sizes::oneSizeIsTodaysWindow()
     QVERIFY(!window.form.listsBySizes());
     QCOMPARE(window.form.analysisInput().sizes, 0u);
     QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::Total);
+}
+
+void tst_Sizes::theSizesAreOneChoice_data()
+{
+    QTest::addColumn<int>("events");
+    QTest::addColumn<int>("perBet");
+    QTest::addColumn<QString>("entry"); // empty: none chosen
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("at start") << 6 << 3 << "" << "One size (3)";
+    QTest::newRow("a run of sizes") << 6 << 3 << "3 to 6" << "3 to 6";
+    // The same bets under several entries: the one the button names.
+    QTest::newRow("a Lucky 15") << 6 << 3 << "Lucky 15" << "Lucky 15 (4 events, 15 bets)";
+    QTest::newRow("a full cover that is a Heinz") << 6 << 3 << "Full cover (2" << "Heinz (6 events, 57 bets)";
+    QTest::newRow("a run that is a Canadian") << 5 << 2 << "2 to 5" << "Canadian (5 events, 26 bets)";
+    QTest::newRow("a run that is the full cover") << 9 << 2 << "2 to 9" << "Full cover (2 to 9)";
+}
+
+void tst_Sizes::theSizesAreOneChoice()
+{
+    QFETCH(int, events);
+    QFETCH(int, perBet);
+    QFETCH(QString, entry);
+    QFETCH(QString, marked);
+    test::Window window;
+    window.retype(window.form.strok, QString::number(events));
+    window.retype(window.form.vrnt, QString::number(perBet));
+    if (!entry.isEmpty())
+        choose(window.form, entry);
+    choose(window.form, QStringLiteral("Stake per bet"));
+
+    QMenu *menu = window.form.sizesButton->menu();
+    emit menu->aboutToShow();
+    QStringList checked;
+    for (QAction *action : menu->actions()) {
+        if (!action->isCheckable())
+            continue;
+        if (action->isChecked())
+            checked << action->text();
+        // The sizes as radio entries of one group; the stake's basis a check box of its own.
+        const bool sizes = action->text() != u"Stake per bet";
+        QCOMPARE(action->actionGroup() != nullptr, sizes);
+        if (sizes)
+            QVERIFY(action->actionGroup()->isExclusive());
+    }
+    QCOMPARE(checked, (QStringList{marked, QStringLiteral("Stake per bet")}));
+
+    // Back to the total stake, a screen reader hears one entry checked.
+    choose(window.form, QStringLiteral("Stake per bet"));
+    emit menu->aboutToShow();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+    QStringList heard;
+    for (int child = 0; child < list->childCount(); ++child)
+        if (list->child(child)->state().checked)
+            heard << list->child(child)->text(QAccessible::Name);
+    QCOMPARE(heard, QStringList{marked});
 }
 
 void tst_Sizes::luckyFifteenIsTwoGestures()
@@ -121,6 +182,57 @@ void tst_Sizes::aStakePerBetMultipliesTheTotalStake()
     // Back to the total: the caption is today's again.
     choose(window.form, QStringLiteral("Stake per bet"));
     QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+}
+
+void tst_Sizes::aStakePerBetShowsTheTotalStake_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("fewBets");  // 20 bets of 20
+    QTest::addColumn<QString>("manyBets"); // 16,777,215 bets of 20
+    QTest::addColumn<QString>("manyWords");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "400.00 in all"
+                             << "335,544,300.00 in all" << "335,544,300.00 in all for 16,777,215 bets";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "400,00 in all"
+                            << "335.544.300,00 in all" << "335.544.300,00 in all for 16.777.215 bets";
+}
+
+void tst_Sizes::aStakePerBetShowsTheTotalStake()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, fewBets);
+    QFETCH(QString, manyBets);
+    QFETCH(QString, manyWords);
+    test::LocaleScope scope(locale);
+    test::Window window(false); // the model tester would visit every one of the 16,777,215 rows
+    ui::TForm1 &form = window.form;
+    // With the stake the total of every bet, the window is as it always was.
+    QVERIFY(!form.stakeTotal);
+
+    choose(form, QStringLiteral("Stake per bet"));
+    QVERIFY(form.stakeTotal);
+    QVERIFY(form.stakeTotal->isVisible());
+    QCOMPARE(form.stakeTotal->text(), fewBets);
+    QCOMPARE(form.stakeTotal->accessibleDescription(), QStringLiteral("Total stake"));
+    // Under the stake edit, its right edge with the edit's, clear of the other controls.
+    QCOMPARE(form.stakeTotal->geometry().right(), form.Summ->geometry().right());
+    QVERIFY(form.stakeTotal->y() > form.Summ->geometry().bottom());
+    for (const QWidget *other : {static_cast<QWidget *>(form.Button1), static_cast<QWidget *>(form.Label8),
+                                 static_cast<QWidget *>(form.GridV), static_cast<QWidget *>(form.Label7)})
+        QVERIFY2(!form.stakeTotal->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+
+    window.retype(form.strok, QStringLiteral("24"));
+    choose(form, QStringLiteral("Full cover with singles"));
+    QCOMPARE(form.stakeTotal->text(), manyBets);
+    QCOMPARE(form.Label5->toolTip(), manyWords);
+
+    // Without a stake there is no total to show.
+    window.retype(form.Summ, QString());
+    QVERIFY(!form.stakeTotal->isVisible());
+    window.retype(form.Summ, QStringLiteral("20"));
+    QVERIFY(form.stakeTotal->isVisible());
+    // Back to the total stake, it is gone.
+    choose(form, QStringLiteral("Stake per bet"));
+    QVERIFY(!form.stakeTotal->isVisible());
 }
 
 void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
