@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Retakes the README's pictures in docs/ from the built program, so they show it as it is: on a
-display of its own (Xvfb), the window is opened on a slip, driven with xdotool as a person would,
-and captured with ImageMagick's import. Look at each picture before committing it.
+"""Retakes the pictures in docs/, which the README and the guide show, from the built program, so
+they show it as it is: on a display of its own (Xvfb), the window is opened on a slip, driven with
+xdotool as a person would, and captured with ImageMagick's import. Look at each picture before committing it.
 
 Usage: scripts/screenshots.py [PROGRAM]   (default build/dev/ui/sorvanta)"""
 import json

@@ -6,6 +6,8 @@ import sys
 import tempfile
 import unittest
 
+from file_tree import write_tree
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CHECK = os.path.join(ROOT, "scripts", "include-check.py")
 
@@ -39,10 +41,7 @@ class IncludeCheck(unittest.TestCase):
     def test_trees(self):
         for name, files, named in self.CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for path, text in files.items():
-                    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                    with open(os.path.join(root, path), "w") as f:
-                        f.write(text)
+                write_tree(root, files)
                 result = run(root)
                 if named is None:
                     self.assertEqual(result.returncode, 0, result.stderr)
