@@ -115,6 +115,14 @@ std::optional<PlainNumber> plainNumber(std::string_view text, char separator, bo
     return number;
 }
 
+// Whether the text, spaces aside, begins with a sign.
+bool signedText(std::string_view text)
+{
+    Cursor cursor{text};
+    cursor.skipSpaces();
+    return cursor.take("-") || cursor.take("\u2212") || cursor.take("+");
+}
+
 // The whole number the digits spell, none beyond `limit`.
 std::optional<std::int64_t> wholeOf(std::string_view digits, std::int64_t limit)
 {
@@ -210,6 +218,15 @@ bool enterOdds(EventRecord &event, std::string_view text, OddsFormat format, cha
             return false;
         }
         case PriceReading::None:
+            // A number with an exponent reads as a decimal only where one without would: unsigned
+            // and below 100 ("1.5e0"); "-1e2" or "1.5e2" is no price, never decimal odds of -100.
+            if (const std::optional<long double> odds = oddsNumber(text, separator);
+                odds && (signedText(text) || *odds >= 100 || *odds <= -100)) {
+                EventRecord decimal = event; // beyond the range fails, as its decimal reading does
+                enterDecimal(decimal, text, separator);
+                setOdds(event, 0.0L);
+                return false;
+            }
             break;
         }
     } else if (format == OddsFormat::DecimalExact) {

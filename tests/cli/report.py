@@ -290,7 +290,8 @@ class OddsFormats(unittest.TestCase):
     def test_text_a_format_cannot_read_is_bad_input(self):
         for odds_format, odds in (("fractional", "5/0"), ("fractional", "abc"), ("fractional", "5/2."),
                                   ("american", "99"), ("american", "+99"), ("american", "+150.5"),
-                                  ("american", "-1.5"), ("american", "abc"), ("decimal", "5/6"), ("decimal", ""),
+                                  ("american", "-1.5"), ("american", "-1e2"), ("american", "1.5e2"),
+                                  ("american", "abc"), ("decimal", "5/6"), ("decimal", ""),
                                   ("decimal-exact", "1.82501"), ("decimal-exact", "evens")):
             for command in (["--report"], ["--export", os.devnull]):
                 with self.subTest(odds_format=odds_format, odds=odds, command=command[0]):
