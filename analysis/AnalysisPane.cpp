@@ -164,13 +164,18 @@ void AnalysisPane::placeBesideForm()
                               framed.geometry().top() - framed.frameGeometry().top(),
                               framed.frameGeometry().right() - framed.geometry().right(),
                               framed.frameGeometry().bottom() - framed.geometry().bottom());
+    const QRect screen = form_.screen()->availableGeometry();
+    // On a screen smaller than the pane's least size (a large scale on a small screen) the pane may
+    // shrink to the screen: its table scrolls and its chart draws smaller.
+    const QSize room = screen.size().shrunkBy(decoration);
+    setMinimumSize(QSize(PaneMinimumWidth, PaneMinimumHeight).boundedTo(room));
     const int height = std::max(PaneHeight, frame.height() - decoration.top() - decoration.bottom());
     const QSize outer(width() + decoration.left() + decoration.right(),
                       height + decoration.top() + decoration.bottom());
-    const PanePlace place = placePane(frame, outer, form_.screen()->availableGeometry(), Gap);
+    const PanePlace place = placePane(frame, outer, screen, Gap);
     if (place.window != frame.topLeft())
         form_.move(place.window);
-    resize(width(), place.pane.height() - decoration.top() - decoration.bottom());
+    resize(place.pane.size().shrunkBy(decoration));
     move(place.pane.topLeft());
 }
 

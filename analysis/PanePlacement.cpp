@@ -18,7 +18,7 @@ bool fitsAcross(int left, int width, const QRect &screen)
 
 PanePlace placePane(const QRect &window, QSize pane, const QRect &screen, int gap)
 {
-    pane.setHeight(std::min(pane.height(), screen.height()));
+    pane = pane.boundedTo(screen.size());
     QPoint windowAt = window.topLeft();
     const int atTheRight = window.right() + 1 + gap;
     const int atTheLeft = window.left() - gap - pane.width();

@@ -17,7 +17,7 @@ struct PanePlace {
 // that side has room; with room at neither side, the main window moves along the screen the least
 // it can for the pane to fit beside it; on a screen too narrow for both, the pane stands inside
 // the screen at the side with more room. The pane rises when the screen's bottom would cut it, and
-// is never taller than the screen.
+// is never wider or taller than the screen.
 PanePlace placePane(const QRect &window, QSize pane, const QRect &screen, int gap);
 
 } // namespace ui
