@@ -324,9 +324,9 @@ void enterOddsOf(core::EventRecord &event, const QString &text, int e, core::Odd
 // The system the slip and the options ask for, and the format its odds are read and named in.
 // Bad input, a slip that cannot be read included, throws BadInput before anything is computed;
 // odds beyond the stored range throw the failure the window reports.
-core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFormat)
+core::Ticket inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFormat)
 {
-    core::AnalysisInput input; // the window's start values
+    core::Ticket input{.stake = core::StartStake}; // the window's start values
     core::setDefaults(input.events);
     oddsFormat = core::OddsFormat::Decimal;
     // Decision: the slip gives the start values and every option given overrides it, wherever
@@ -337,8 +337,8 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
             const QString path = parser.positionalArguments().front();
             const Slip slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
             input.events = slip.events;
-            input.eventCount = slip.n;
-            input.perBet = slip.k;
+            input.n = slip.n;
+            input.k = slip.k;
             input.stake = slip.stake;
             input.bankers = slip.bankers;
             input.sizes = slip.sizes;
@@ -349,7 +349,7 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
         }
     }
     if (parser.isSet(QStringLiteral("events")))
-        input.eventCount
+        input.n
             = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, MostEvents);
     const bool sizesGiven = parser.isSet(QStringLiteral("sizes"));
     const bool perBetGiven = parser.isSet(QStringLiteral("per-bet"));
@@ -365,30 +365,29 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
         const core::NamedCover *cover = core::findCover(name.toStdString());
         if (cover == nullptr)
             throw BadInput(QStringLiteral("--cover: %1 is no cover known (%2)").arg(quoted(name), coverNames()));
-        if (parser.isSet(QStringLiteral("events")) && input.eventCount != cover->n)
+        if (parser.isSet(QStringLiteral("events")) && input.n != cover->n)
             throw BadInput(QStringLiteral("--events: %1 events, but the cover %2 has %3")
-                               .arg(input.eventCount)
+                               .arg(input.n)
                                .arg(quoted(name))
                                .arg(cover->n));
-        input.eventCount = cover->n;
+        input.n = cover->n;
         input.sizes = cover->sizes;
     } else if (sizesGiven) {
-        input.sizes = sizesOf(parser.value(QStringLiteral("sizes")), input.eventCount);
+        input.sizes = sizesOf(parser.value(QStringLiteral("sizes")), input.n);
     } else if (perBetGiven) {
         // Decision: --per-bet names the one size, so it sets aside sizes a slip may carry.
         input.sizes = 0;
-        input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
-                                   std::min(MostPerBet, input.eventCount));
-    } else if (input.sizes == 0 && input.perBet > input.eventCount) {
-        throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events")
-                           .arg(input.perBet)
-                           .arg(input.eventCount));
+        input.k = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
+                              std::min(MostPerBet, input.n));
+    } else if (input.sizes == 0 && input.k > input.n) {
+        throw BadInput(
+            QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.k).arg(input.n));
     }
     // A slip's sizes must still fit when --events lowers the number of events.
-    if (input.sizes >> input.eventCount != 0)
+    if (input.sizes >> input.n != 0)
         throw BadInput(QStringLiteral("--events: the slip's bets of %1 events are more than %2 events")
                            .arg(std::bit_width(input.sizes))
-                           .arg(input.eventCount));
+                           .arg(input.n));
     // Decision: --odds-format overrides the slip's format, which is the start value, so --odds are
     // read as the window reads cells typed in that slip.
     if (parser.isSet(QStringLiteral("odds-format")))
@@ -400,9 +399,9 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     // Decision: --bankers replaces the slip's marks whole, and an empty --bankers "" clears them,
     // as an empty --stake empties the stake.
     if (parser.isSet(QStringLiteral("bankers")))
-        input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
-    const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
-    const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
+        input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.n), input.n);
+    const QStringList odds = listOf(parser, QStringLiteral("odds"), input.n);
+    const QStringList results = listOf(parser, QStringLiteral("results"), input.n);
 
     // As the events grid stores a typed cell in the odds format: in decimal, odds entry with "."
     // rounded to hundredths; the result by its code, or else by its first character.
@@ -461,15 +460,15 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
-core::BetListSystem systemOf(const core::AnalysisInput &input)
+core::BetListSystem systemOf(const core::Ticket &input)
 {
-    return {input.events, input.eventCount, input.perBet, input.stake, input.bankers, input.sizes, input.stakeBasis};
+    return {input.events, input.n, input.k, input.stake, input.bankers, input.sizes, input.stakeBasis};
 }
 
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
 // file it names is. Decision: exit status 2, like any file named on the command line. Returns the
 // signal that stopped the export, or 0 when the list was written whole.
-int exportList(const QString &path, const core::AnalysisInput &input)
+int exportList(const QString &path, const core::Ticket &input)
 {
     // Decision: an export stopped by Ctrl+C or SIGTERM leaves neither the list nor its temporary
     // file, and the target as it was; the command exits 130 or 143, as a shell reports a command
@@ -634,9 +633,9 @@ std::optional<Slip> windowSystem(const QStringList &arguments)
         if (parser.optionNames().isEmpty() && !parser.positionalArguments().contains(StandardStream))
             return std::nullopt;
         core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::AnalysisInput input = inputOf(parser, oddsFormat);
+        const core::Ticket input = inputOf(parser, oddsFormat);
         Slip slip;
-        slip.n = input.eventCount;
+        slip.n = input.n;
         slip.stake = input.stake;
         slip.events = input.events;
         slip.bankers = input.bankers;
@@ -645,7 +644,7 @@ std::optional<Slip> windowSystem(const QStringList &arguments)
         // As the window keeps sizes: one size is its k alone, and with several the k edit shows
         // the smallest, as choosing a cover in the window does.
         const bool oneSize = std::has_single_bit(input.sizes);
-        slip.k = input.sizes == 0 ? input.perBet : std::countr_zero(input.sizes) + 1;
+        slip.k = input.sizes == 0 ? input.k : std::countr_zero(input.sizes) + 1;
         slip.sizes = oneSize ? 0 : input.sizes;
         return slip;
     } catch (const BadInput &bad) {
@@ -681,7 +680,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
         if (exporting && parser.value(QStringLiteral("export")).isEmpty())
             throw BadInput(QStringLiteral("--export: no file named"));
         core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::AnalysisInput input = inputOf(parser, oddsFormat);
+        const core::Ticket input = inputOf(parser, oddsFormat);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
             // Decision: --export - writes the list to standard output, as it is made, for a

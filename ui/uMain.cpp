@@ -766,17 +766,17 @@ TForm1::ShownSystem TForm1::systemOfEdits() const
     return system;
 }
 
-core::AnalysisInput TForm1::analysisInput() const
+core::Ticket TForm1::analysisInput() const
 {
     // Decision: the analysis is of the system the window shows. While the number of events is empty
     // the window keeps the system it last recalculated, its count, total and rows, until a
     // recalculation without a number of events leaves it no bets; an empty events per combination
     // leaves no bets at once.
     const ShownSystem system = strok->value() ? systemOfEdits() : recalculated_;
-    core::AnalysisInput input;
+    core::Ticket input;
     input.events = events_;
-    input.eventCount = system.eventCount;
-    input.perBet = system.perBet;
+    input.n = system.eventCount;
+    input.k = system.perBet;
     input.stake = Summ->value();
     input.bankers = bankers_;
     input.sizes = sizes_;

@@ -130,7 +130,7 @@ public:
     AnalysisPane *analysisPane() const;
     // The system the window shows: as the edits and the events grid hold it, no bets while the
     // events per combination is empty, and the last system recalculated while the number of events is.
-    core::AnalysisInput analysisInput() const override;
+    core::Ticket analysisInput() const override;
 
 signals:
     // An edit or an event changed, or the separator did: the analysis is out of date.
