@@ -460,11 +460,6 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
-core::BetListSystem systemOf(const core::Ticket &input)
-{
-    return {input.events, input.n, input.k, input.stake, input.bankers, input.sizes, input.stakeBasis};
-}
-
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
 // file it names is. Decision: exit status 2, like any file named on the command line. Returns the
 // signal that stopped the export, or 0 when the list was written whole.
@@ -475,7 +470,7 @@ int exportList(const QString &path, const core::Ticket &input)
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end = exportBetList(path, systemOf(input), [] { return stopSignal != 0; });
+        const core::ListEnd end = exportBetList(path, input, [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
@@ -686,7 +681,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             // Decision: --export - writes the list to standard output, as it is made, for a
             // pipe; an interrupted list there is cut short, since what is written stays written.
             if (path == StandardStream) {
-                core::writeBetListCsv(systemOf(input), [&out](std::string_view text) {
+                core::writeBetListCsv(input, [&out](std::string_view text) {
                     out << QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
                 });
                 return ExitStatus::Done;

@@ -207,12 +207,14 @@ std::optional<Slip> SlipActions::shownSlip() const
     return slip;
 }
 
-core::BetListSystem SlipActions::shownSystem() const
+core::Ticket SlipActions::shownSystem() const
 {
     // The list is the one the combinations grid shows: the last enumeration, with the k the
-    // grid reads and the n it was made for.
+    // grid reads and the n it was made for; an empty edit, or no enumeration, is an n or k of 0.
     const core::CombinationTable &table = form_.combinations();
-    core::BetListSystem system;
+    core::Ticket system;
+    system.n = 0;
+    system.k = 0;
     system.events = form_.events();
     system.bankers = form_.bankers();
     system.stake = form_.stake();
@@ -401,7 +403,7 @@ void SlipActions::startExport(const QString &path)
     if (exportWatcher_)
         return; // one export at a time; its dialog keeps the window from asking for another
     form_.commitOpenEditor();
-    const core::BetListSystem system = shownSystem();
+    const core::Ticket system = shownSystem();
     const int rows = form_.combinations().CombinationCount;
 
     exportWatcher_ = new QFutureWatcher<void>(this);

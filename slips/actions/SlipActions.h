@@ -67,7 +67,7 @@ public:
     // The system on screen as a slip; no value while n or k is empty.
     std::optional<Slip> shownSlip() const;
     // The system behind the combinations grid, as the bet list is written from it.
-    core::BetListSystem shownSystem() const;
+    core::Ticket shownSystem() const;
     // The current bet of the combinations grid as tab-separated text, as shown; empty with none.
     QString currentBetText() const;
     // Every bet as tab-separated text, one line each, as shown.
