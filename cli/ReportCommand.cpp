@@ -335,7 +335,7 @@ core::Ticket inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFor
         try {
             // Decision: a slip named "-" is read from standard input, as many commands read "-".
             const QString path = parser.positionalArguments().front();
-            const Slip slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
+            const core::Ticket slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
             input.events = slip.events;
             input.n = slip.n;
             input.k = slip.k;
@@ -617,7 +617,7 @@ void oneSlipAtMost(const QCommandLineParser &parser)
 
 } // namespace
 
-std::optional<Slip> windowSystem(const QStringList &arguments)
+std::optional<core::Ticket> windowSystem(const QStringList &arguments)
 {
     QCommandLineParser parser;
     describeOptions(parser);
@@ -629,7 +629,7 @@ std::optional<Slip> windowSystem(const QStringList &arguments)
             return std::nullopt;
         core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
         const core::Ticket input = inputOf(parser, oddsFormat);
-        Slip slip;
+        core::Ticket slip;
         slip.n = input.n;
         slip.stake = input.stake;
         slip.events = input.events;

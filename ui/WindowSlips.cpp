@@ -44,7 +44,7 @@ const core::CombinationTable &WindowSlips::combinations() const { return form_.c
 
 void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
 
-void WindowSlips::showSlip(const Slip &slip)
+void WindowSlips::showSlip(const core::Ticket &slip)
 {
     // Through the edits' own change handlers, k before n so that no step ever sees k above the
     // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
@@ -104,6 +104,6 @@ void openSlipArgument(TForm1 &form, const QStringList &arguments)
     }
 }
 
-void showSystemArgument(TForm1 &form, const Slip &system) { WindowSlips(form).showSlip(system); }
+void showSystemArgument(TForm1 &form, const core::Ticket &system) { WindowSlips(form).showSlip(system); }
 
 } // namespace ui

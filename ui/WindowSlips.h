@@ -27,7 +27,7 @@ public:
     core::OddsFormat oddsFormat() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
-    void showSlip(const Slip &slip) override;
+    void showSlip(const core::Ticket &slip) override;
     void whenSlipFiguresChange(std::function<void()> changed) override;
     void placeSlipButton(QToolButton &button) override;
     void extendContextMenu(QMenu &menu, QWidget &over) override;
@@ -43,6 +43,6 @@ void openSlipArgument(TForm1 &form, const QStringList &arguments);
 
 // Shows the system the command line's options name, unsaved: a new system, tied to no slip file,
 // with every figure as if it had been typed.
-void showSystemArgument(TForm1 &form, const Slip &system);
+void showSystemArgument(TForm1 &form, const core::Ticket &system);
 
 } // namespace ui

@@ -186,22 +186,20 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
     return menu;
 }
 
-std::optional<Slip> SlipActions::shownSlip() const
+std::optional<core::Ticket> SlipActions::shownSlip() const
 {
     const core::EditValue n = form_.eventCount();
     const core::EditValue k = form_.perBet();
     if (!n || !k)
         return std::nullopt;
-    Slip slip;
+    core::Ticket slip;
     slip.n = core::toInteger(n);
     slip.k = core::toInteger(k);
     slip.stake = form_.stake();
     slip.events = form_.events();
     slip.bankers = form_.bankers();
     // Sizes beyond n give no bets; the slip keeps those that do, and the one size k as none.
-    slip.sizes = form_.sizes() & core::sizesFrom(1, slip.n);
-    if (slip.sizes == core::sizesFrom(slip.k, slip.k))
-        slip.sizes = 0;
+    slip.sizes = core::keptSizes(form_.sizes() & core::sizesFrom(1, slip.n), slip.k);
     slip.stakeBasis = form_.stakeBasis();
     slip.oddsFormat = form_.oddsFormat();
     return slip;
@@ -279,8 +277,8 @@ bool SlipActions::hasChanges() const
 {
     if (slipPath_.isEmpty())
         return false;
-    const std::optional<Slip> shown = shownSlip();
-    return !shown || !sameSlip(*shown, saved_);
+    const std::optional<core::Ticket> shown = shownSlip();
+    return !shown || !core::sameTicket(*shown, saved_);
 }
 
 bool SlipActions::mayLeaveSlip()
@@ -300,14 +298,14 @@ bool SlipActions::mayLeaveSlip()
     return false;
 }
 
-void SlipActions::apply(const Slip &slip)
+void SlipActions::apply(const core::Ticket &slip)
 {
     // Decision: the slip's banker marks replace the window's whole, so a slip without bankers
     // (version 1) opens with none.
     form_.showSlip(slip);
 }
 
-void SlipActions::setSlipPath(const QString &path, const Slip &saved)
+void SlipActions::setSlipPath(const QString &path, const core::Ticket &saved)
 {
     slipPath_ = path;
     saved_ = saved;
@@ -328,7 +326,7 @@ void SlipActions::showModified() { form_.widget().setWindowModified(hasChanges()
 
 bool SlipActions::openSlip(const QString &path)
 {
-    Slip slip;
+    core::Ticket slip;
     try {
         slip = readSlip(path);
     } catch (const SlipFileError &error) {
@@ -343,7 +341,7 @@ bool SlipActions::openSlip(const QString &path)
 bool SlipActions::saveSlip(const QString &path)
 {
     form_.commitOpenEditor();
-    const std::optional<Slip> slip = shownSlip();
+    const std::optional<core::Ticket> slip = shownSlip();
     if (!slip) {
         refuseIncompleteSlip(path);
         return false;

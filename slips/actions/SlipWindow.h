@@ -44,7 +44,7 @@ public:
     // Stores what is typed in the events grid's open editor, as Enter would.
     virtual void commitOpenEditor() = 0;
     // Shows the slip's system as if it had been typed, with every figure recalculated.
-    virtual void showSlip(const Slip &slip) = 0;
+    virtual void showSlip(const core::Ticket &slip) = 0;
     // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker,
     // the sizes, the stake's basis or the odds format.
     virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;
