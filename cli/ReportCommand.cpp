@@ -321,29 +321,20 @@ void enterOddsOf(core::EventRecord &event, const QString &text, int e, core::Odd
                            .arg(quoted(text), optionName(format)));
 }
 
-// The system the slip and the options ask for, and the format its odds are read and named in.
+// The ticket the slip and the options ask for, with the format its odds are read and named in.
 // Bad input, a slip that cannot be read included, throws BadInput before anything is computed;
 // odds beyond the stored range throw the failure the window reports.
-core::Ticket inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFormat)
+core::Ticket inputOf(const QCommandLineParser &parser)
 {
     core::Ticket input{.stake = core::StartStake}; // the window's start values
     core::setDefaults(input.events);
-    oddsFormat = core::OddsFormat::Decimal;
     // Decision: the slip gives the start values and every option given overrides it, wherever
     // it stands on the command line.
     if (!parser.positionalArguments().isEmpty()) {
         try {
             // Decision: a slip named "-" is read from standard input, as many commands read "-".
             const QString path = parser.positionalArguments().front();
-            const core::Ticket slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
-            input.events = slip.events;
-            input.n = slip.n;
-            input.k = slip.k;
-            input.stake = slip.stake;
-            input.bankers = slip.bankers;
-            input.sizes = slip.sizes;
-            input.stakeBasis = slip.stakeBasis;
-            oddsFormat = slip.oddsFormat;
+            input = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
         } catch (const SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
@@ -391,7 +382,7 @@ core::Ticket inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFor
     // Decision: --odds-format overrides the slip's format, which is the start value, so --odds are
     // read as the window reads cells typed in that slip.
     if (parser.isSet(QStringLiteral("odds-format")))
-        oddsFormat = oddsFormatOf(parser.value(QStringLiteral("odds-format")));
+        input.oddsFormat = oddsFormatOf(parser.value(QStringLiteral("odds-format")));
     if (parser.isSet(QStringLiteral("stake-mode")))
         input.stakeBasis = stakeBasisOf(parser.value(QStringLiteral("stake-mode")));
     if (parser.isSet(QStringLiteral("stake")))
@@ -406,7 +397,7 @@ core::Ticket inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFor
     // As the events grid stores a typed cell in the odds format: in decimal, odds entry with "."
     // rounded to hundredths; the result by its code, or else by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), oddsFormat);
+        enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), input.oddsFormat);
     for (qsizetype e = 0; e < results.size(); ++e) {
         const std::string result = results[e].toStdString();
         // Decision: a text that names no result is bad input here, where the grid would take it
@@ -627,21 +618,13 @@ std::optional<core::Ticket> windowSystem(const QStringList &arguments)
         // A slip on standard input has no file to be the window's slip, so it opens unsaved too.
         if (parser.optionNames().isEmpty() && !parser.positionalArguments().contains(StandardStream))
             return std::nullopt;
-        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::Ticket input = inputOf(parser, oddsFormat);
-        core::Ticket slip;
-        slip.n = input.n;
-        slip.stake = input.stake;
-        slip.events = input.events;
-        slip.bankers = input.bankers;
-        slip.stakeBasis = input.stakeBasis;
-        slip.oddsFormat = oddsFormat;
+        core::Ticket ticket = inputOf(parser);
         // As the window keeps sizes: one size is its k alone, and with several the k edit shows
         // the smallest, as choosing a cover in the window does.
-        const bool oneSize = std::has_single_bit(input.sizes);
-        slip.k = input.sizes == 0 ? input.k : std::countr_zero(input.sizes) + 1;
-        slip.sizes = oneSize ? 0 : input.sizes;
-        return slip;
+        if (ticket.sizes != 0)
+            ticket.k = std::countr_zero(ticket.sizes) + 1;
+        ticket.sizes = core::keptSizes(ticket.sizes, ticket.k);
+        return ticket;
     } catch (const BadInput &bad) {
         throw CommandLineError(bad.what());
     } catch (const OptionFailure &failure) {
@@ -674,8 +657,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             throw BadInput(QStringLiteral("--report: the options print a report only with --report"));
         if (exporting && parser.value(QStringLiteral("export")).isEmpty())
             throw BadInput(QStringLiteral("--export: no file named"));
-        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::Ticket input = inputOf(parser, oddsFormat);
+        const core::Ticket input = inputOf(parser);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
             // Decision: --export - writes the list to standard output, as it is made, for a
@@ -693,7 +675,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             }
             return ExitStatus::Done;
         }
-        out << QString::fromStdString(json(*core::analyse(input), oddsFormat));
+        out << QString::fromStdString(json(*core::analyse(input), input.oddsFormat));
         return ExitStatus::Done;
     } catch (const BadInput &bad) {
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';
