@@ -21,7 +21,7 @@ inline constexpr double StartStake = 20.0;
 struct Ticket {
     int n = 6;           // events in the system: 3 to 24 as entered; 0 (or k 0) gives no bets
     int k = 3;           // events per bet when `sizes` names none
-    EditValue stake;     // no value: the stake edit is empty; else whole cents, as the edit holds them
+    EditValue stake{};   // no value: the stake edit is empty; else whole cents, as the edit holds them
     EventTable events{}; // all 24 events' odds and results; only events 1 to n count
     Bankers bankers{};   // all 24 marks, those beyond n too; only those among events 1 to n count
     // The sizes of the bets, bit k - 1 for size k; 0: the one size k.

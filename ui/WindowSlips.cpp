@@ -28,17 +28,9 @@ core::EditValue WindowSlips::eventCount() const { return form_.strok->value(); }
 
 core::EditValue WindowSlips::perBet() const { return form_.vrnt->value(); }
 
-core::EditValue WindowSlips::stake() const { return form_.Summ->value(); }
+core::Ticket WindowSlips::shownTicket() const { return form_.shownTicket(); }
 
-const core::EventTable &WindowSlips::events() const { return form_.events(); }
-
-const core::Bankers &WindowSlips::bankers() const { return form_.bankers(); }
-
-std::uint32_t WindowSlips::sizes() const { return form_.sizes(); }
-
-core::StakeBasis WindowSlips::stakeBasis() const { return form_.stakeBasis(); }
-
-core::OddsFormat WindowSlips::oddsFormat() const { return form_.oddsFormat(); }
+std::optional<core::Ticket> WindowSlips::editedTicket() const { return form_.editedTicket(); }
 
 const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
 

@@ -19,12 +19,8 @@ public:
     QAbstractItemView &betList() override;
     core::EditValue eventCount() const override;
     core::EditValue perBet() const override;
-    core::EditValue stake() const override;
-    const core::EventTable &events() const override;
-    const core::Bankers &bankers() const override;
-    std::uint32_t sizes() const override;
-    core::StakeBasis stakeBasis() const override;
-    core::OddsFormat oddsFormat() const override;
+    core::Ticket shownTicket() const override;
+    std::optional<core::Ticket> editedTicket() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
     void showSlip(const core::Ticket &slip) override;

@@ -186,42 +186,16 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
     return menu;
 }
 
-std::optional<core::Ticket> SlipActions::shownSlip() const
-{
-    const core::EditValue n = form_.eventCount();
-    const core::EditValue k = form_.perBet();
-    if (!n || !k)
-        return std::nullopt;
-    core::Ticket slip;
-    slip.n = core::toInteger(n);
-    slip.k = core::toInteger(k);
-    slip.stake = form_.stake();
-    slip.events = form_.events();
-    slip.bankers = form_.bankers();
-    // Sizes beyond n give no bets; the slip keeps those that do, and the one size k as none.
-    slip.sizes = core::keptSizes(form_.sizes() & core::sizesFrom(1, slip.n), slip.k);
-    slip.stakeBasis = form_.stakeBasis();
-    slip.oddsFormat = form_.oddsFormat();
-    return slip;
-}
+std::optional<core::Ticket> SlipActions::shownSlip() const { return form_.editedTicket(); }
 
 core::Ticket SlipActions::shownSystem() const
 {
     // The list is the one the combinations grid shows: the last enumeration, with the k the
     // grid reads and the n it was made for; an empty edit, or no enumeration, is an n or k of 0.
     const core::CombinationTable &table = form_.combinations();
-    core::Ticket system;
-    system.n = 0;
-    system.k = 0;
-    system.events = form_.events();
-    system.bankers = form_.bankers();
-    system.stake = form_.stake();
-    if (const core::EditValue k = form_.perBet())
-        system.k = core::toInteger(k);
-    if (table.CombinationCount > 0)
-        system.n = table.eventCount();
-    system.sizes = form_.sizes();
-    system.stakeBasis = form_.stakeBasis();
+    core::Ticket system = form_.shownTicket();
+    system.n = table.CombinationCount > 0 ? table.eventCount() : 0;
+    system.k = form_.perBet() ? core::toInteger(form_.perBet()) : 0;
     // Listed by sizes, the grid shows no table: its n is the edit's.
     if (system.sizes != 0 || system.stakeBasis == core::StakeBasis::PerBet)
         system.n = form_.eventCount() ? core::toInteger(form_.eventCount()) : 0;
