@@ -5,6 +5,7 @@
 #include "Covers.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@
 
 namespace {
 
-core::EventTable eventsOf(const std::vector<std::pair<const char *, core::OutcomeCode>> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::setOdds(events[i], core::numberEntry(list[i].first, 0.0L, '.'));
-        events[i].Outcome = list[i].second;
-    }
-    return events;
-}
+using testing_support::eventsOf;
 
 constexpr auto Won = core::OutcomeCode::Won;
 constexpr auto Lost = core::OutcomeCode::Lost;

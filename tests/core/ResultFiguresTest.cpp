@@ -7,6 +7,7 @@
 #include "OddsEntry.h"
 #include "Returns.h"
 #include "SystemReturns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,8 @@ namespace {
 using core::OddsFormat;
 using core::OutcomeCode;
 
-struct Event {
-    const char *odds;
-    OddsFormat format;
-    OutcomeCode outcome;
-};
-
-core::EventTable eventsOf(const std::vector<Event> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::enterOdds(events[i], list[i].odds, list[i].format, '.');
-        events[i].Outcome = list[i].outcome;
-    }
-    return events;
-}
+using Event = testing_support::TestEvent;
+using testing_support::eventsOf;
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
