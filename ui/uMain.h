@@ -192,7 +192,7 @@ private:
     // A listed row's events, unranked once for all the cells of the row.
     const core::Bet &listedBet(std::int32_t row) const;
     void showTotalResult(const std::function<double()> &total);
-    // The system of the edits, the sizes and the bankers.
+    // The shown ticket's bets as a system.
     core::BetSystem betSystem() const;
     void showSizes();
     // Shows the total stake under the stake edit, or hides it for an empty text.

@@ -94,18 +94,7 @@ void TForm1::setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis)
 
 bool TForm1::totalPending() const { return backgroundTotal_ && backgroundTotal_->busy(); }
 
-core::BetSystem TForm1::betSystem() const
-{
-    const core::Ticket shown = shownTicket();
-    core::BetSystem system;
-    system.n = shown.n;
-    system.bankers = shown.bankers.among(shown.n);
-    if (shown.sizes != 0)
-        system.sizes = shown.sizes;
-    else if (shown.k > 0)
-        system.sizes = core::sizesFrom(shown.k, shown.k);
-    return system;
-}
+core::BetSystem TForm1::betSystem() const { return core::betSystem(shownTicket()); }
 
 void TForm1::showSizes()
 {
