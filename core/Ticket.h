@@ -15,11 +15,12 @@ namespace core {
 // The stake the window starts with, and so the command line without a slip or --stake.
 inline constexpr double StartStake = 20.0;
 
-// A Ticket's n and k are always numbers; an empty number-of-events or events-per-bet edit is a
-// state of the window's ticket, not a value of it: while the number of events is empty the
-// window shows the ticket it last recalculated, and an empty events per bet shows k = 0, no bets.
+// Decision: a ticket's n and k are always numbers. An empty number-of-events or events-per-bet
+// edit is a state of the window's ticket, not a value of it: while the number of events is empty
+// the window shows the n and k it last recalculated, while the events per bet is empty it shows
+// k = 0 (no bets), and the ticket as typed, which a slip holds, is none until both are filled.
 struct Ticket {
-    int n = 6;           // events in the system: 3 to 24 as entered; 0 (or k 0) gives no bets
+    int n = 6;           // events in the system, at most 24 (3 to 24 as typed); below 1, or k 0, no bets
     int k = 3;           // events per bet when `sizes` names none
     EditValue stake{};   // no value: the stake edit is empty; else whole cents, as the edit holds them
     EventTable events{}; // all 24 events' odds and results; only events 1 to n count

@@ -13,7 +13,8 @@
 
 namespace ui {
 
-// What a slip holds is a ticket; "Slip" names its file form, and these its old names.
+// What a slip holds is a ticket: "Slip" is the name of its file form, and sameSlip of the
+// comparison of two, bit for bit.
 using Slip = core::Ticket;
 inline constexpr auto &sameSlip = core::sameTicket;
 
