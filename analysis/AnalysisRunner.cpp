@@ -20,7 +20,7 @@ AnalysisRunner::~AnalysisRunner()
     worker_.join();
 }
 
-void AnalysisRunner::request(const core::AnalysisInput &input)
+void AnalysisRunner::request(const core::Ticket &input)
 {
     ++requested_;
     {
@@ -44,7 +44,7 @@ void AnalysisRunner::cancel()
 void AnalysisRunner::work(std::stop_token shutdown)
 {
     for (;;) {
-        core::AnalysisInput input;
+        core::Ticket input;
         std::uint64_t generation = 0;
         std::stop_token stop;
         {

@@ -26,7 +26,7 @@ public:
     ~AnalysisRunner() override;
 
     // Computes the figures of `input`; no result of an earlier request arrives after this call.
-    void request(const core::AnalysisInput &input);
+    void request(const core::Ticket &input);
     // Stops the computation in progress and forgets the waiting request; no result arrives after this.
     void cancel();
     // True from a request until its figures or its failure have been delivered.
@@ -42,12 +42,12 @@ private:
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::optional<core::AnalysisInput> waiting_; // guarded by mutex_
-    std::uint64_t waitingGeneration_ = 0;        // guarded by mutex_
-    std::stop_source running_;                   // guarded by mutex_: stops the computation in progress
-    std::uint64_t requested_ = 0;                // the owner's thread only
-    std::uint64_t delivered_ = 0;                // the owner's thread only
-    std::jthread worker_;                        // last: starts once the rest exists, and is joined first
+    std::optional<core::Ticket> waiting_; // guarded by mutex_
+    std::uint64_t waitingGeneration_ = 0; // guarded by mutex_
+    std::stop_source running_;            // guarded by mutex_: stops the computation in progress
+    std::uint64_t requested_ = 0;         // the owner's thread only
+    std::uint64_t delivered_ = 0;         // the owner's thread only
+    std::jthread worker_;                 // last: starts once the rest exists, and is joined first
 };
 
 } // namespace ui

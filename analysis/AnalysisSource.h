@@ -9,7 +9,7 @@ namespace ui {
 class AnalysisSource {
 public:
     // The system as the window holds it, as a plain value for the worker thread.
-    virtual core::AnalysisInput analysisInput() const = 0;
+    virtual core::Ticket analysisInput() const = 0;
     // The decimal separator the window shows figures in.
     virtual char decimalSeparator() const = 0;
 

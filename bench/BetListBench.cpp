@@ -12,7 +12,7 @@ namespace {
 
 void BM_ExportFullScale(benchmark::State &state)
 {
-    const core::BetListSystem system{bench::variedEvents(), 24, 12, 20.0};
+    const core::Ticket system{24, 12, 20.0, bench::variedEvents()};
     // /dev/null through a stream, as a file would be written; the bytes are counted on the way.
     std::ofstream devNull("/dev/null", std::ios::binary);
     std::int64_t bytes = 0;

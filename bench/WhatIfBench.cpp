@@ -10,10 +10,10 @@ namespace {
 
 void BM_WhatIf(benchmark::State &state)
 {
-    core::AnalysisInput input;
+    core::Ticket input;
     input.events = bench::variedEvents();
-    input.eventCount = static_cast<int>(state.range(0));
-    input.perBet = static_cast<int>(state.range(1));
+    input.n = static_cast<int>(state.range(0));
+    input.k = static_cast<int>(state.range(1));
     input.stake = 20.0;
     for (auto _ : state) {
         std::optional<core::Analysis> analysis = core::analyse(input);
@@ -28,13 +28,13 @@ BENCHMARK(BM_WhatIf)->Args({24, 4})->Args({24, 8})->Args({24, 12})->Unit(benchma
 // either way the greatest return walks every bet.
 void BM_WhatIfEverySize(benchmark::State &state)
 {
-    core::AnalysisInput input;
+    core::Ticket input;
     input.events = bench::variedEvents();
     if (state.range(0) == 1)
         for (core::EventRecord &event : input.events)
             if (event.Outcome == core::OutcomeCode::Lost)
                 event.Outcome = core::OutcomeCode::Won;
-    input.eventCount = 24;
+    input.n = 24;
     input.sizes = core::sizesFrom(1, 24);
     input.stake = 20.0;
     for (auto _ : state) {

@@ -321,35 +321,26 @@ void enterOddsOf(core::EventRecord &event, const QString &text, int e, core::Odd
                            .arg(quoted(text), optionName(format)));
 }
 
-// The system the slip and the options ask for, and the format its odds are read and named in.
+// The ticket the slip and the options ask for, with the format its odds are read and named in.
 // Bad input, a slip that cannot be read included, throws BadInput before anything is computed;
 // odds beyond the stored range throw the failure the window reports.
-core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &oddsFormat)
+core::Ticket inputOf(const QCommandLineParser &parser)
 {
-    core::AnalysisInput input; // the window's start values
+    core::Ticket input{.stake = core::StartStake}; // the window's start values
     core::setDefaults(input.events);
-    oddsFormat = core::OddsFormat::Decimal;
     // Decision: the slip gives the start values and every option given overrides it, wherever
     // it stands on the command line.
     if (!parser.positionalArguments().isEmpty()) {
         try {
             // Decision: a slip named "-" is read from standard input, as many commands read "-".
             const QString path = parser.positionalArguments().front();
-            const Slip slip = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
-            input.events = slip.events;
-            input.eventCount = slip.n;
-            input.perBet = slip.k;
-            input.stake = slip.stake;
-            input.bankers = slip.bankers;
-            input.sizes = slip.sizes;
-            input.stakeBasis = slip.stakeBasis;
-            oddsFormat = slip.oddsFormat;
+            input = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
         } catch (const SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
     }
     if (parser.isSet(QStringLiteral("events")))
-        input.eventCount
+        input.n
             = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, MostEvents);
     const bool sizesGiven = parser.isSet(QStringLiteral("sizes"));
     const bool perBetGiven = parser.isSet(QStringLiteral("per-bet"));
@@ -365,34 +356,33 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
         const core::NamedCover *cover = core::findCover(name.toStdString());
         if (cover == nullptr)
             throw BadInput(QStringLiteral("--cover: %1 is no cover known (%2)").arg(quoted(name), coverNames()));
-        if (parser.isSet(QStringLiteral("events")) && input.eventCount != cover->n)
+        if (parser.isSet(QStringLiteral("events")) && input.n != cover->n)
             throw BadInput(QStringLiteral("--events: %1 events, but the cover %2 has %3")
-                               .arg(input.eventCount)
+                               .arg(input.n)
                                .arg(quoted(name))
                                .arg(cover->n));
-        input.eventCount = cover->n;
+        input.n = cover->n;
         input.sizes = cover->sizes;
     } else if (sizesGiven) {
-        input.sizes = sizesOf(parser.value(QStringLiteral("sizes")), input.eventCount);
+        input.sizes = sizesOf(parser.value(QStringLiteral("sizes")), input.n);
     } else if (perBetGiven) {
         // Decision: --per-bet names the one size, so it sets aside sizes a slip may carry.
         input.sizes = 0;
-        input.perBet = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
-                                   std::min(MostPerBet, input.eventCount));
-    } else if (input.sizes == 0 && input.perBet > input.eventCount) {
-        throw BadInput(QStringLiteral("--per-bet: the start value %1 is more than %2 events")
-                           .arg(input.perBet)
-                           .arg(input.eventCount));
+        input.k = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
+                              std::min(MostPerBet, input.n));
+    } else if (input.sizes == 0 && input.k > input.n) {
+        throw BadInput(
+            QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.k).arg(input.n));
     }
     // A slip's sizes must still fit when --events lowers the number of events.
-    if (input.sizes >> input.eventCount != 0)
+    if (input.sizes >> input.n != 0)
         throw BadInput(QStringLiteral("--events: the slip's bets of %1 events are more than %2 events")
                            .arg(std::bit_width(input.sizes))
-                           .arg(input.eventCount));
+                           .arg(input.n));
     // Decision: --odds-format overrides the slip's format, which is the start value, so --odds are
     // read as the window reads cells typed in that slip.
     if (parser.isSet(QStringLiteral("odds-format")))
-        oddsFormat = oddsFormatOf(parser.value(QStringLiteral("odds-format")));
+        input.oddsFormat = oddsFormatOf(parser.value(QStringLiteral("odds-format")));
     if (parser.isSet(QStringLiteral("stake-mode")))
         input.stakeBasis = stakeBasisOf(parser.value(QStringLiteral("stake-mode")));
     if (parser.isSet(QStringLiteral("stake")))
@@ -400,14 +390,14 @@ core::AnalysisInput inputOf(const QCommandLineParser &parser, core::OddsFormat &
     // Decision: --bankers replaces the slip's marks whole, and an empty --bankers "" clears them,
     // as an empty --stake empties the stake.
     if (parser.isSet(QStringLiteral("bankers")))
-        input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.eventCount), input.eventCount);
-    const QStringList odds = listOf(parser, QStringLiteral("odds"), input.eventCount);
-    const QStringList results = listOf(parser, QStringLiteral("results"), input.eventCount);
+        input.bankers = bankersOf(listOf(parser, QStringLiteral("bankers"), input.n), input.n);
+    const QStringList odds = listOf(parser, QStringLiteral("odds"), input.n);
+    const QStringList results = listOf(parser, QStringLiteral("results"), input.n);
 
     // As the events grid stores a typed cell in the odds format: in decimal, odds entry with "."
     // rounded to hundredths; the result by its code, or else by its first character.
     for (qsizetype e = 0; e < odds.size(); ++e)
-        enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), oddsFormat);
+        enterOddsOf(input.events[static_cast<std::size_t>(e)], odds[e], static_cast<int>(e + 1), input.oddsFormat);
     for (qsizetype e = 0; e < results.size(); ++e) {
         const std::string result = results[e].toStdString();
         // Decision: a text that names no result is bad input here, where the grid would take it
@@ -461,22 +451,17 @@ private:
     std::array<struct sigaction, 2> previous_{};
 };
 
-core::BetListSystem systemOf(const core::AnalysisInput &input)
-{
-    return {input.events, input.eventCount, input.perBet, input.stake, input.bankers, input.sizes, input.stakeBasis};
-}
-
 // Writes the bet list of the system to path; a list that cannot be written is bad input, as the
 // file it names is. Decision: exit status 2, like any file named on the command line. Returns the
 // signal that stopped the export, or 0 when the list was written whole.
-int exportList(const QString &path, const core::AnalysisInput &input)
+int exportList(const QString &path, const core::Ticket &input)
 {
     // Decision: an export stopped by Ctrl+C or SIGTERM leaves neither the list nor its temporary
     // file, and the target as it was; the command exits 130 or 143, as a shell reports a command
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end = exportBetList(path, systemOf(input), [] { return stopSignal != 0; });
+        const core::ListEnd end = exportBetList(path, input, [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
     } catch (const ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
@@ -623,7 +608,7 @@ void oneSlipAtMost(const QCommandLineParser &parser)
 
 } // namespace
 
-std::optional<Slip> windowSystem(const QStringList &arguments)
+std::optional<core::Ticket> windowSystem(const QStringList &arguments)
 {
     QCommandLineParser parser;
     describeOptions(parser);
@@ -633,21 +618,13 @@ std::optional<Slip> windowSystem(const QStringList &arguments)
         // A slip on standard input has no file to be the window's slip, so it opens unsaved too.
         if (parser.optionNames().isEmpty() && !parser.positionalArguments().contains(StandardStream))
             return std::nullopt;
-        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::AnalysisInput input = inputOf(parser, oddsFormat);
-        Slip slip;
-        slip.n = input.eventCount;
-        slip.stake = input.stake;
-        slip.events = input.events;
-        slip.bankers = input.bankers;
-        slip.stakeBasis = input.stakeBasis;
-        slip.oddsFormat = oddsFormat;
+        core::Ticket ticket = inputOf(parser);
         // As the window keeps sizes: one size is its k alone, and with several the k edit shows
         // the smallest, as choosing a cover in the window does.
-        const bool oneSize = std::has_single_bit(input.sizes);
-        slip.k = input.sizes == 0 ? input.perBet : std::countr_zero(input.sizes) + 1;
-        slip.sizes = oneSize ? 0 : input.sizes;
-        return slip;
+        if (ticket.sizes != 0)
+            ticket.k = std::countr_zero(ticket.sizes) + 1;
+        ticket.sizes = core::keptSizes(ticket.sizes, ticket.k);
+        return ticket;
     } catch (const BadInput &bad) {
         throw CommandLineError(bad.what());
     } catch (const OptionFailure &failure) {
@@ -680,14 +657,13 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             throw BadInput(QStringLiteral("--report: the options print a report only with --report"));
         if (exporting && parser.value(QStringLiteral("export")).isEmpty())
             throw BadInput(QStringLiteral("--export: no file named"));
-        core::OddsFormat oddsFormat = core::OddsFormat::Decimal;
-        const core::AnalysisInput input = inputOf(parser, oddsFormat);
+        const core::Ticket input = inputOf(parser);
         if (exporting) {
             const QString path = parser.value(QStringLiteral("export"));
             // Decision: --export - writes the list to standard output, as it is made, for a
             // pipe; an interrupted list there is cut short, since what is written stays written.
             if (path == StandardStream) {
-                core::writeBetListCsv(systemOf(input), [&out](std::string_view text) {
+                core::writeBetListCsv(input, [&out](std::string_view text) {
                     out << QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
                 });
                 return ExitStatus::Done;
@@ -699,7 +675,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
             }
             return ExitStatus::Done;
         }
-        out << QString::fromStdString(json(*core::analyse(input), oddsFormat));
+        out << QString::fromStdString(json(*core::analyse(input), input.oddsFormat));
         return ExitStatus::Done;
     } catch (const BadInput &bad) {
         error << "sorvanta: " << QString::fromStdString(bad.what()) << '\n';

@@ -45,6 +45,6 @@ struct CommandLineError : std::runtime_error {
 // unsaved. No value when no option is given and the slip is no "-" (standard input), so that
 // `sorvanta FILE` opens the slip itself, or nothing. Options the report does not know, a slip that cannot be read beside options, or any
 // other bad input throw CommandLineError.
-std::optional<Slip> windowSystem(const QStringList &arguments);
+std::optional<core::Ticket> windowSystem(const QStringList &arguments);
 
 } // namespace ui

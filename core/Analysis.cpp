@@ -120,9 +120,6 @@ std::optional<int> fewestWinners(const std::vector<WhatIfRow> &rows, Money WhatI
     return std::nullopt;
 }
 
-// The sizes of the one size k (bit k - 1), none when k is no size.
-std::uint32_t oneSize(int k) { return k >= 1 && k <= MaxEvents ? std::uint32_t{1} << (k - 1) : 0u; }
-
 // Sums over the bets of every size in turn, sizes ascending, each walk carrying on from the last,
 // so every sum is made in the system's row order: `walkSize(k, sums)` adds the bets of size k on to
 // the running sums (a double, or several walked together). Nothing when a walk was stopped.
@@ -308,20 +305,19 @@ struct Totals {
 
 } // namespace
 
-std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop)
+std::optional<Analysis> analyse(const Ticket &input, std::stop_token stop)
 {
-    const int n = input.eventCount;
+    const int n = input.n;
     if (n > MaxEvents)
         throw std::out_of_range("A system has at most 24 events");
-    const std::uint32_t sizes = input.sizes != 0 ? input.sizes & sizesFrom(1, MaxEvents) : oneSize(input.perBet);
+    const std::uint32_t sizes = betSizes(input);
     Analysis result;
     result.eventCount = n;
-    result.perBet = input.sizes == 0 ? input.perBet : std::popcount(sizes) == 1 ? std::countr_zero(sizes) + 1 : 0;
+    result.perBet = input.sizes == 0 ? input.k : std::popcount(sizes) == 1 ? std::countr_zero(sizes) + 1 : 0;
     for (int k = 1; k <= MaxEvents; ++k)
         if ((sizes >> (k - 1) & 1u) != 0)
             result.sizes.push_back(k);
     result.bankers = input.bankers.eventsAmong(n);
-    const std::uint32_t bankers = input.bankers.among(n);
     const int b = input.bankers.countAmong(n);
     // Decision: a system without bets still has the stake typed; only the figures of its bets are absent.
     result.stake = input.stake;
@@ -333,9 +329,9 @@ std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop
     // tells of the events, so a system without bets names them too.
     for (std::size_t event = 0; event < static_cast<std::size_t>(n); ++event)
         result.negativeOdds = result.negativeOdds || input.events[event].Odds < 0;
-    const BetSystem system{n, sizes, bankers};
+    const BetSystem system = betSystem(input);
     result.bets = system.betCount();
-    const Stake stake{input.stakeBasis, input.stake};
+    const Stake stake = stakeOf(input);
     if (input.stake)
         result.totalStake = stake.total(result.bets);
     if (result.bets == 0)

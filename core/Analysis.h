@@ -2,9 +2,8 @@
 // break-even, every total computed on the same combination walk as the window's total.
 #pragma once
 
-#include "EditValue.h"
-#include "EventTable.h"
 #include "Stake.h"
+#include "Ticket.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,19 +17,6 @@ namespace core {
 // A money figure. Absent while the stake is empty; a figure beyond the double range holds
 // +infinity, which moneyText shows as "Overflow", as the window's total does.
 using Money = std::optional<double>;
-
-// What the analysis reads, copied into a plain value so that a worker thread can own it.
-struct AnalysisInput {
-    EventTable events{};    // odds and outcomes; only events 1 to eventCount are read
-    int eventCount = 6;     // n, the number of events (1 to 24)
-    int perBet = 3;         // k, the events in each bet when `sizes` names none
-    EditValue stake = 20.0; // the stake as entered, of the basis below; empty like an empty stake edit
-    Bankers bankers{};      // events every bet holds; only those among events 1 to eventCount count
-    // The sizes of the bets, bit k - 1 for k events per bet; none: the one size perBet.
-    std::uint32_t sizes = 0;
-    // What the stake is typed as: the total of every bet (as ever), or each bet's own.
-    StakeBasis stakeBasis = StakeBasis::Total;
-};
 
 // One row of the what-if table: `losing` events lost and every other event won, whatever the
 // events' outcomes say. Event numbers run from 1 to n and are listed ascending. With bankers, a
@@ -81,9 +67,10 @@ bool tooManyBankers(const Analysis &analysis);
 inline constexpr std::string_view NegativeOddsNote
     = "An event has negative odds: the least and greatest returns cannot be given.";
 
-// Computes every figure. Polls `stop` during the walks and gives nothing once a stop is requested,
+// Computes every figure of the ticket (its n, k, stake, events, bankers, sizes and stake basis;
+// only events 1 to n are read, and the odds format is not). Polls `stop` during the walks and gives nothing once a stop is requested,
 // so a newer input can supersede a running computation. More than 24 events throws std::out_of_range.
-std::optional<Analysis> analyse(const AnalysisInput &input, std::stop_token stop = {});
+std::optional<Analysis> analyse(const Ticket &ticket, std::stop_token stop = {});
 
 // The text of a money figure, as the window's total shows it: the general form with 6 significant
 // digits and a 4-digit exponent, "Overflow" beyond the double range, empty when absent.

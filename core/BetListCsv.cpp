@@ -61,25 +61,23 @@ std::string listFigure(double value)
     return std::string(text, writeFigure(text, value));
 }
 
-ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const CancelCheck &cancelled,
+ListEnd writeBetListCsv(const Ticket &system, const TextSink &sink, const CancelCheck &cancelled,
                         const RowProgress &progress)
 {
     // Without sizes the system has the one size k, and its list is the list as it has always been.
-    const std::uint32_t sizes = system.sizes != 0 ? system.sizes & sizesFrom(1, MaxEvents)
-        : system.k >= 1 && system.k <= MaxEvents  ? std::uint32_t{1} << (system.k - 1)
-                                                  : 0u;
+    const std::uint32_t sizes = betSizes(system);
     // Decision: with several sizes the columns are those of the largest size; a smaller bet leaves
     // the events it does not have as empty fields.
     const int width = system.sizes != 0 ? std::bit_width(sizes) : system.k;
     sink(betListHeader(width));
-    const BetSystem bets{system.n >= 1 ? system.n : 0, system.n >= 1 ? sizes : 0u, system.bankers.among(system.n)};
+    const BetSystem bets = betSystem(system);
     const std::int32_t rows = bets.betCount();
     // The stake per bet is the same for every row; without a stake, or when it cannot be made,
     // every return is an empty field.
     std::optional<double> perBet;
     if (system.stake && rows > 0) {
         try {
-            perBet = Stake{system.stakeBasis, system.stake}.perBet(rows);
+            perBet = stakeOf(system).perBet(rows);
         } catch (const FloatingPointError &) { }
     }
 
@@ -141,7 +139,7 @@ ListEnd writeBetListCsv(const BetListSystem &system, const TextSink &sink, const
     return ListEnd::Complete;
 }
 
-ListEnd writeBetListCsv(const BetListSystem &system, std::ostream &out, const CancelCheck &cancelled,
+ListEnd writeBetListCsv(const Ticket &system, std::ostream &out, const CancelCheck &cancelled,
                         const RowProgress &progress)
 {
     return writeBetListCsv(

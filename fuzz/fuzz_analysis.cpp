@@ -83,11 +83,11 @@ struct WindowFigures {
     std::int32_t winningBets = 0;
 };
 
-WindowFigures window(const core::EventTable &events, const core::AnalysisInput &system)
+WindowFigures window(const core::EventTable &events, const core::Ticket &system)
 {
-    const int k = system.perBet;
+    const int k = system.k;
     core::CombinationTable table;
-    core::BuildCombinations(table, k, system.eventCount, system.bankers);
+    core::BuildCombinations(table, k, system.n, system.bankers);
     WindowFigures figures;
     for (std::int32_t r = 0; r < table.CombinationCount; ++r)
         figures.winningBets += std::all_of(table.row(r), table.row(r) + k, [&](std::uint8_t e) {
@@ -127,12 +127,12 @@ void checkTotal(core::Money figure, std::optional<double> window, const std::str
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::ByteReader input(data, size);
-    core::AnalysisInput system;
-    system.eventCount = input.inRange(1, core::MaxEvents);
-    system.perBet = input.inRange(0, system.eventCount + 1);
+    core::Ticket system;
+    system.n = input.inRange(1, core::MaxEvents);
+    system.k = input.inRange(0, system.n + 1);
     system.stake = readStake(input);
-    const int n = system.eventCount;
-    const int k = system.perBet;
+    const int n = system.n;
+    const int k = system.k;
     // Every row is checked against a full enumeration: small systems only (C(12, 6) = 924), or
     // nearly every event in every bet, where huge odds leave the double range.
     if (core::binomial(n, k) > 3000)

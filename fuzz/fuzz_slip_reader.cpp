@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    ui::Slip slip;
+    core::Ticket slip;
     try {
         slip = ui::parseSlip(bytes);
     } catch (const ui::SlipFormatError &refused) {
@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    "outcome " + std::to_string(static_cast<int>(event.Outcome)));
     }
     FUZZ_CHECK(core::oddsFormatNamed(core::oddsFormatName(slip.oddsFormat)) == slip.oddsFormat, "the odds format");
-    ui::Slip again;
+    core::Ticket again;
     try {
         again = ui::parseSlip(ui::slipJson(slip));
     } catch (const ui::SlipFormatError &refused) {
         FUZZ_CHECK(false, std::string("its own JSON was refused: ") + refused.what());
     }
-    FUZZ_CHECK(ui::sameSlip(again, slip), "the slip changed on its way through its own JSON");
+    FUZZ_CHECK(core::sameTicket(again, slip), "the slip changed on its way through its own JSON");
     return 0;
 }

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-core::ListEnd exportBetList(const QString &path, const core::BetListSystem &system, const core::CancelCheck &cancelled,
+core::ListEnd exportBetList(const QString &path, const core::Ticket &system, const core::CancelCheck &cancelled,
                             const core::RowProgress &progress)
 {
     try {

@@ -18,7 +18,7 @@ struct ExportError : std::runtime_error {
 // target, which is replaced only when every row is written: a cancelled or failed export leaves
 // the target as it was (or absent). Throws ExportError naming the file on failure. Runs on any
 // thread; it touches nothing but its arguments and the file.
-core::ListEnd exportBetList(const QString &path, const core::BetListSystem &system,
-                            const core::CancelCheck &cancelled = {}, const core::RowProgress &progress = {});
+core::ListEnd exportBetList(const QString &path, const core::Ticket &system, const core::CancelCheck &cancelled = {},
+                            const core::RowProgress &progress = {});
 
 } // namespace ui

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -273,18 +272,7 @@ SlipEvent eventOf(const QJsonValue &value, const WrittenDecimals &written, int n
 
 } // namespace
 
-bool sameSlip(const Slip &a, const Slip &b)
-{
-    const auto sameStake = [](const core::EditValue &x, const core::EditValue &y) {
-        return x.has_value() == y.has_value() && (!x || std::memcmp(&*x, &*y, sizeof(double)) == 0);
-    };
-    return a.n == b.n && a.k == b.k && sameStake(a.stake, b.stake)
-        && std::equal(a.events.begin(), a.events.end(), b.events.begin(),
-                      [](const auto &x, const auto &y) { return x == y; })
-        && a.bankers == b.bankers && a.sizes == b.sizes && a.stakeBasis == b.stakeBasis && a.oddsFormat == b.oddsFormat;
-}
-
-QByteArray slipJson(const Slip &slip)
+QByteArray slipJson(const core::Ticket &slip)
 {
     // Decision: a slip is written in the lowest version that can say it, so that it opens in every
     // Sorvanta that reads that version: 2 for one size with a total stake, else 3, and 4 only for
@@ -324,7 +312,7 @@ QByteArray slipJson(const Slip &slip)
                      {QStringLiteral("events"), events}};
     if (!oneSizeTotal) {
         QJsonArray sizes;
-        const std::uint32_t mask = slip.sizes != 0 ? slip.sizes : std::uint32_t{1} << (slip.k - 1);
+        const std::uint32_t mask = core::betSizes(slip);
         for (int size = 1; size <= core::MaxEvents; ++size)
             if ((mask >> (size - 1) & 1u) != 0)
                 sizes.append(size);
@@ -336,7 +324,7 @@ QByteArray slipJson(const Slip &slip)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-Slip parseSlip(const QByteArray &json)
+core::Ticket parseSlip(const QByteArray &json)
 {
     if (json.size() > SlipSizeLimit)
         refuse(QStringLiteral("it is larger than a slip can be (%1 bytes at most)").arg(SlipSizeLimit));
@@ -381,13 +369,13 @@ Slip parseSlip(const QByteArray &json)
         keys << QStringLiteral("oddsFormat");
     onlyKeys(root, keys, QStringLiteral("the slip"));
 
-    Slip slip;
+    core::Ticket slip;
     slip.n = wholeNumberIn(root, written, QStringLiteral("n"), FewestEvents, MostEvents);
     slip.k = wholeNumberIn(root, written, QStringLiteral("k"), FewestPerBet, std::min(MostPerBet, slip.n));
     if (withSizes) {
         const std::uint32_t sizes = sizesOf(root.value(QStringLiteral("sizes")), written, slip.n);
         // The one size k is kept as the window keeps it: no sizes of its own.
-        slip.sizes = sizes == std::uint32_t{1} << (slip.k - 1) ? 0u : sizes;
+        slip.sizes = core::keptSizes(sizes, slip.k);
         const QJsonValue mode = root.value(QStringLiteral("stakeMode"));
         if (mode == QJsonValue(PerBetName))
             slip.stakeBasis = core::StakeBasis::PerBet;
@@ -477,7 +465,7 @@ QByteArray slipBytes(const QString &path)
 
 } // namespace
 
-Slip readSlip(const QString &path)
+core::Ticket readSlip(const QString &path)
 {
     const QByteArray json = slipBytes(path);
     try {
@@ -487,9 +475,9 @@ Slip readSlip(const QString &path)
     }
 }
 
-Slip readSlipFromStandardInput()
+core::Ticket readSlipFromStandardInput()
 {
-    const auto refuseInput = [](const QString &reason) -> Slip {
+    const auto refuseInput = [](const QString &reason) -> core::Ticket {
         throw SlipFileError(
             QStringLiteral("The slip on standard input cannot be opened: %1.").arg(reason).toStdString());
     };
@@ -503,7 +491,7 @@ Slip readSlipFromStandardInput()
     }
 }
 
-void writeSlip(const QString &path, const Slip &slip)
+void writeSlip(const QString &path, const core::Ticket &slip)
 {
     const QByteArray json = slipJson(slip);
     try {

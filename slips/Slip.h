@@ -1,10 +1,8 @@
-// A slip: the system on screen (n, k, the sizes, the stake and its basis, all 24 events and their
+// A slip: the ticket on screen (n, k, the sizes, the stake and its basis, all 24 events and their
 // banker marks, the odds format) kept in a small JSON file.
 #pragma once
 
-#include "EditValue.h"
-#include "EventTable.h"
-#include "Stake.h"
+#include "Ticket.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,20 +13,10 @@
 
 namespace ui {
 
-struct Slip {
-    int n = 6;             // events in the system, FewestEvents to MostEvents
-    int k = 3;             // events per bet, FewestPerBet to n
-    core::EditValue stake; // no value: the stake edit is empty; else whole cents, as the edit holds them
-    core::EventTable events{};
-    core::Bankers bankers{}; // all 24 marks, those beyond n too
-    // The sizes of the bets, bit k - 1 for size k, each within 1 to n; 0: the one size k.
-    std::uint32_t sizes = 0;
-    core::StakeBasis stakeBasis = core::StakeBasis::Total;
-    core::OddsFormat oddsFormat = core::OddsFormat::Decimal; // how the odds are typed and shown
-};
-
-// Two slips are equal when every figure they hold is the same, bit for bit.
-bool sameSlip(const Slip &a, const Slip &b);
+// What a slip holds is a ticket: "Slip" is the name of its file form, and sameSlip of the
+// comparison of two, bit for bit.
+using Slip = core::Ticket;
+inline constexpr auto &sameSlip = core::sameTicket;
 
 // The name and the version every slip file carries; a later version may add to the format.
 // Version 1 has no banker marks; version 2 gives every event its "banker" mark; version 3 adds
@@ -60,20 +48,20 @@ struct SlipFileError : std::runtime_error {
 };
 
 // The slip's JSON text.
-QByteArray slipJson(const Slip &slip);
+QByteArray slipJson(const core::Ticket &slip);
 
 // Reads a slip from its JSON text, validated whole; anything else throws SlipFormatError.
-Slip parseSlip(const QByteArray &json);
+core::Ticket parseSlip(const QByteArray &json);
 
 // Reads the slip file at path; throws SlipFileError naming the file and what is wrong.
-Slip readSlip(const QString &path);
+core::Ticket readSlip(const QString &path);
 
 // Reads a slip from standard input, at most the size limit of it: more than that is refused
 // without waiting for the rest. Throws SlipFileError naming standard input and what is wrong.
-Slip readSlipFromStandardInput();
+core::Ticket readSlipFromStandardInput();
 
 // Writes the slip file at path atomically: the old file stays whole until the new one is
 // complete. Throws SlipFileError naming the file and the reason.
-void writeSlip(const QString &path, const Slip &slip);
+void writeSlip(const QString &path, const core::Ticket &slip);
 
 } // namespace ui

@@ -28,23 +28,15 @@ core::EditValue WindowSlips::eventCount() const { return form_.strok->value(); }
 
 core::EditValue WindowSlips::perBet() const { return form_.vrnt->value(); }
 
-core::EditValue WindowSlips::stake() const { return form_.Summ->value(); }
+core::Ticket WindowSlips::shownTicket() const { return form_.shownTicket(); }
 
-const core::EventTable &WindowSlips::events() const { return form_.events(); }
-
-const core::Bankers &WindowSlips::bankers() const { return form_.bankers(); }
-
-std::uint32_t WindowSlips::sizes() const { return form_.sizes(); }
-
-core::StakeBasis WindowSlips::stakeBasis() const { return form_.stakeBasis(); }
-
-core::OddsFormat WindowSlips::oddsFormat() const { return form_.oddsFormat(); }
+std::optional<core::Ticket> WindowSlips::editedTicket() const { return form_.editedTicket(); }
 
 const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
 
 void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
 
-void WindowSlips::showSlip(const Slip &slip)
+void WindowSlips::showSlip(const core::Ticket &slip)
 {
     // Through the edits' own change handlers, k before n so that no step ever sees k above the
     // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
@@ -104,6 +96,6 @@ void openSlipArgument(TForm1 &form, const QStringList &arguments)
     }
 }
 
-void showSystemArgument(TForm1 &form, const Slip &system) { WindowSlips(form).showSlip(system); }
+void showSystemArgument(TForm1 &form, const core::Ticket &system) { WindowSlips(form).showSlip(system); }
 
 } // namespace ui

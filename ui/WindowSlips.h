@@ -19,15 +19,11 @@ public:
     QAbstractItemView &betList() override;
     core::EditValue eventCount() const override;
     core::EditValue perBet() const override;
-    core::EditValue stake() const override;
-    const core::EventTable &events() const override;
-    const core::Bankers &bankers() const override;
-    std::uint32_t sizes() const override;
-    core::StakeBasis stakeBasis() const override;
-    core::OddsFormat oddsFormat() const override;
+    core::Ticket shownTicket() const override;
+    std::optional<core::Ticket> editedTicket() const override;
     const core::CombinationTable &combinations() const override;
     void commitOpenEditor() override;
-    void showSlip(const Slip &slip) override;
+    void showSlip(const core::Ticket &slip) override;
     void whenSlipFiguresChange(std::function<void()> changed) override;
     void placeSlipButton(QToolButton &button) override;
     void extendContextMenu(QMenu &menu, QWidget &over) override;
@@ -43,6 +39,6 @@ void openSlipArgument(TForm1 &form, const QStringList &arguments);
 
 // Shows the system the command line's options name, unsaved: a new system, tied to no slip file,
 // with every figure as if it had been typed.
-void showSystemArgument(TForm1 &form, const Slip &system);
+void showSystemArgument(TForm1 &form, const core::Ticket &system);
 
 } // namespace ui

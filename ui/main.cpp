@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     // are the report's options, which the window takes too, or a slip. Decision: options the
     // window cannot start from are refused in one line before any window opens.
     const QStringList arguments = ui::nativeArguments(argc, argv);
-    std::optional<ui::Slip> system;
+    std::optional<core::Ticket> system;
     try {
         system = ui::windowSystem(arguments);
     } catch (const ui::CommandLineError &bad) {

@@ -7,6 +7,7 @@
 #include "ChangedCells.h"
 #include "CombinationsGrid.h"
 #include "Contrast.h"
+#include "Covers.h"
 #include "EditLimits.h"
 #include "ErrorReport.h"
 #include "EventsColumn.h"
@@ -101,8 +102,8 @@ TForm1::TForm1(QWidget *parent)
     // Before every other handler of the edit, so that whatever reads the window on its change
     // sees the one size it returns to.
     connect(vrnt, &NumberEdit::changed, this, [this] {
-        if (sizes_ != 0) {
-            sizes_ = 0;
+        if (ticket_.sizes != 0) {
+            ticket_.sizes = 0;
             emit systemChoiceChanged();
         }
     });
@@ -116,8 +117,8 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::loadEvents(const core::EventTable &events, const core::Bankers &bankers)
 {
-    events_ = events;
-    bankers_ = bankers;
+    ticket_.events = events;
+    ticket_.bankers = bankers;
     repaintGrids();
     fitOddsColumns();
 }
@@ -226,7 +227,8 @@ void TForm1::buildLayout()
 
     Label5 = label("Label5", QStringLiteral("$ bet"), layout::Label5);
 
-    Summ = numberEdit("Summ", layout::Summ, {StakeDecimals, StakeMinimum, StakeMaximum, 20}, QStringLiteral("Stake"));
+    Summ = numberEdit("Summ", layout::Summ, {StakeDecimals, StakeMinimum, StakeMaximum, core::StartStake},
+                      QStringLiteral("Stake"));
     // Decision: the stake edit keeps its right edge and grows to the left until its widest
     // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
     // gives up the width the stake needs.
@@ -346,7 +348,7 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
     const int n = combinations_.entry(k, count - 1);
     // Decision: the product and return columns fit the largest magnitude a product can have,
     // with room for a sign when an event's odds are negative; the bound is never shown.
-    const core::ProductBound product = core::productBound(events_, n, k);
+    const core::ProductBound product = core::productBound(ticket_.events, n, k);
     CombinationsGrid::WidestTexts widest{
         toQString(core::integerText(count)),
         toQString(core::integerText(n)),
@@ -362,7 +364,7 @@ CombinationsGrid::WidestTexts TForm1::widestCombinationTexts() const
 
 void TForm1::FormCreate(QObject *Sender)
 {
-    core::setDefaults(events_);
+    core::setDefaults(ticket_.events);
     strokChange(Sender);
 }
 
@@ -393,9 +395,9 @@ void TForm1::vrntChange(QObject *)
     if (backgroundTotal_)
         backgroundTotal_->cancel();
     // The total is made alongside the table; its failures wait for the point below where it is shown.
-    const core::RecalculatedTotal total
-        = core::recalculate(combinations_, events_, vrnt->value(), strok->value(), bankers_, Summ->value());
-    recalculated_ = systemOfEdits();
+    const core::RecalculatedTotal total = core::recalculate(combinations_, ticket_.events, vrnt->value(),
+                                                            strok->value(), ticket_.bankers, Summ->value());
+    systemOfEdits(ticket_);
     // The edits told the analysis of their change before this recalculation; without a number of
     // events it leaves no bets, which the analysis learns only now.
     if (!strok->value())
@@ -405,7 +407,7 @@ void TForm1::vrntChange(QObject *)
     Label3->adjustSize();
     // Decision: more bankers than events per bet is no failure: the count shows 0, the
     // combinations grid is empty, this note says why and no total is shown.
-    const bool tooManyBankers = core::bankersExceed(bankers_, vrnt->value(), strok->value());
+    const bool tooManyBankers = core::bankersExceed(ticket_.bankers, vrnt->value(), strok->value());
     showBankersNote(tooManyBankers);
 
     int k = 0;
@@ -469,7 +471,7 @@ void TForm1::showBankersNote(bool shown)
 void TForm1::toggleBanker(int row)
 {
     const int event = row + 1;
-    bankers_.mark(event, !bankers_.holds(event));
+    ticket_.bankers.mark(event, !ticket_.bankers.holds(event));
     gridModel_->repaintAll();
     GridExit(Grid);
 }
@@ -495,13 +497,13 @@ void TForm1::GridChange(QObject *) { Label7->hide(); }
 
 QString TForm1::GridGetCellText(QObject *, TGridCell Cell) const
 {
-    const core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
+    const core::EventRecord &event = ticket_.events[static_cast<std::size_t>(Cell.row)];
     switch (Cell.column) {
     case NumberColumn:
         // Decision: a banker's number carries a "B", so the mark does not rest on colour alone.
-        return toQString(core::eventNumberText(Cell.row + 1, bankers_.holds(Cell.row + 1)));
+        return toQString(core::eventNumberText(Cell.row + 1, ticket_.bankers.holds(Cell.row + 1)));
     case OddsColumn:
-        return toQString(core::oddsTextIn(event, oddsFormat_, separator_));
+        return toQString(core::oddsTextIn(event, ticket_.oddsFormat, separator_));
     case OutcomeColumn:
         return toQString(std::string(core::outcomeText(event.Outcome)));
     case EffectiveOddsColumn:
@@ -516,10 +518,11 @@ QString TForm1::gridCellDescription(TGridCell cell) const
     QStringList description;
     // Decision: a newer result's code is also said in words, as its pick list item is.
     if (cell.column == OutcomeColumn) {
-        if (const QString words = resultWords(events_[static_cast<std::size_t>(cell.row)].Outcome); !words.isEmpty())
+        if (const QString words = resultWords(ticket_.events[static_cast<std::size_t>(cell.row)].Outcome);
+            !words.isEmpty())
             description << words;
     }
-    if (bankers_.holds(cell.row + 1))
+    if (ticket_.bankers.holds(cell.row + 1))
         description << QStringLiteral("Banker");
     return description.join(QStringLiteral(", "));
 }
@@ -528,14 +531,14 @@ QColor TForm1::GridGetCellColors(QObject *, TGridCell Cell) const
 {
     const bool shaded = Cell.column == NumberColumn || Cell.column == EffectiveOddsColumn;
     // Decision: a banker's whole row is amber, so it stands out at a glance.
-    if (bankers_.holds(Cell.row + 1))
+    if (ticket_.bankers.holds(Cell.row + 1))
         return shaded ? BankerAmber : BankerLightAmber;
     return shaded ? Silver : QColor();
 }
 
 void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
 {
-    core::EventRecord &event = events_[static_cast<std::size_t>(Cell.row)];
+    core::EventRecord &event = ticket_.events[static_cast<std::size_t>(Cell.row)];
     if (Cell.column == OddsColumn) {
         // Decision: odds committed with the very text the cell shows are left as they are: that
         // text may hold fewer digits than the odds (a 5/6 shows 1.83 in decimal), and reading it
@@ -548,7 +551,7 @@ void TForm1::GridSetEditText(QObject *, TGridCell Cell, const QString &Value)
             && rejectedOdds_->text == Value)
             return;
         try {
-            core::enterOdds(event, Value.toStdString(), oddsFormat_, separator_);
+            core::enterOdds(event, Value.toStdString(), ticket_.oddsFormat, separator_);
         } catch (...) {
             rejectedOdds_ = RejectedOdds{Cell, Value};
             throw;
@@ -573,12 +576,12 @@ QString TForm1::GridVGetCellText(QObject *, TGridCell Cell) const
     try {
         if (Cell.column == productColumn(k))
             return toQString(core::productText(
-                core::CombinationProduct(combinations_, events_, Cell.row, vrnt->value()), separator_));
+                core::CombinationProduct(combinations_, ticket_.events, Cell.row, vrnt->value()), separator_));
         if (Cell.column == returnColumn(k)) {
             // Decision: with no stake a bet has no return, and its cell stays empty.
             if (!Summ->value())
                 return {};
-            const double bet = core::betReturn(combinations_, events_, Cell.row, vrnt->value(), Summ->value());
+            const double bet = core::betReturn(combinations_, ticket_.events, Cell.row, vrnt->value(), Summ->value());
             return toQString(core::returnText(bet, separator_));
         }
         return toQString(core::integerText(combinations_.entry(Cell.column, Cell.row)));
@@ -638,7 +641,7 @@ void TForm1::fitWidthToSystem()
     // A system of several sizes lists up to 24 event columns: the window widens until they all
     // show, with the bet's number, product and return, as far as the screen allows.
     int needed = 0;
-    if (std::popcount(sizes_) > 1) {
+    if (std::popcount(ticket_.sizes) > 1) {
         const int frames = 2 * GridV->frameWidth();
         const bool scrolls
             = static_cast<long long>(gridVModel_->rowCount()) * GridV->verticalHeader()->defaultSectionSize()
@@ -746,10 +749,10 @@ void TForm1::buildOddsFormatMenu()
 void TForm1::setOddsFormat(core::OddsFormat format)
 {
     oddsFormatMenu->showFormat(format);
-    if (format == oddsFormat_)
+    if (format == ticket_.oddsFormat)
         return;
     Grid->commitOpenEditor();
-    oddsFormat_ = format;
+    ticket_.oddsFormat = format;
     gridModel_->repaintAll();
     Grid->reloadOpenEditor();
     fitOddsColumns();
@@ -758,30 +761,36 @@ void TForm1::setOddsFormat(core::OddsFormat format)
 
 AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
 
-TForm1::ShownSystem TForm1::systemOfEdits() const
+void TForm1::systemOfEdits(core::Ticket &ticket) const
 {
-    ShownSystem system;
-    system.eventCount = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
-    system.perBet = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
-    return system;
+    ticket.n = strok->value() ? core::toInteger(strok->value()) : gridModel_->rowCount();
+    ticket.k = vrnt->value() && strok->value() ? core::toInteger(vrnt->value()) : 0;
 }
 
-core::AnalysisInput TForm1::analysisInput() const
+core::Ticket TForm1::shownTicket() const
 {
-    // Decision: the analysis is of the system the window shows. While the number of events is empty
+    // Decision: the window shows the system of its edits. While the number of events is empty
     // the window keeps the system it last recalculated, its count, total and rows, until a
     // recalculation without a number of events leaves it no bets; an empty events per combination
     // leaves no bets at once.
-    const ShownSystem system = strok->value() ? systemOfEdits() : recalculated_;
-    core::AnalysisInput input;
-    input.events = events_;
-    input.eventCount = system.eventCount;
-    input.perBet = system.perBet;
-    input.stake = Summ->value();
-    input.bankers = bankers_;
-    input.sizes = sizes_;
-    input.stakeBasis = stakeBasis_;
-    return input;
+    core::Ticket shown = ticket_;
+    if (strok->value())
+        systemOfEdits(shown);
+    shown.stake = Summ->value();
+    return shown;
 }
+
+std::optional<core::Ticket> TForm1::editedTicket() const
+{
+    if (!strok->value() || !vrnt->value())
+        return std::nullopt;
+    core::Ticket edited = shownTicket();
+    // Sizes beyond n give no bets; the slip keeps those that do, and the one size k as none.
+    edited.sizes = core::keptSizes(edited.sizes & core::sizesFrom(1, edited.n), edited.k);
+    return edited;
+}
+
+// Decision: the analysis is of the system the window shows.
+core::Ticket TForm1::analysisInput() const { return shownTicket(); }
 
 } // namespace ui

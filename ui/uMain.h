@@ -9,6 +9,7 @@
 #include "EventTable.h"
 #include "PullTableModel.h"
 #include "Stake.h"
+#include "Ticket.h"
 #include "WindowPlacement.h"
 
 #include <QColor>
@@ -102,11 +103,11 @@ public:
     void chooseStakeBasis(core::StakeBasis basis);
     // Both at once, as a slip gives them, without recalculating.
     void setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis);
-    std::uint32_t sizes() const { return sizes_; }
-    core::StakeBasis stakeBasis() const { return stakeBasis_; }
+    std::uint32_t sizes() const { return ticket_.sizes; }
+    core::StakeBasis stakeBasis() const { return ticket_.stakeBasis; }
     // Whether the window lists its bets by their sizes (several sizes, or a stake per bet) rather
     // than from the combination table of one size.
-    bool listsBySizes() const { return sizes_ != 0 || stakeBasis_ == core::StakeBasis::PerBet; }
+    bool listsBySizes() const { return ticket_.sizes != 0 || ticket_.stakeBasis == core::StakeBasis::PerBet; }
     // The system the combinations grid lists while it lists by sizes.
     const core::BetSystem &listedSystem() const { return listed_; }
     // Whether the total is being made off this thread; no total is shown meanwhile.
@@ -114,13 +115,13 @@ public:
 
     // How the "Odd" column shows odds and reads typed ones; decimal at start. Changing it changes
     // no event: what the open editor holds is stored first, in the format it was typed in.
-    core::OddsFormat oddsFormat() const { return oddsFormat_; }
+    core::OddsFormat oddsFormat() const { return ticket_.oddsFormat; }
     void setOddsFormat(core::OddsFormat format);
 
     // The tables behind the grids.
-    const core::EventTable &events() const { return events_; }
+    const core::EventTable &events() const { return ticket_.events; }
     const core::CombinationTable &combinations() const { return combinations_; }
-    const core::Bankers &bankers() const { return bankers_; }
+    const core::Bankers &bankers() const { return ticket_.bankers; }
 
     // The analysis pane: the link that opens it, the input it reads, and the signal that updates it.
     QLabel *analysisLink = nullptr;
@@ -128,9 +129,15 @@ public:
     // already open takes the keyboard, or gives it back to the window when it has it.
     void openAnalysis(bool moveKeyboard);
     AnalysisPane *analysisPane() const;
-    // The system the window shows: as the edits and the events grid hold it, no bets while the
-    // events per combination is empty, and the last system recalculated while the number of events is.
-    core::AnalysisInput analysisInput() const override;
+    // The ticket the window shows: as the edits and the events grid hold it, no bets (k 0) while
+    // the events per combination is empty, and the n and k last recalculated while the number of
+    // events is.
+    core::Ticket shownTicket() const;
+    // The ticket as typed, as a slip holds it; none while the number of events or the events per
+    // combination is empty. Its sizes are those within 1 to n, the one size k as none.
+    std::optional<core::Ticket> editedTicket() const;
+    // The analysis is of the shown ticket.
+    core::Ticket analysisInput() const override;
 
 signals:
     // An edit or an event changed, or the separator did: the analysis is out of date.
@@ -145,15 +152,9 @@ signals:
 private:
     void buildAnalysisLink();
     QPointer<AnalysisPane> analysisPane_;
-    // A system by its size: n and k, k 0 when it has no bets.
-    struct ShownSystem {
-        int eventCount = 0;
-        int perBet = 0;
-    };
-    // The system the edits give: no bets while either is empty.
-    ShownSystem systemOfEdits() const;
-    // The system of the last recalculation, which the window shows while the number of events is empty.
-    ShownSystem recalculated_;
+    // Sets the ticket's n and k to the edits': no bets (k 0) while either is empty, and the number
+    // of event rows while the number of events is.
+    void systemOfEdits(core::Ticket &ticket) const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -191,7 +192,7 @@ private:
     // A listed row's events, unranked once for all the cells of the row.
     const core::Bet &listedBet(std::int32_t row) const;
     void showTotalResult(const std::function<double()> &total);
-    // The system of the edits, the sizes and the bankers.
+    // The shown ticket's bets as a system.
     core::BetSystem betSystem() const;
     void showSizes();
     // Shows the total stake under the stake edit, or hides it for an empty text.
@@ -205,8 +206,13 @@ private:
     // UndoHistory.cpp, so that this window includes nothing of it.
     void endUndoHistoriesOnChanges();
 
-    std::uint32_t sizes_ = 0;
-    core::StakeBasis stakeBasis_ = core::StakeBasis::Total;
+    // The window's ticket. The events, the bankers, the sizes, the stake's basis and the odds
+    // format are held here alone. An empty edit is a state of the window's ticket, not a value of
+    // it: the edits hold n, k and the stake as typed, and may be empty, so the ticket's n and k
+    // are those of the last recalculation, which the window shows while the number of events is
+    // empty, and its stake is not kept. shownTicket() and editedTicket() give it whole, read
+    // from the edits as they are asked for.
+    core::Ticket ticket_{.n = 0, .k = 0};
     core::BetSystem listed_{};
     // The row the grid unranked last, with the system it belongs to: a row's cells are painted
     // one after another, so one row kept is enough.
@@ -218,11 +224,8 @@ private:
     mutable UnrankedRow unranked_{};
     BackgroundTotal *backgroundTotal_ = nullptr;
 
-    core::EventTable events_{};
-    core::Bankers bankers_;
     core::CombinationTable combinations_;
     char separator_ = '.';
-    core::OddsFormat oddsFormat_ = core::OddsFormat::Decimal;
     UrlOpener urlOpener_;
     // The odds text last refused, and its cell, until the current cell moves.
     struct RejectedOdds {

@@ -71,22 +71,22 @@ void TForm1::chooseSizes(int n, std::uint32_t sizes)
             strok->setValue(n);
         vrnt->setValue(std::countr_zero(sizes) + 1);
     }
-    setSizesAndBasis(sizes, stakeBasis_);
+    setSizesAndBasis(sizes, ticket_.stakeBasis);
     Button1Click(this);
 }
 
 void TForm1::chooseStakeBasis(core::StakeBasis basis)
 {
-    setSizesAndBasis(sizes_, basis);
+    setSizesAndBasis(ticket_.sizes, basis);
     Button1Click(this);
 }
 
 void TForm1::setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis)
 {
-    if (sizes == sizes_ && basis == stakeBasis_)
+    if (sizes == ticket_.sizes && basis == ticket_.stakeBasis)
         return;
-    sizes_ = sizes;
-    stakeBasis_ = basis;
+    ticket_.sizes = sizes;
+    ticket_.stakeBasis = basis;
     showSizes();
     emit systemChoiceChanged();
     emit analysisInputChanged();
@@ -94,25 +94,14 @@ void TForm1::setSizesAndBasis(std::uint32_t sizes, core::StakeBasis basis)
 
 bool TForm1::totalPending() const { return backgroundTotal_ && backgroundTotal_->busy(); }
 
-core::BetSystem TForm1::betSystem() const
-{
-    const ShownSystem shown = strok->value() ? systemOfEdits() : recalculated_;
-    core::BetSystem system;
-    system.n = shown.eventCount;
-    system.bankers = bankers_.among(shown.eventCount);
-    if (sizes_ != 0)
-        system.sizes = sizes_;
-    else if (shown.perBet > 0)
-        system.sizes = core::sizesFrom(shown.perBet, shown.perBet);
-    return system;
-}
+core::BetSystem TForm1::betSystem() const { return core::betSystem(shownTicket()); }
 
 void TForm1::showSizes()
 {
-    const bool perBet = stakeBasis_ == core::StakeBasis::PerBet;
+    const bool perBet = ticket_.stakeBasis == core::StakeBasis::PerBet;
     if (sizesButton) {
-        const ShownSystem shown = strok->value() ? systemOfEdits() : recalculated_;
-        sizesButton->showSystem(shown.eventCount, shown.perBet, sizes_, perBet);
+        const core::Ticket shown = shownTicket();
+        sizesButton->showSystem(shown.n, shown.k, shown.sizes, perBet);
     }
     Label5->setText(perBet ? PerBetStakeCaption : TotalStakeCaption);
     Label5->adjustSize();
@@ -144,7 +133,7 @@ void TForm1::showStakeTotal(const QString &total)
 void TForm1::recalculateBySizes()
 {
     backgroundTotal_->cancel();
-    recalculated_ = systemOfEdits();
+    systemOfEdits(ticket_);
     if (!strok->value())
         emit analysisInputChanged();
     listed_ = betSystem();
@@ -161,10 +150,10 @@ void TForm1::recalculateBySizes()
     GridV->setColumnWidths(width, widestTextsBySizes());
 
     // The total stake a stake per bet comes to, where the stake's caption is.
-    const core::Stake stake{stakeBasis_, Summ->value()};
+    const core::Stake stake{ticket_.stakeBasis, Summ->value()};
     QString stakeWords;
     QString stakeInAll;
-    if (stakeBasis_ == core::StakeBasis::PerBet && Summ->value()) {
+    if (ticket_.stakeBasis == core::StakeBasis::PerBet && Summ->value()) {
         try {
             const QString total = grouped(core::fixedText(stake.total(count), 15, 2, separator_), separator_);
             stakeInAll = QStringLiteral("%1 in all").arg(total);
@@ -182,7 +171,7 @@ void TForm1::recalculateBySizes()
     Label7->hide();
     if (!Summ->value() || tooManyBankers)
         return;
-    backgroundTotal_->start(listed_, events_, stake, [this](const BackgroundTotal::Result &result) {
+    backgroundTotal_->start(listed_, ticket_.events, stake, [this](const BackgroundTotal::Result &result) {
         showTotalResult([&result] { return result.value(); });
     });
 }
@@ -197,7 +186,7 @@ CombinationsGrid::WidestTexts TForm1::widestTextsBySizes() const
     for (int k = 1; k <= listed_.largestSize(); ++k) {
         if (listed_.betsOfSize(k) == 0)
             continue;
-        const core::ProductBound bound = core::productBound(events_, listed_.n, k);
+        const core::ProductBound bound = core::productBound(ticket_.events, listed_.n, k);
         product.magnitude = std::max(product.magnitude, bound.magnitude);
         product.negative = product.negative || bound.negative;
     }
@@ -207,7 +196,7 @@ CombinationsGrid::WidestTexts TForm1::widestTextsBySizes() const
         toQString(core::widestFigureText(product.magnitude, product.negative, separator_)),
         {}};
     if (Summ->value()) {
-        const long double betReturn = product.magnitude * core::Stake{stakeBasis_, Summ->value()}.perBet(count);
+        const long double betReturn = product.magnitude * core::Stake{ticket_.stakeBasis, Summ->value()}.perBet(count);
         widest.betReturn = toQString(core::widestFigureText(
             std::min<long double>(betReturn, std::numeric_limits<double>::max()), product.negative, separator_));
     }
@@ -233,12 +222,12 @@ QString TForm1::listedCellText(TGridCell cell) const
         // The row's events unranked once for all its cells.
         const core::Bet &bet = listedBet(cell.row);
         if (cell.column == productColumn(width))
-            return toQString(core::productText(core::betProduct(events_, bet), separator_));
+            return toQString(core::productText(core::betProduct(ticket_.events, bet), separator_));
         if (cell.column == returnColumn(width)) {
             if (!Summ->value())
                 return {};
-            const double perBet = core::Stake{stakeBasis_, Summ->value()}.perBet(count);
-            return toQString(core::returnText(core::betReturn(events_, bet, perBet), separator_));
+            const double perBet = core::Stake{ticket_.stakeBasis, Summ->value()}.perBet(count);
+            return toQString(core::returnText(core::betReturn(ticket_.events, bet, perBet), separator_));
         }
         // A bet smaller than the widest leaves its last event cells empty.
         if (cell.column > bet.size)

@@ -186,42 +186,16 @@ QMenu *SlipActions::contextMenu(QWidget *over) const
     return menu;
 }
 
-std::optional<Slip> SlipActions::shownSlip() const
-{
-    const core::EditValue n = form_.eventCount();
-    const core::EditValue k = form_.perBet();
-    if (!n || !k)
-        return std::nullopt;
-    Slip slip;
-    slip.n = core::toInteger(n);
-    slip.k = core::toInteger(k);
-    slip.stake = form_.stake();
-    slip.events = form_.events();
-    slip.bankers = form_.bankers();
-    // Sizes beyond n give no bets; the slip keeps those that do, and the one size k as none.
-    slip.sizes = form_.sizes() & core::sizesFrom(1, slip.n);
-    if (slip.sizes == core::sizesFrom(slip.k, slip.k))
-        slip.sizes = 0;
-    slip.stakeBasis = form_.stakeBasis();
-    slip.oddsFormat = form_.oddsFormat();
-    return slip;
-}
+std::optional<core::Ticket> SlipActions::shownSlip() const { return form_.editedTicket(); }
 
-core::BetListSystem SlipActions::shownSystem() const
+core::Ticket SlipActions::shownSystem() const
 {
     // The list is the one the combinations grid shows: the last enumeration, with the k the
-    // grid reads and the n it was made for.
+    // grid reads and the n it was made for; an empty edit, or no enumeration, is an n or k of 0.
     const core::CombinationTable &table = form_.combinations();
-    core::BetListSystem system;
-    system.events = form_.events();
-    system.bankers = form_.bankers();
-    system.stake = form_.stake();
-    if (const core::EditValue k = form_.perBet())
-        system.k = core::toInteger(k);
-    if (table.CombinationCount > 0)
-        system.n = table.eventCount();
-    system.sizes = form_.sizes();
-    system.stakeBasis = form_.stakeBasis();
+    core::Ticket system = form_.shownTicket();
+    system.n = table.CombinationCount > 0 ? table.eventCount() : 0;
+    system.k = form_.perBet() ? core::toInteger(form_.perBet()) : 0;
     // Listed by sizes, the grid shows no table: its n is the edit's.
     if (system.sizes != 0 || system.stakeBasis == core::StakeBasis::PerBet)
         system.n = form_.eventCount() ? core::toInteger(form_.eventCount()) : 0;
@@ -277,8 +251,8 @@ bool SlipActions::hasChanges() const
 {
     if (slipPath_.isEmpty())
         return false;
-    const std::optional<Slip> shown = shownSlip();
-    return !shown || !sameSlip(*shown, saved_);
+    const std::optional<core::Ticket> shown = shownSlip();
+    return !shown || !core::sameTicket(*shown, saved_);
 }
 
 bool SlipActions::mayLeaveSlip()
@@ -298,14 +272,14 @@ bool SlipActions::mayLeaveSlip()
     return false;
 }
 
-void SlipActions::apply(const Slip &slip)
+void SlipActions::apply(const core::Ticket &slip)
 {
     // Decision: the slip's banker marks replace the window's whole, so a slip without bankers
     // (version 1) opens with none.
     form_.showSlip(slip);
 }
 
-void SlipActions::setSlipPath(const QString &path, const Slip &saved)
+void SlipActions::setSlipPath(const QString &path, const core::Ticket &saved)
 {
     slipPath_ = path;
     saved_ = saved;
@@ -326,7 +300,7 @@ void SlipActions::showModified() { form_.widget().setWindowModified(hasChanges()
 
 bool SlipActions::openSlip(const QString &path)
 {
-    Slip slip;
+    core::Ticket slip;
     try {
         slip = readSlip(path);
     } catch (const SlipFileError &error) {
@@ -341,7 +315,7 @@ bool SlipActions::openSlip(const QString &path)
 bool SlipActions::saveSlip(const QString &path)
 {
     form_.commitOpenEditor();
-    const std::optional<Slip> slip = shownSlip();
+    const std::optional<core::Ticket> slip = shownSlip();
     if (!slip) {
         refuseIncompleteSlip(path);
         return false;
@@ -401,7 +375,7 @@ void SlipActions::startExport(const QString &path)
     if (exportWatcher_)
         return; // one export at a time; its dialog keeps the window from asking for another
     form_.commitOpenEditor();
-    const core::BetListSystem system = shownSystem();
+    const core::Ticket system = shownSystem();
     const int rows = form_.combinations().CombinationCount;
 
     exportWatcher_ = new QFutureWatcher<void>(this);

@@ -65,9 +65,9 @@ public:
     // The slip opened or saved last; empty when there is none.
     QString slipPath() const { return slipPath_; }
     // The system on screen as a slip; no value while n or k is empty.
-    std::optional<Slip> shownSlip() const;
+    std::optional<core::Ticket> shownSlip() const;
     // The system behind the combinations grid, as the bet list is written from it.
-    core::BetListSystem shownSystem() const;
+    core::Ticket shownSystem() const;
     // The current bet of the combinations grid as tab-separated text, as shown; empty with none.
     QString currentBetText() const;
     // Every bet as tab-separated text, one line each, as shown.
@@ -94,8 +94,8 @@ private:
     // Asks Save / Discard / Cancel when the window's slip has changes; false to stop.
     bool mayLeaveSlip();
     bool hasChanges() const;
-    void apply(const Slip &slip);
-    void setSlipPath(const QString &path, const Slip &saved);
+    void apply(const core::Ticket &slip);
+    void setSlipPath(const QString &path, const core::Ticket &saved);
     void showTitle();
     // Marks the title while the slip has changes.
     void showModified();
@@ -106,7 +106,7 @@ private:
     FileChooser chooser_;
     SaveQuestion question_;
     QString slipPath_;
-    Slip saved_;
+    core::Ticket saved_;
     // How the running export ended, as its worker tells it.
     struct ExportOutcome {
         core::ListEnd end = core::ListEnd::Cancelled;

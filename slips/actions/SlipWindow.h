@@ -4,11 +4,11 @@
 
 #include "Combinations.h"
 #include "EditValue.h"
-#include "EventTable.h"
 #include "Slip.h"
-#include "Stake.h"
+#include "Ticket.h"
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QMenu;
@@ -27,24 +27,20 @@ public:
     virtual QWidget &eventsGrid() = 0;
     virtual QAbstractItemView &betList() = 0;
 
-    // The system as the window holds it.
+    // The number of events and the events per bet as their edits hold them: empty or a number.
     virtual core::EditValue eventCount() const = 0;
     virtual core::EditValue perBet() const = 0;
-    virtual core::EditValue stake() const = 0;
-    virtual const core::EventTable &events() const = 0;
-    virtual const core::Bankers &bankers() const = 0;
-    // The sizes of the bets (bit k - 1 for size k; 0: the one size perBet) and the stake's basis.
-    virtual std::uint32_t sizes() const = 0;
-    virtual core::StakeBasis stakeBasis() const = 0;
-    // How the window shows and reads odds.
-    virtual core::OddsFormat oddsFormat() const = 0;
+    // The ticket the window shows (the last recalculated n and k while the number of events is
+    // empty, k 0 while the events per bet is), and the ticket as typed, none while either is empty.
+    virtual core::Ticket shownTicket() const = 0;
+    virtual std::optional<core::Ticket> editedTicket() const = 0;
     // The last enumeration, behind the list of bets.
     virtual const core::CombinationTable &combinations() const = 0;
 
     // Stores what is typed in the events grid's open editor, as Enter would.
     virtual void commitOpenEditor() = 0;
     // Shows the slip's system as if it had been typed, with every figure recalculated.
-    virtual void showSlip(const Slip &slip) = 0;
+    virtual void showSlip(const core::Ticket &slip) = 0;
     // Calls `changed` after every change of a figure a slip holds: an edit, an event, a banker,
     // the sizes, the stake's basis or the odds format.
     virtual void whenSlipFiguresChange(std::function<void()> changed) = 0;

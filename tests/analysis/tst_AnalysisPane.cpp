@@ -566,13 +566,13 @@ void tst_AnalysisPane::runnerDeliversOnlyTheNewestResult()
 {
     ui::AnalysisRunner runner;
     QSignalSpy finished(&runner, &ui::AnalysisRunner::finished);
-    core::AnalysisInput first;
-    first.eventCount = 24;
-    first.perBet = 12;
-    core::AnalysisInput cancelled = first;
-    cancelled.perBet = 4;
-    core::AnalysisInput last = first;
-    last.perBet = 5;
+    core::Ticket first{.stake = 20.0};
+    first.n = 24;
+    first.k = 12;
+    core::Ticket cancelled = first;
+    cancelled.k = 4;
+    core::Ticket last = first;
+    last.k = 5;
     last.stake = 7.5;
 
     runner.request(first);

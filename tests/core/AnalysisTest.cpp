@@ -27,19 +27,19 @@ constexpr auto Won = core::OutcomeCode::Won;
 constexpr auto Lost = core::OutcomeCode::Lost;
 constexpr auto Returned = core::OutcomeCode::Returned;
 
-core::AnalysisInput inputOf(const std::vector<const char *> &odds, int perBet, core::EditValue stake)
+core::Ticket inputOf(const std::vector<const char *> &odds, int perBet, core::EditValue stake)
 {
-    core::AnalysisInput input;
+    core::Ticket input{.stake = 20.0};
     core::setDefaults(input.events);
     for (std::size_t i = 0; i < odds.size(); ++i)
         core::setOdds(input.events[i], core::numberEntry(odds[i], 0.0L, '.'));
-    input.eventCount = static_cast<int>(odds.size());
-    input.perBet = perBet;
+    input.n = static_cast<int>(odds.size());
+    input.k = perBet;
     input.stake = stake;
     return input;
 }
 
-core::Analysis analysed(const core::AnalysisInput &input)
+core::Analysis analysed(const core::Ticket &input)
 {
     const std::optional<core::Analysis> result = core::analyse(input);
     if (!result)
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, WorkedAnalysis, ::testing::Values(
 
 TEST(Analysis, FiguresForTheOutcomesAsEntered)
 {
-    core::AnalysisInput input = inputOf({"3.10", "3.20", "3.35"}, 2, 30.0);
+    core::Ticket input = inputOf({"3.10", "3.20", "3.35"}, 2, 30.0);
     input.events[1].Outcome = Lost;
     const core::Analysis result = analysed(input);
     EXPECT_EQ(result.bets, 3);
@@ -159,19 +159,19 @@ TEST(Analysis, NegativeOddsGiveNoTable)
 TEST(Analysis, NegativeOddsAreNamedForASystemWithoutBetsToo)
 {
     // No bets: k above n, more bankers than k; the flag still says what the events hold.
-    core::AnalysisInput above = inputOf({"2.00", "-1.50", "3.00"}, 4, 10.0);
-    core::AnalysisInput bankers = inputOf({"2.00", "3.00", "-1.50"}, 2, 10.0);
+    core::Ticket above = inputOf({"2.00", "-1.50", "3.00"}, 4, 10.0);
+    core::Ticket bankers = inputOf({"2.00", "3.00", "-1.50"}, 2, 10.0);
     for (const int event : {1, 2, 3})
         bankers.bankers.mark(event, true);
-    for (const core::AnalysisInput &input : {above, bankers}) {
+    for (const core::Ticket &input : {above, bankers}) {
         const core::Analysis result = analysed(input);
         EXPECT_EQ(result.bets, 0);
         EXPECT_TRUE(result.negativeOdds);
         EXPECT_TRUE(result.whatIf.empty());
     }
     // Odds below zero beyond the events of the system are no odds of it.
-    core::AnalysisInput beyond = inputOf({"2.00", "3.00", "4.00", "-1.50"}, 4, 10.0);
-    beyond.eventCount = 3;
+    core::Ticket beyond = inputOf({"2.00", "3.00", "4.00", "-1.50"}, 4, 10.0);
+    beyond.n = 3;
     EXPECT_FALSE(analysed(beyond).negativeOdds);
 }
 
@@ -201,8 +201,8 @@ TEST(Analysis, ASystemWithoutBetsHasOnlyItsCountsAndStake)
     for (const NoBets &system : {NoBets{3, 4, {}, false}, NoBets{3, 0, {}, false}, NoBets{0, 1, {}, false},
                                  NoBets{6, 2, {1, 3, 5}, true}, NoBets{6, 0, {1}, false}}) {
         SCOPED_TRACE(testing::Message() << system.n << " events, " << system.k << " per bet");
-        core::AnalysisInput input = inputOf({}, system.k, 20.0);
-        input.eventCount = system.n;
+        core::Ticket input = inputOf({}, system.k, 20.0);
+        input.n = system.n;
         for (const int event : system.bankers)
             input.bankers.mark(event, true);
         const core::Analysis result = analysed(input);
@@ -215,15 +215,15 @@ TEST(Analysis, ASystemWithoutBetsHasOnlyItsCountsAndStake)
         EXPECT_FALSE(result.breakEven);
         EXPECT_EQ(core::tooManyBankers(result), system.tooManyBankers);
     }
-    core::AnalysisInput tooMany = inputOf({}, 3, 20.0);
-    tooMany.eventCount = 25;
+    core::Ticket tooMany = inputOf({}, 3, 20.0);
+    tooMany.n = 25;
     EXPECT_THROW(core::analyse(tooMany), std::out_of_range);
 }
 
 TEST(Analysis, TotalsBeyondTheDoubleRangeShowOverflow)
 {
-    core::AnalysisInput input = inputOf({}, 24, 20.0);
-    input.eventCount = 24;
+    core::Ticket input = inputOf({}, 24, 20.0);
+    input.n = 24;
     for (core::EventRecord &event : input.events)
         core::setOdds(event, 9.0e14L);
     const core::Analysis result = analysed(input);
@@ -237,8 +237,8 @@ TEST(Analysis, TotalsBeyondTheDoubleRangeShowOverflow)
 
 TEST(Analysis, AStopRequestGivesNothing)
 {
-    core::AnalysisInput input = inputOf({}, 12, 20.0);
-    input.eventCount = 24;
+    core::Ticket input = inputOf({}, 12, 20.0);
+    input.n = 24;
     std::stop_source source;
     source.request_stop();
     EXPECT_FALSE(core::analyse(input, source.get_token()));
@@ -271,7 +271,7 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Random events and stake: few distinct odds, so that equal odds are common; zero odds now and
 // then; any result; any stake in cents.
-void randomEventsAndStake(core::AnalysisInput &input, std::mt19937 &random)
+void randomEventsAndStake(core::Ticket &input, std::mt19937 &random)
 {
     const int spread = std::uniform_int_distribution(1, 6)(random);
     for (core::EventRecord &event : input.events) {
@@ -289,9 +289,9 @@ TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
     for (int system = 0; system < 300; ++system) {
         const int n = std::uniform_int_distribution(3, 11)(random);
         const int k = std::uniform_int_distribution(1, n)(random);
-        core::AnalysisInput input;
-        input.eventCount = n;
-        input.perBet = k;
+        core::Ticket input{.stake = 20.0};
+        input.n = n;
+        input.k = k;
         randomEventsAndStake(input, random);
         const core::Analysis result = analysed(input);
         const std::string about = std::to_string(k) + " of " + std::to_string(n) + ", system " + std::to_string(system);
@@ -331,8 +331,8 @@ TEST(Analysis, NoChoiceOfLosersGoesBeyondTheLeastAndGreatest)
 {
     // Every choice of lost events, against the row's bounds. Equal odds in another order may
     // round the last bit the other way, hence the relative slack of a few rounding steps.
-    const core::AnalysisInput input = inputOf({"1.35", "2.10", "2.10", "3.75", "1.01", "6.40", "2.10"}, 3, 70.0);
-    const int n = input.eventCount;
+    const core::Ticket input = inputOf({"1.35", "2.10", "2.10", "3.75", "1.01", "6.40", "2.10"}, 3, 70.0);
+    const int n = input.n;
     const core::Analysis result = analysed(input);
     for (unsigned mask = 0; mask < (1u << n); ++mask) {
         std::vector<int> losers;
@@ -340,7 +340,7 @@ TEST(Analysis, NoChoiceOfLosersGoesBeyondTheLeastAndGreatest)
             if ((mask & (1u << (e - 1))) != 0)
                 losers.push_back(e);
         const core::WhatIfRow &row = result.whatIf[losers.size()];
-        const double total = windowTotal(withLosers(input.events, n, losers), n, input.perBet, 70.0);
+        const double total = windowTotal(withLosers(input.events, n, losers), n, input.k, 70.0);
         const double slack = 64 * std::numeric_limits<double>::epsilon() * *row.maxReturn;
         EXPECT_LE(total, *row.maxReturn + slack) << "mask " << mask;
         EXPECT_GE(total, *row.minReturn - slack) << "mask " << mask;
@@ -348,11 +348,11 @@ TEST(Analysis, NoChoiceOfLosersGoesBeyondTheLeastAndGreatest)
 }
 
 // A random system of several sizes, with bankers now and then, as the analysis reads it.
-core::AnalysisInput randomSystem(std::mt19937 &random)
+core::Ticket randomSystem(std::mt19937 &random)
 {
-    core::AnalysisInput input;
-    input.eventCount = std::uniform_int_distribution(3, 10)(random);
-    const int n = input.eventCount;
+    core::Ticket input{.stake = 20.0};
+    input.n = std::uniform_int_distribution(3, 10)(random);
+    const int n = input.n;
     while (std::popcount(input.sizes) < 2)
         input.sizes = std::uniform_int_distribution<std::uint32_t>(1, (1u << n) - 1)(random);
     for (int banker = std::uniform_int_distribution(0, 2)(random); banker > 0; --banker)
@@ -383,8 +383,8 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
 {
     std::mt19937 random(31);
     for (int trial = 0; trial < 200; ++trial) {
-        const core::AnalysisInput input = randomSystem(random);
-        const int n = input.eventCount;
+        const core::Ticket input = randomSystem(random);
+        const int n = input.n;
         const core::BetSystem system{n, input.sizes, input.bankers.among(n)};
         const core::Stake stake{input.stakeBasis, input.stake};
         const core::Analysis result = analysed(input);
@@ -424,11 +424,11 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
 TEST(Analysis, ALargeSystemOfSeveralSizesGivesTheSystemsTotalForEveryCase)
 {
     std::mt19937 random(47);
-    core::AnalysisInput input;
-    input.eventCount = 18;
+    core::Ticket input{.stake = 20.0};
+    input.n = 18;
     input.sizes = core::sizesFrom(2, 18);
     randomEventsAndStake(input, random);
-    const int n = input.eventCount;
+    const int n = input.n;
     const core::BetSystem system{n, input.sizes, input.bankers.among(n)};
     ASSERT_EQ(system.betCount(), (1 << 18) - 1 - 18);
     const core::Stake stake{input.stakeBasis, input.stake};
@@ -455,12 +455,12 @@ TEST(Analysis, PerBetAndTotalStakesAgreeAtTheSameStakePerBet)
 {
     std::mt19937 random(15);
     for (int trial = 0; trial < 60; ++trial) {
-        core::AnalysisInput total = randomSystem(random);
+        core::Ticket total = randomSystem(random);
         if (trial % 3 == 0)
             total.sizes = 1u << (std::countr_zero(total.sizes)); // one size too
         total.stakeBasis = core::StakeBasis::Total;
         const core::Analysis byTotal = analysed(total);
-        core::AnalysisInput perBet = total;
+        core::Ticket perBet = total;
         perBet.stakeBasis = core::StakeBasis::PerBet;
         perBet.stake = *byTotal.stakePerBet;
         const core::Analysis byBet = analysed(perBet);
@@ -482,7 +482,7 @@ TEST(Analysis, PerBetAndTotalStakesAgreeAtTheSameStakePerBet)
 // with the 1.50 lost.
 TEST(Analysis, AYankeeAtOneABet)
 {
-    core::AnalysisInput input = inputOf({"2.00", "3.50", "4.00", "1.50"}, 0, 1.0);
+    core::Ticket input = inputOf({"2.00", "3.50", "4.00", "1.50"}, 0, 1.0);
     input.sizes = core::findCover("yankee")->sizes;
     input.stakeBasis = core::StakeBasis::PerBet;
     const core::Analysis allWon = analysed(input);

@@ -275,12 +275,12 @@ RandomSystem randomSystem(std::mt19937 &random, int mostEvents)
     return system;
 }
 
-core::AnalysisInput inputOf(const RandomSystem &system)
+core::Ticket inputOf(const RandomSystem &system)
 {
-    core::AnalysisInput input;
+    core::Ticket input{.stake = 20.0};
     input.events = system.events;
-    input.eventCount = system.n;
-    input.perBet = system.k;
+    input.n = system.n;
+    input.k = system.k;
     input.stake = system.stake;
     input.bankers = system.bankers;
     return input;
@@ -425,15 +425,15 @@ TEST(BankerAnalysis, MatchesEveryChoiceOfLostEvents)
 
 // 2 bankers with 2 of 3: odds 2.00, 1.50 (the bankers), 2.00, 3.00, 1.25, all won; stake 30 on
 // three bets of 10: 1 2 3 4 = 18, 1 2 3 5 = 7.5, 1 2 4 5 = 11.25.
-core::AnalysisInput twoBankersWithTwoOfThree()
+core::Ticket twoBankersWithTwoOfThree()
 {
-    core::AnalysisInput input;
+    core::Ticket input{.stake = 20.0};
     core::setDefaults(input.events);
     const char *odds[] = {"2.00", "1.50", "2.00", "3.00", "1.25"};
     for (std::size_t i = 0; i < 5; ++i)
         core::setOdds(input.events[i], core::numberEntry(odds[i], 0.0L, '.'));
-    input.eventCount = 5;
-    input.perBet = 4;
+    input.n = 5;
+    input.k = 4;
     input.stake = 30.0;
     input.bankers = bankersOf({1, 2, 9}); // 9 is hidden
     return input;
@@ -486,7 +486,7 @@ TEST(BankerAnalysis, ReturnedEventsAndNoLostOneTakeBothTotalsFromOneWalk)
 {
     // Banker 1 and event 3 returned: 1 × 1.5 × 1 × 3 = 4.5, 1 × 1.5 × 1 × 1.25 = 1.875 and
     // 1 × 1.5 × 3 × 1.25 = 5.625 at 10 each; every event won still gives 367.5.
-    core::AnalysisInput input = twoBankersWithTwoOfThree();
+    core::Ticket input = twoBankersWithTwoOfThree();
     input.events[0].Outcome = Returned;
     input.events[2].Outcome = Returned;
     const core::Analysis result = *core::analyse(input);
@@ -499,9 +499,9 @@ TEST(BankerAnalysis, ReturnedEventsAndNoLostOneTakeBothTotalsFromOneWalk)
 
 TEST(BankerAnalysis, MoreBankersThanEventsPerBetGiveOnlyTheCounts)
 {
-    core::AnalysisInput input;
-    input.eventCount = 6;
-    input.perBet = 2;
+    core::Ticket input{.stake = 20.0};
+    input.n = 6;
+    input.k = 2;
     input.bankers = bankersOf({1, 3, 5});
     const core::Analysis result = *core::analyse(input);
     EXPECT_EQ(result.bets, 0);

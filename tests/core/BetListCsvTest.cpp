@@ -5,6 +5,7 @@
 #include "Covers.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,13 @@
 
 namespace {
 
-core::EventTable eventsOf(const std::vector<std::pair<const char *, core::OutcomeCode>> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::setOdds(events[i], core::numberEntry(list[i].first, 0.0L, '.'));
-        events[i].Outcome = list[i].second;
-    }
-    return events;
-}
+using testing_support::eventsOf;
 
 constexpr auto Won = core::OutcomeCode::Won;
 constexpr auto Lost = core::OutcomeCode::Lost;
 constexpr auto Returned = core::OutcomeCode::Returned;
 
-std::string csvOf(const core::BetListSystem &system)
+std::string csvOf(const core::Ticket &system)
 {
     std::ostringstream out;
     EXPECT_EQ(core::writeBetListCsv(system, out), core::ListEnd::Complete);
@@ -53,7 +45,7 @@ TEST(BetListCsv, SmallSystemMatchesTheFiguresWorkedByHand)
     // Four events (1.90 won, 2.35 won, 1.45 lost, 1.75 returned), two per bet, stake 10. Each
     // figure was worked with exact fractions rounded to 64 bits at every extended step and to
     // 53 bits where a double is kept, then written with 17 significant digits.
-    const core::BetListSystem system{eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}}), 4, 2, 10.0};
+    const core::Ticket system{4, 2, 10.0, eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}})};
     EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n"
                              "1,1,2,4.4649999999999999,7.4416666666666664\r\n"
                              "2,1,3,0,0\r\n"
@@ -67,7 +59,7 @@ TEST(BetListCsv, SeveralSizesFillTheColumnsOfTheLargest)
 {
     // A Lucky 15 at 0.50 a bet on 2.00, 3.50, 4.00 and 1.50: the singles, doubles, trebles and the
     // fourfold in turn, each product exact, each return half of it.
-    core::BetListSystem system{eventsOf({{"2.00", Won}, {"3.50", Won}, {"4.00", Won}, {"1.50", Won}}), 4, 0, 0.5};
+    core::Ticket system{4, 0, 0.5, eventsOf({{"2.00", Won}, {"3.50", Won}, {"4.00", Won}, {"1.50", Won}})};
     system.sizes = core::findCover("lucky15")->sizes;
     system.stakeBasis = core::StakeBasis::PerBet;
     EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Event 3,Event 4,Product,Return\r\n"
@@ -87,7 +79,7 @@ TEST(BetListCsv, SeveralSizesFillTheColumnsOfTheLargest)
                              "14,2,3,4,,21,10.5\r\n"
                              "15,1,2,3,4,42,21\r\n");
     // The same stake as a total of 7.50 shares out to the same 0.50 a bet.
-    core::BetListSystem byTotal = system;
+    core::Ticket byTotal = system;
     byTotal.stake = 7.5;
     byTotal.stakeBasis = core::StakeBasis::Total;
     EXPECT_EQ(csvOf(byTotal), csvOf(system));
@@ -97,7 +89,7 @@ TEST(BetListCsv, BankersKeepOnlyTheBetsThatHoldThem)
 {
     // The small system with event 2 a banker: the three bets that hold it, numbered anew, with the
     // stake split three ways as the grid splits it. Event 20 lies beyond n and counts for nothing.
-    core::BetListSystem system{eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}}), 4, 2, 10.0};
+    core::Ticket system{4, 2, 10.0, eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}})};
     system.bankers.mark(2, true);
     system.bankers.mark(20, true);
     core::CombinationTable table;
@@ -120,7 +112,7 @@ TEST(BetListCsv, ReturnsThatCannotBeComputedAreEmptyFields)
 {
     core::EventTable events;
     core::setDefaults(events);
-    EXPECT_EQ(csvOf({events, 3, 1, std::nullopt}), "Bet,Event 1,Product,Return\r\n"
+    EXPECT_EQ(csvOf({3, 1, std::nullopt, events}), "Bet,Event 1,Product,Return\r\n"
                                                    "1,1,1.25,\r\n"
                                                    "2,2,1.25,\r\n"
                                                    "3,3,1.25,\r\n");
@@ -129,14 +121,14 @@ TEST(BetListCsv, ReturnsThatCannotBeComputedAreEmptyFields)
     // of 10^9 on one bet is not. Then 24 such events: the product itself leaves the range.
     for (core::EventRecord &event : events)
         core::setOdds(event, 1e14L);
-    const std::vector<std::string> near = split(csvOf({events, 22, 22, 1e9}), "\r\n");
+    const std::vector<std::string> near = split(csvOf({22, 22, 1e9, events}), "\r\n");
     ASSERT_EQ(near.size(), 3u);
     const std::vector<std::string> fields = split(near[1], ",");
     ASSERT_EQ(fields.size(), 25u);
     EXPECT_NE(fields[23], "");
     EXPECT_EQ(std::strtod(fields[23].c_str(), nullptr), static_cast<double>(1e308L));
     EXPECT_EQ(fields[24], "");
-    EXPECT_EQ(split(csvOf({events, 24, 24, 20.0}), "\r\n")[1],
+    EXPECT_EQ(split(csvOf({24, 24, 20.0, events}), "\r\n")[1],
               "1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,,");
 }
 
@@ -144,8 +136,8 @@ TEST(BetListCsv, NoBetsGiveTheHeaderAlone)
 {
     core::EventTable events;
     core::setDefaults(events);
-    EXPECT_EQ(csvOf({events, 0, 0, 20.0}), "Bet,Product,Return\r\n");
-    EXPECT_EQ(csvOf({events, 0, 3, 20.0}), "Bet,Event 1,Event 2,Event 3,Product,Return\r\n");
+    EXPECT_EQ(csvOf({0, 0, 20.0, events}), "Bet,Product,Return\r\n");
+    EXPECT_EQ(csvOf({0, 3, 20.0, events}), "Bet,Event 1,Event 2,Event 3,Product,Return\r\n");
 }
 
 TEST(BetListCsv, EveryFigureReadsBackAsTheGridsValue)
@@ -155,7 +147,7 @@ TEST(BetListCsv, EveryFigureReadsBackAsTheGridsValue)
         core::setOdds(events[e], 1.01L + 0.73L * static_cast<long double>(e % 11));
         events[e].Outcome = e % 7 == 3 ? Lost : e % 5 == 1 ? Returned : Won;
     }
-    const core::BetListSystem system{events, 11, 4, 37.5};
+    const core::Ticket system{11, 4, 37.5, events};
     const std::vector<std::string> lines = split(csvOf(system), "\r\n");
     core::CombinationTable table;
     core::BuildCombinations(table, 4.0, 11.0);
@@ -176,7 +168,7 @@ TEST(BetListCsv, CancelStopsBetweenBlocksAndProgressCountsRows)
 {
     core::EventTable events;
     core::setDefaults(events);
-    const core::BetListSystem system{events, 24, 6, 20.0}; // 134,596 bets
+    const core::Ticket system{24, 6, 20.0, events}; // 134,596 bets
     std::vector<std::int64_t> reported;
     std::size_t lines = 0;
     const core::ListEnd end = core::writeBetListCsv(

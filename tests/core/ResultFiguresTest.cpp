@@ -7,6 +7,7 @@
 #include "OddsEntry.h"
 #include "Returns.h"
 #include "SystemReturns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,8 @@ namespace {
 using core::OddsFormat;
 using core::OutcomeCode;
 
-struct Event {
-    const char *odds;
-    OddsFormat format;
-    OutcomeCode outcome;
-};
-
-core::EventTable eventsOf(const std::vector<Event> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::enterOdds(events[i], list[i].odds, list[i].format, '.');
-        events[i].Outcome = list[i].outcome;
-    }
-    return events;
-}
+using Event = testing_support::TestEvent;
+using testing_support::eventsOf;
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -112,10 +99,10 @@ TEST_P(ResultSystem, ReturnsTheFigureWorkedByHand)
     const core::BetSystem system{3, 0b10, 0};
     const double total = *core::systemTotalReturn(system, events, core::Stake{core::StakeBasis::Total, 30.0});
     EXPECT_NEAR(total, GetParam().total, 1e-10);
-    core::AnalysisInput input;
+    core::Ticket input{.stake = 20.0};
     input.events = events;
-    input.eventCount = 3;
-    input.perBet = 2;
+    input.n = 3;
+    input.k = 2;
     input.stake = 30.0;
     const core::Analysis analysis = *core::analyse(input);
     EXPECT_TRUE(sameBits(*analysis.totalReturn, total));
@@ -156,12 +143,12 @@ TEST(ExactOdds, BoundTheProductsByTheirEffectiveOdds)
 TEST(ExactOdds, OrderTheLossesAsRatios)
 {
     // 5/6 is 1.8333…, below 1.84 though its stored numerator is larger.
-    core::AnalysisInput input;
+    core::Ticket input{.stake = 20.0};
     input.events = eventsOf({{"1.84", Decimal, OutcomeCode::Won},
                              {"5/6", Fractional, OutcomeCode::Won},
                              {"evens", Fractional, OutcomeCode::HalfWon}});
-    input.eventCount = 3;
-    input.perBet = 1;
+    input.n = 3;
+    input.k = 1;
     input.stake = 30.0;
     const core::Analysis analysis = *core::analyse(input);
     EXPECT_EQ(analysis.whatIf[1].maxLosers, std::vector<int>{2});
@@ -204,14 +191,14 @@ TEST(DecimalOdds, WonLostOrReturnedGiveTheBitsTheyAlwaysGave)
     const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (int trial = 0; trial < 300; ++trial) {
         const int n = draw(1, 9);
-        core::AnalysisInput input;
+        core::Ticket input{.stake = 20.0};
         core::setDefaults(input.events);
         for (int e = 0; e < n; ++e) {
             core::EventRecord &event = input.events[static_cast<std::size_t>(e)];
             core::setOdds(event, draw(0, 5) == 0 ? -draw(0, 500) / 100.0L : draw(0, 100000) / 100.0L);
             event.Outcome = std::array{OutcomeCode::Won, OutcomeCode::Lost, OutcomeCode::Returned}[draw(0, 2)];
         }
-        input.eventCount = n;
+        input.n = n;
         input.sizes = static_cast<std::uint32_t>(draw(1, (1 << n) - 1));
         for (int e = 1; e <= n; ++e)
             input.bankers.mark(e, draw(0, 6) == 0);

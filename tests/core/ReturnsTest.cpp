@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "NumberText.h"
 #include "Returns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,8 @@ namespace {
 
 using testing_support::failsWith;
 
-struct Event {
-    const char *odds;
-    core::OutcomeCode outcome;
-};
-
-core::EventTable eventsOf(const std::vector<Event> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::setOdds(events[i], core::numberEntry(list[i].odds, 0.0L, '.'));
-        events[i].Outcome = list[i].outcome;
-    }
-    return events;
-}
+using Event = testing_support::TestEvent;
+using testing_support::eventsOf;
 
 constexpr auto Won = core::OutcomeCode::Won;
 constexpr auto Lost = core::OutcomeCode::Lost;

@@ -6,6 +6,7 @@
 #include "Failure.h"
 #include "Returns.h"
 #include "SystemReturns.h"
+#include "TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,8 @@ constexpr auto Returned = core::OutcomeCode::Returned;
 constexpr auto Total = core::StakeBasis::Total;
 constexpr auto PerBet = core::StakeBasis::PerBet;
 
-struct Event {
-    long double odds;
-    core::OutcomeCode outcome;
-};
-
-core::EventTable eventsOf(const std::vector<Event> &list)
-{
-    core::EventTable events;
-    core::setDefaults(events);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        core::setOdds(events[i], list[i].odds);
-        events[i].Outcome = list[i].outcome;
-    }
-    return events;
-}
+using Event = testing_support::TestEvent;
+using testing_support::eventsOf;
 
 core::Bankers bankersOf(std::uint32_t mask)
 {

@@ -56,7 +56,7 @@ Writer listWriter()
     return [](const QString &path) {
         core::EventTable events{};
         core::setDefaults(events);
-        ui::exportBetList(path, core::BetListSystem{events, 6, 3, 20.0, {}});
+        ui::exportBetList(path, core::Ticket{6, 3, 20.0, events, {}});
     };
 }
 
