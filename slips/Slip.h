@@ -2,9 +2,9 @@
 // banker marks, the odds format) kept in a small JSON file.
 #pragma once
 
-#include "EditValue.h"
-#include "EventTable.h"
-#include "Stake.h"
+#include "core/numbers/EditValue.h"
+#include "core/events/EventTable.h"
+#include "core/returns/Stake.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,11 +2,11 @@
 // window's side implements this.
 #pragma once
 
-#include "Combinations.h"
-#include "EditValue.h"
-#include "EventTable.h"
-#include "Slip.h"
-#include "Stake.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/EditValue.h"
+#include "core/events/EventTable.h"
+#include "slips/Slip.h"
+#include "core/returns/Stake.h"
 
 #include <functional>
 

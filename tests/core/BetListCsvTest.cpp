@@ -1,10 +1,10 @@
 // The bet list as CSV: its header, its rows against figures worked by hand, and how it stops.
-#include "BetListCsv.h"
+#include "core/output/BetListCsv.h"
 
-#include "Combinations.h"
-#include "Covers.h"
-#include "NumberText.h"
-#include "Returns.h"
+#include "core/walk/Combinations.h"
+#include "core/walk/Covers.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Products, bet returns and totals, compared to the bit.
-#include "FailsWith.h"
-#include "Failure.h"
-#include "NumberText.h"
-#include "Returns.h"
+#include "tests/core/FailsWith.h"
+#include "core/numbers/Failure.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
 
 #include <gtest/gtest.h>
 
