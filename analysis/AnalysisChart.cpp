@@ -1,7 +1,7 @@
 // The chart of least and greatest returns, on Qt Charts.
-#include "AnalysisChart.h"
+#include "analysis/AnalysisChart.h"
 
-#include "NumberText.h"
+#include "core/numbers/NumberText.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

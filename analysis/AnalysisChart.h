@@ -2,7 +2,7 @@
 // events as bars, and the stake as a line, so the break-even is where the bars cross the line.
 #pragma once
 
-#include "Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <QChartView>
 

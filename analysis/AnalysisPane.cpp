@@ -1,13 +1,13 @@
 // The analysis pane: its layout, its placement beside the main window, and the round trip of
 // each input through the worker thread to the figures on screen.
-#include "AnalysisPane.h"
+#include "analysis/AnalysisPane.h"
 
-#include "AnalysisChart.h"
-#include "AnalysisRunner.h"
-#include "ErrorReport.h"
-#include "NumberText.h"
-#include "PanePlacement.h"
-#include "WhatIfTable.h"
+#include "analysis/AnalysisChart.h"
+#include "analysis/AnalysisRunner.h"
+#include "errors/ErrorReport.h"
+#include "core/numbers/NumberText.h"
+#include "analysis/PanePlacement.h"
+#include "analysis/WhatIfTable.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 // return, recomputed off the user-interface thread whenever the window's input changes.
 #pragma once
 
-#include "Analysis.h"
-#include "AnalysisSource.h"
+#include "core/analysis/Analysis.h"
+#include "analysis/AnalysisSource.h"
 
 #include <QWidget>
 

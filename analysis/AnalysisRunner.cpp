@@ -1,5 +1,5 @@
 // The worker thread of the analysis and the hand-over of its results.
-#include "AnalysisRunner.h"
+#include "analysis/AnalysisRunner.h"
 
 #include <exception>
 #include <utility>

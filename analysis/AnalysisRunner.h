@@ -1,7 +1,7 @@
 // Computes the analysis of a system on a worker thread, where the newest request always wins.
 #pragma once
 
-#include "Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 // main window implements this.
 #pragma once
 
-#include "Analysis.h"
+#include "core/analysis/Analysis.h"
 
 namespace ui {
 

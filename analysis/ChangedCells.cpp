@@ -1,5 +1,5 @@
 // The name changes of the cells on screen, sent to the accessibility bus.
-#include "ChangedCells.h"
+#include "analysis/ChangedCells.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

@@ -1,5 +1,5 @@
 // The placement of the analysis pane: plain rectangle arithmetic, so that every screen can be tried.
-#include "PanePlacement.h"
+#include "analysis/PanePlacement.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The what-if table: a read-only table widget filled from the rows of an analysis.
-#include "WhatIfTable.h"
+#include "analysis/WhatIfTable.h"
 
-#include "ChangedCells.h"
-#include "NumberText.h"
+#include "analysis/ChangedCells.h"
+#include "core/numbers/NumberText.h"
 
 #include <QHeaderView>
 

@@ -2,7 +2,7 @@
 // greatest return, the events that lose in each case, the bets still won and the profits.
 #pragma once
 
-#include "Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <QTableWidget>
 

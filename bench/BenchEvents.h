@@ -1,7 +1,7 @@
 // The events every core benchmark runs on.
 #pragma once
 
-#include "EventTable.h"
+#include "core/events/EventTable.h"
 
 namespace bench {
 

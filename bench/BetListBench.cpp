@@ -1,7 +1,7 @@
 // Writing the full-scale bet list (24 events, 12 per bet: 2,704,156 rows) as CSV, streamed.
-#include "BenchEvents.h"
-#include "BetListCsv.h"
-#include "PeakMemory.h"
+#include "bench/BenchEvents.h"
+#include "core/output/BetListCsv.h"
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // One full recalculation, as the window does it at every keystroke: enumerate and total, side by
 // side on two threads; without and with bankers; the same on one thread; and the same
 // recalculation done naively, row by row from the stored table, as the yardstick.
-#include "BenchEvents.h"
-#include "Combinations.h"
-#include "PeakMemory.h"
-#include "Recalculation.h"
-#include "Returns.h"
+#include "bench/BenchEvents.h"
+#include "core/walk/Combinations.h"
+#include "bench/PeakMemory.h"
+#include "core/returns/Recalculation.h"
+#include "core/returns/Returns.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The cost of one operation of SoftExtended beside the x87 unit's long double: 1024 independent
 // sums, products or quotients of values like odds and stakes a pass; the counter per_operation sets
 // them side by side.
-#include "SoftExtended.h"
+#include "core/fasttotal/SoftExtended.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // A system of several sizes: its total walked size after size (every size of 24 events is
 // 16,777,215 bets, to set beside BM_Recalculate/24/12), and a screenful of rows found from their
 // numbers, as the grid would ask for them.
-#include "BenchEvents.h"
-#include "Covers.h"
-#include "PeakMemory.h"
-#include "SystemReturns.h"
+#include "bench/BenchEvents.h"
+#include "core/walk/Covers.h"
+#include "bench/PeakMemory.h"
+#include "core/returns/SystemReturns.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // double sum of the same returns (BM_SumFloor), the walk with the extended steps made from double
 // operations (BM_TotalWalk), and the same walk with the x87 unit's steps (BM_TotalWalkX87), at 24/12
 // and at every size of 24 events. The counter per_bet, the time per bet, sets them side by side.
-#include "BenchEvents.h"
-#include "CombinationWalk.h"
-#include "Combinations.h"
-#include "ExtendedSteps.h"
-#include "Returns.h"
+#include "bench/BenchEvents.h"
+#include "core/walk/CombinationWalk.h"
+#include "core/walk/Combinations.h"
+#include "core/fasttotal/ExtendedSteps.h"
+#include "core/returns/Returns.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The whole analysis, as the analysis pane asks for it at every keystroke: the total as entered,
 // the maximum return and both sides of the what-if table.
-#include "Analysis.h"
-#include "BenchEvents.h"
-#include "Covers.h"
+#include "core/analysis/Analysis.h"
+#include "bench/BenchEvents.h"
+#include "core/walk/Covers.h"
 
 #include <benchmark/benchmark.h>
 

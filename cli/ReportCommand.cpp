@@ -1,20 +1,20 @@
 // The report command: reads its options as the window reads its edits and its events grid, runs
 // the analysis and writes every figure as JSON.
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include "Analysis.h"
-#include "BetListCsv.h"
-#include "BetListExport.h"
-#include "Covers.h"
-#include "EditLimits.h"
-#include "EventTable.h"
-#include "Failure.h"
-#include "JsonWriter.h"
-#include "NumberText.h"
-#include "OddsEntry.h"
-#include "NativePath.h"
-#include "Slip.h"
-#include "AtomicFile.h"
+#include "core/analysis/Analysis.h"
+#include "core/output/BetListCsv.h"
+#include "slips/BetListExport.h"
+#include "core/walk/Covers.h"
+#include "slips/EditLimits.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "core/output/JsonWriter.h"
+#include "core/numbers/NumberText.h"
+#include "core/events/OddsEntry.h"
+#include "slips/NativePath.h"
+#include "slips/Slip.h"
+#include "slips/AtomicFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

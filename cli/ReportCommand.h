@@ -2,7 +2,7 @@
 // scripts, without a window or a display.
 #pragma once
 
-#include "Slip.h"
+#include "slips/Slip.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The general error report: one modal box per failure, with the application's title.
-#include "ErrorReport.h"
+#include "errors/ErrorReport.h"
 
-#include "Failure.h"
+#include "core/numbers/Failure.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // with a description of the broken property.
 #pragma once
 
-#include "EventTable.h"
+#include "core/events/EventTable.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,12 +5,12 @@
 //
 // Input, in order: n and k (two bytes each), the stake (see readStake), n events (see readEvent),
 // then the bankers (see readBankers; none when the input ends before them).
-#include "Analysis.h"
-#include "Combinations.h"
-#include "EventTable.h"
-#include "Failure.h"
-#include "FuzzSupport.h"
-#include "Returns.h"
+#include "core/analysis/Analysis.h"
+#include "core/walk/Combinations.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/returns/Returns.h"
 
 #include <algorithm>
 #include <cmath>

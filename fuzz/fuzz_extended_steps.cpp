@@ -6,9 +6,9 @@
 //
 // Input: two doubles, 8 bytes each, little-endian; the first byte after them, when odd, moves the
 // second's exponent next to the first's, where sums cancel and carry.
-#include "ExtendedSteps.h"
-#include "FuzzSupport.h"
-#include "ReturnTotalInBlocks.h"
+#include "core/fasttotal/ExtendedSteps.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/fasttotal/ReturnTotalInBlocks.h"
 
 #include <bit>
 #include <cmath>

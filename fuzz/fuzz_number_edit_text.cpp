@@ -6,8 +6,8 @@
 // so "," "." and "'" pick themselves), the second the decimals (a digit from "0" to "4" keeps that
 // many), the third the limits ("0" none, "1" 1..23, "2" 0.01..1e9, "3" 3..24); the remaining
 // bytes are the text, one UTF-16 unit each, with the byte 0xFF standing for U+066B.
-#include "FuzzSupport.h"
-#include "NumberEditText.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/numbers/NumberEditText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,8 +3,8 @@
 //
 // Input: the first byte picks the separator (bit 1 set: ".", clear: ","; so a seed that starts
 // with the separator itself picks it), the remaining bytes are the text.
-#include "FuzzSupport.h"
-#include "NumberText.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/numbers/NumberText.h"
 
 #include <cerrno>
 #include <clocale>

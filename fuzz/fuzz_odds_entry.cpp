@@ -7,11 +7,11 @@
 //
 // Input: the first byte picks the format (0 to 3) and the result (the rest), the remaining bytes
 // are the text.
-#include "EventTable.h"
-#include "Failure.h"
-#include "FuzzSupport.h"
-#include "NumberText.h"
-#include "OddsEntry.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/numbers/NumberText.h"
+#include "core/events/OddsEntry.h"
 
 #include <cmath>
 #include <cstdint>

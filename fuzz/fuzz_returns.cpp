@@ -5,12 +5,12 @@
 // Input, in order: 24 events (see readEvent), then up to four systems of k, n, stake and bankers
 // (see readEditValue, readStake, readBankers), enumerated one after the other into the same table,
 // so a smaller system is checked over the leftovers of a larger one.
-#include "Combinations.h"
-#include "EditValue.h"
-#include "EventTable.h"
-#include "Failure.h"
-#include "FuzzSupport.h"
-#include "Returns.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/EditValue.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/returns/Returns.h"
 
 #include <algorithm>
 #include <array>

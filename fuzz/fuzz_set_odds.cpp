@@ -3,9 +3,9 @@
 //
 // Input, in order: the odds the event holds before (eight bytes), then the number to store (see
 // fuzz::ByteReader::extended).
-#include "EventTable.h"
-#include "Failure.h"
-#include "FuzzSupport.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // field is within its range, and whose own JSON reads back as the same slip to the bit.
 //
 // Input: the bytes of a slip file.
-#include "EditLimits.h"
-#include "FuzzSupport.h"
-#include "OddsEntry.h"
-#include "Slip.h"
+#include "slips/EditLimits.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/events/OddsEntry.h"
+#include "slips/Slip.h"
 
 #include <cmath>
 #include <string>

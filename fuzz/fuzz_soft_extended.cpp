@@ -5,9 +5,9 @@
 // Input: two values of 10 bytes each, the 64-bit significand then the sign and exponent, both
 // little-endian; the byte after them, when odd, moves the second's exponent to within four fields
 // of the first's, where sums cancel and carry.
-#include "../tests/core/X87Extended.h"
-#include "FuzzSupport.h"
-#include "SoftExtended.h"
+#include "tests/core/X87Extended.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/fasttotal/SoftExtended.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 //
 // Input, in order: an extended value (see fuzz::ByteReader::extended), the precision and the
 // digits (two bytes each, taken modulo 19), and a byte whose lowest bit picks "," over ".".
-#include "FuzzSupport.h"
-#include "NumberText.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/numbers/NumberText.h"
 
 #include <algorithm>
 #include <cerrno>

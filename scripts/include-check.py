@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Fails on any include cycle among the project's own sources.
+"""Fails on any include cycle among the project's own sources, and on an include that breaks the
+project's two rules for includes (below).
 
 A unit is a header and its source file of the same name in the same folder (ui/uMain.h and
 ui/uMain.cpp); a unit uses another when one of its files includes one of the other's. No two
 units may use each other, directly or round a longer loop, and no two folders may either: a
 folder uses another when one of its units uses one of the other's. Includes that name no file of
 the project (Qt, the standard library, files the build generates) are left out.
+
+Two rules more: every include of a project file names it by its path from the project root
+("core/walk/CombinationWalk.h", not "CombinationWalk.h" nor "../walk/CombinationWalk.h"); and the
+headers of a folder that is the inside of a room (INSIDE) are included only from the folders
+INSIDE lets in.
 
 Usage: include-check.py [ROOT]   (ROOT: the source tree, by default the one this script is in)
 """
@@ -16,6 +22,9 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+# The inside of the fast total, its exact arithmetic: for the core's own units, its tests,
+# benchmarks and fuzz targets, not for the rooms that use the core.
+INSIDE = {"core/fasttotal/": ("core/", "tests/core/", "bench/", "fuzz/")}
 
 
 def source_files(root):
@@ -38,8 +47,8 @@ def unit_of(path):
 
 def resolve(name, including, files, by_name):
     """The project file an include names: beside the including file first, then by its path
-    from the root, then by its file name when one file alone has it (the targets' include
-    folders are the rooms themselves)."""
+    from the root, then by its file name when one file alone has it (so that an include spelt
+    otherwise than from the root is still followed, and reported)."""
     beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
     if beside in files:
         return beside
@@ -55,7 +64,7 @@ def resolve(name, including, files, by_name):
     return None
 
 
-def unit_graph(root):
+def unit_graph(root, faults):
     files = source_files(root)
     file_set = set(files)
     by_name = {}
@@ -67,6 +76,12 @@ def unit_graph(root):
             text = source.read()
         for name in INCLUDE.findall(text):
             target = resolve(name, f, file_set, by_name)
+            if target is not None and target != name:
+                faults.append(f"include-check: {f} includes \"{name}\": name it from the root, \"{target}\"")
+            for inside, allowed in INSIDE.items():
+                if target is not None and target.startswith(inside) and not f.startswith(allowed):
+                    faults.append(f"include-check: {f} includes {target}, inside the core: only "
+                                  f"{', '.join(allowed)} include {inside}")
             if target is not None and unit_of(target) != unit_of(f):
                 # Each edge remembers one include that makes it, to name in a message.
                 graph[unit_of(f)].setdefault(unit_of(target), f"{f} includes {target}")
@@ -147,9 +162,10 @@ def report(kind, graph, component):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                            os.path.join(os.path.dirname(__file__), ".."))
-    units = unit_graph(root)
+    problems = []
+    units = unit_graph(root, problems)
     folders = folder_graph(units)
-    problems = [report("units", units, c) for c in cycles(units)]
+    problems += [report("units", units, c) for c in cycles(units)]
     problems += [report("folders", folders, c) for c in cycles(folders)]
     if problems:
         print("\n".join(problems), file=sys.stderr)

@@ -1,7 +1,7 @@
 // Atomic writing with the system calls themselves, so that no buffered byte can fail unseen.
-#include "AtomicFile.h"
+#include "slips/AtomicFile.h"
 
-#include "NativePath.h"
+#include "slips/NativePath.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
 // Writing the bet list to a file atomically, so that only a complete list replaces the target.
-#include "BetListExport.h"
+#include "slips/BetListExport.h"
 
-#include "AtomicFile.h"
+#include "slips/AtomicFile.h"
 
 namespace ui {
 

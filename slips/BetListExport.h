@@ -1,7 +1,7 @@
 // The bet list written to a CSV file: whole or not at all.
 #pragma once
 
-#include "BetListCsv.h"
+#include "core/output/BetListCsv.h"
 
 #include <QString>
 

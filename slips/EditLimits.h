@@ -2,7 +2,7 @@
 // line, so that all three take the same systems and stakes.
 #pragma once
 
-#include "EventTable.h"
+#include "core/events/EventTable.h"
 
 #include <QString>
 

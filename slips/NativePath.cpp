@@ -1,5 +1,5 @@
 // Names of files kept byte for byte through QString.
-#include "NativePath.h"
+#include "slips/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>

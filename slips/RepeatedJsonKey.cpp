@@ -1,5 +1,5 @@
 // Scans of a JSON text: a key given twice, and the decimals of each number as written.
-#include "RepeatedJsonKey.h"
+#include "slips/RepeatedJsonKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

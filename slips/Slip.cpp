@@ -1,13 +1,13 @@
 // Slip files: the JSON form, its validation, reading and atomic writing.
-#include "Slip.h"
+#include "slips/Slip.h"
 
-#include "AtomicFile.h"
-#include "EditLimits.h"
-#include "NativePath.h"
-#include "OddsEntry.h"
-#include "Results.h"
-#include "WideRatio.h"
-#include "RepeatedJsonKey.h"
+#include "slips/AtomicFile.h"
+#include "slips/EditLimits.h"
+#include "slips/NativePath.h"
+#include "core/events/OddsEntry.h"
+#include "core/events/Results.h"
+#include "core/numbers/WideRatio.h"
+#include "slips/RepeatedJsonKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // banker marks, the odds format) kept in a small JSON file.
 #pragma once
 
-#include "Ticket.h"
+#include "core/ticket/Ticket.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Every event passes through the general error report.
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "ErrorReport.h"
+#include "errors/ErrorReport.h"
 
 namespace ui {
 

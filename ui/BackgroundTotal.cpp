@@ -1,8 +1,8 @@
 // A system's total return off the user-interface thread, the latest request winning.
-#include "BackgroundTotal.h"
+#include "ui/BackgroundTotal.h"
 
-#include "Recalculation.h"
-#include "SystemReturns.h"
+#include "core/returns/Recalculation.h"
+#include "core/returns/SystemReturns.h"
 
 #include <QMetaObject>
 

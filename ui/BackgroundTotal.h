@@ -2,9 +2,9 @@
 // so that a keystroke never waits for a walk of millions of bets.
 #pragma once
 
-#include "BetSystem.h"
-#include "EventTable.h"
-#include "Stake.h"
+#include "core/walk/BetSystem.h"
+#include "core/events/EventTable.h"
+#include "core/returns/Stake.h"
 
 #include <QObject>
 

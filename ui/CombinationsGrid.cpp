@@ -1,8 +1,8 @@
 // The combinations grid's view settings, its column widths and the painting of its current cell.
-#include "CombinationsGrid.h"
+#include "ui/CombinationsGrid.h"
 
-#include "Contrast.h"
-#include "WindowLayout.h"
+#include "ui/Contrast.h"
+#include "ui/WindowLayout.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

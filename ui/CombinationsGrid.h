@@ -1,7 +1,7 @@
 // The read-only grid that lists every combination; the clicked cell is highlighted, not selected.
 #pragma once
 
-#include "UniformRowTable.h"
+#include "ui/UniformRowTable.h"
 
 #include <QFontMetricsF>
 #include <QList>

@@ -1,5 +1,5 @@
 // Contrast ratios as the accessibility guidelines define them, from the colours' relative luminance.
-#include "Contrast.h"
+#include "ui/Contrast.h"
 
 #include <QStyleOptionViewItem>
 

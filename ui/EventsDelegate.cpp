@@ -1,9 +1,9 @@
 // The events grid's editors, and which focus changes commit them.
-#include "EventsDelegate.h"
+#include "ui/EventsDelegate.h"
 
-#include "Contrast.h"
-#include "EventsColumn.h"
-#include "ResultWords.h"
+#include "ui/Contrast.h"
+#include "ui/EventsColumn.h"
+#include "ui/ResultWords.h"
 
 #include <QApplication>
 #include <QComboBox>

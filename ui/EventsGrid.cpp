@@ -1,9 +1,9 @@
 // Editing in the events grid: which actions commit, which move the current cell.
-#include "EventsGrid.h"
+#include "ui/EventsGrid.h"
 
-#include "EventsColumn.h"
-#include "EventsDelegate.h"
-#include "PullTableModel.h"
+#include "ui/EventsColumn.h"
+#include "ui/EventsDelegate.h"
+#include "ui/PullTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The empty-able number edit: keys, focus, stepping and signals over the text rules in core.
-#include "NumberEdit.h"
+#include "ui/NumberEdit.h"
 
-#include "NumberEditText.h"
+#include "core/numbers/NumberEditText.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The odds format menu: its entries, each with example odds written in its format.
-#include "OddsFormatMenu.h"
+#include "ui/OddsFormatMenu.h"
 
-#include "OddsEntry.h"
+#include "core/events/OddsEntry.h"
 
 #include <QActionGroup>
 

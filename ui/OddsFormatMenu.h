@@ -2,7 +2,7 @@
 // grid's context menus offer.
 #pragma once
 
-#include "EventTable.h"
+#include "core/events/EventTable.h"
 
 #include <QMenu>
 

@@ -1,8 +1,8 @@
 // The odds format's setting: read once at start, written at each choice.
-#include "OddsFormatSetting.h"
+#include "ui/OddsFormatSetting.h"
 
-#include "OddsEntry.h"
-#include "uMain.h"
+#include "core/events/OddsEntry.h"
+#include "ui/uMain.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 // The pulling grid model: texts and colours are asked for at paint time, edits handed back.
-#include "PullTableModel.h"
+#include "ui/PullTableModel.h"
 
-#include "ErrorReport.h"
+#include "errors/ErrorReport.h"
 
 namespace ui {
 

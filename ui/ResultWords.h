@@ -1,7 +1,7 @@
 // What a screen reader says for a result in the events grid, beyond its code.
 #pragma once
 
-#include "Results.h"
+#include "core/events/Results.h"
 
 #include <QString>
 

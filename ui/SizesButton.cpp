@@ -1,7 +1,7 @@
 // The sizes button: its menu of sizes and covers, and the texts that say what is chosen.
-#include "SizesButton.h"
+#include "ui/SizesButton.h"
 
-#include "Covers.h"
+#include "core/walk/Covers.h"
 
 #include <QActionGroup>
 #include <QKeySequence>

@@ -1,10 +1,10 @@
 // A line edit undoes only its own typing since the last change made elsewhere: its history never
 // reaches past a cover chosen, a slip opened or a value set by the program.
-#include "UndoHistory.h"
+#include "ui/UndoHistory.h"
 
-#include "EventsGrid.h"
-#include "NumberEdit.h"
-#include "uMain.h"
+#include "ui/EventsGrid.h"
+#include "ui/NumberEdit.h"
+#include "ui/uMain.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Rows placed by arithmetic: the geometry, scrolling, keys and painting of a table view whose
 // vertical header is hidden, without the header's record per row.
-#include "UniformRowTable.h"
+#include "ui/UniformRowTable.h"
 
 #include <QAbstractButton>
 #include <QBitArray>

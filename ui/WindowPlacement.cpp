@@ -1,5 +1,5 @@
 // The main window's place and width, worked out against the screen's available area.
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QScreen>
 #include <QStyle>

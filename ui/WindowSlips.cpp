@@ -1,13 +1,13 @@
 // The slip actions served by the main window.
-#include "WindowSlips.h"
+#include "ui/WindowSlips.h"
 
-#include "CombinationsGrid.h"
-#include "EventsGrid.h"
-#include "NumberEdit.h"
-#include "OddsFormatMenu.h"
-#include "SlipActions.h"
-#include "WindowLayout.h"
-#include "uMain.h"
+#include "ui/CombinationsGrid.h"
+#include "ui/EventsGrid.h"
+#include "ui/NumberEdit.h"
+#include "ui/OddsFormatMenu.h"
+#include "slips/actions/SlipActions.h"
+#include "ui/WindowLayout.h"
+#include "ui/uMain.h"
 
 #include <QLabel>
 #include <QPushButton>

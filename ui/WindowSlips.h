@@ -2,7 +2,7 @@
 // shown in it.
 #pragma once
 
-#include "SlipWindow.h"
+#include "slips/actions/SlipWindow.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 // The program entry: the window, or on the command line a report or the bet list for scripts,
 // decided before any application object exists, so neither needs a display.
-#include "Application.h"
-#include "NativePath.h"
-#include "OddsFormatSetting.h"
-#include "ReportCommand.h"
-#include "WindowSlips.h"
-#include "uMain.h"
+#include "ui/Application.h"
+#include "slips/NativePath.h"
+#include "ui/OddsFormatSetting.h"
+#include "cli/ReportCommand.h"
+#include "ui/WindowSlips.h"
+#include "ui/uMain.h"
 
 #include <QSettings>
 

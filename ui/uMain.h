@@ -1,16 +1,16 @@
 // The main window: every control, every handler, and the event and combination tables.
 #pragma once
 
-#include "Analysis.h"
-#include "AnalysisSource.h"
-#include "BetSystem.h"
-#include "Combinations.h"
-#include "CombinationsGrid.h"
-#include "EventTable.h"
-#include "PullTableModel.h"
-#include "Stake.h"
-#include "Ticket.h"
-#include "WindowPlacement.h"
+#include "core/analysis/Analysis.h"
+#include "analysis/AnalysisSource.h"
+#include "core/walk/BetSystem.h"
+#include "core/walk/Combinations.h"
+#include "ui/CombinationsGrid.h"
+#include "core/events/EventTable.h"
+#include "ui/PullTableModel.h"
+#include "core/returns/Stake.h"
+#include "core/ticket/Ticket.h"
+#include "ui/WindowPlacement.h"
 
 #include <QColor>
 #include <QPointer>

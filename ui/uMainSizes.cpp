@@ -1,17 +1,17 @@
 // The main window's systems of several sizes and its stake per bet: the sizes button, and the
 // count, rows and total of a system listed by its sizes, each row found from its number.
-#include "BackgroundTotal.h"
-#include "Combinations.h"
-#include "Covers.h"
-#include "ErrorReport.h"
-#include "Failure.h"
-#include "NumberEdit.h"
-#include "NumberText.h"
-#include "Returns.h"
-#include "SizesButton.h"
-#include "SystemReturns.h"
-#include "WindowLayout.h"
-#include "uMain.h"
+#include "ui/BackgroundTotal.h"
+#include "core/walk/Combinations.h"
+#include "core/walk/Covers.h"
+#include "errors/ErrorReport.h"
+#include "core/numbers/Failure.h"
+#include "ui/NumberEdit.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
+#include "ui/SizesButton.h"
+#include "core/returns/SystemReturns.h"
+#include "ui/WindowLayout.h"
+#include "ui/uMain.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // The time from a key in the events-per-combination edit to fresh figures in the open analysis
 // pane: the window's own recalculation, the analysis on the worker thread, and the pane's repaint.
-#include "AnalysisPane.h"
-#include "NumberEdit.h"
-#include "uMain.h"
+#include "analysis/AnalysisPane.h"
+#include "ui/NumberEdit.h"
+#include "ui/uMain.h"
 
 #include <QEventLoop>
 #include <QTest>

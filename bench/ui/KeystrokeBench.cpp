@@ -1,15 +1,15 @@
 // The time from a key in the events-per-combination edit to the repainted window: the
 // recalculation, the grid's new shape and the paint of its visible rows; the same for a key in the
 // stake edit with every size of 24 events; and the grid's share alone.
-#include "Application.h"
-#include "CombinationsGrid.h"
-#include "Covers.h"
-#include "NumberEdit.h"
-#include "PeakMemory.h"
-#include "PullTableModel.h"
-#include "SizesButton.h"
-#include "WindowLayout.h"
-#include "uMain.h"
+#include "ui/Application.h"
+#include "ui/CombinationsGrid.h"
+#include "core/walk/Covers.h"
+#include "ui/NumberEdit.h"
+#include "bench/PeakMemory.h"
+#include "ui/PullTableModel.h"
+#include "ui/SizesButton.h"
+#include "ui/WindowLayout.h"
+#include "ui/uMain.h"
 
 #include <QApplication>
 #include <QTest>

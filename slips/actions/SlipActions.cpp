@@ -1,12 +1,12 @@
 // Opening and saving slips, exporting and copying the bet list, and asking before changes are lost.
-#include "SlipActions.h"
+#include "slips/actions/SlipActions.h"
 
-#include "AtomicFile.h"
-#include "BetListExport.h"
-#include "Covers.h"
-#include "ErrorReport.h"
-#include "NativePath.h"
-#include "WindowKeys.h"
+#include "slips/AtomicFile.h"
+#include "slips/BetListExport.h"
+#include "core/walk/Covers.h"
+#include "errors/ErrorReport.h"
+#include "slips/NativePath.h"
+#include "slips/actions/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QAction>

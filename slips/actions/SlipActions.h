@@ -1,9 +1,9 @@
 // Slips and the bet list leaving the window: open, save, export and copy, by keys, menus and a button.
 #pragma once
 
-#include "BetListCsv.h"
-#include "Slip.h"
-#include "SlipWindow.h"
+#include "core/output/BetListCsv.h"
+#include "slips/Slip.h"
+#include "slips/actions/SlipWindow.h"
 
 #include <QFutureWatcher>
 #include <QObject>

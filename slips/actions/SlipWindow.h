@@ -2,10 +2,10 @@
 // window's side implements this.
 #pragma once
 
-#include "Combinations.h"
-#include "EditValue.h"
-#include "Slip.h"
-#include "Ticket.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/EditValue.h"
+#include "slips/Slip.h"
+#include "core/ticket/Ticket.h"
 
 #include <functional>
 #include <optional>

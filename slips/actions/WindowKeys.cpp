@@ -1,5 +1,5 @@
 // The window's keys, kept from the claims of its controls.
-#include "WindowKeys.h"
+#include "slips/actions/WindowKeys.h"
 
 #include <QAction>
 #include <QCoreApplication>

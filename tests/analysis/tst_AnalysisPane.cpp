@@ -1,13 +1,13 @@
 // The analysis pane: how it opens, where it sits, what it shows and how it keeps up with typing.
-#include "AnalysisChart.h"
-#include "AnalysisPane.h"
-#include "AnalysisRunner.h"
-#include "Analysis.h"
-#include "Covers.h"
-#include "NumberText.h"
-#include "ReportCommand.h"
-#include "WhatIfTable.h"
-#include "WindowDriver.h"
+#include "analysis/AnalysisChart.h"
+#include "analysis/AnalysisPane.h"
+#include "analysis/AnalysisRunner.h"
+#include "core/analysis/Analysis.h"
+#include "core/walk/Covers.h"
+#include "core/numbers/NumberText.h"
+#include "cli/ReportCommand.h"
+#include "analysis/WhatIfTable.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAbstractAxis>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 // The what-if table's columns: fitted to the figures, and a width the user dragged kept through
 // every new analysis, never narrower than its figures.
-#include "WhatIfTable.h"
+#include "analysis/WhatIfTable.h"
 
 #include <QHeaderView>
 #include <QTest>

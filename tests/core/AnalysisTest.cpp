@@ -1,12 +1,12 @@
 // The analysis: worked cases by hand, and for random systems every what-if total against the
 // window's total for the same outcomes, to the bit.
-#include "Analysis.h"
-#include "BetSystem.h"
-#include "Combinations.h"
-#include "Covers.h"
-#include "NumberText.h"
-#include "Returns.h"
-#include "SystemReturns.h"
+#include "core/analysis/Analysis.h"
+#include "core/walk/BetSystem.h"
+#include "core/walk/Combinations.h"
+#include "core/walk/Covers.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
+#include "core/returns/SystemReturns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Bankers: worked systems by hand, the banker system against today's system filtered to the
 // combinations that hold the bankers (bit for bit), and the analysis against every choice of lost
 // events.
-#include "Analysis.h"
-#include "CombinationWalk.h"
-#include "Combinations.h"
-#include "NumberText.h"
-#include "Returns.h"
+#include "core/analysis/Analysis.h"
+#include "core/walk/CombinationWalk.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The bet list as CSV: its header, its rows against figures worked by hand, and how it stops.
-#include "BetListCsv.h"
+#include "core/output/BetListCsv.h"
 
-#include "Combinations.h"
-#include "Covers.h"
-#include "NumberText.h"
-#include "Returns.h"
-#include "TestEvents.h"
+#include "core/walk/Combinations.h"
+#include "core/walk/Covers.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
+#include "tests/core/TestEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A system of several sizes: its bets counted, and every row's events found by arithmetic exactly
 // where the combination walk puts them, size after size.
-#include "BetSystem.h"
-#include "Combinations.h"
+#include "core/walk/BetSystem.h"
+#include "core/walk/Combinations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one walk: combinations of any list of candidates in lexicographic order, the state of each
 // prefix carried down, and a visitor that can end the walk.
-#include "CombinationWalk.h"
+#include "core/walk/CombinationWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Enumeration counts, order and the first and last combinations.
-#include "Combinations.h"
+#include "core/walk/Combinations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The named covers: their events, sizes and number of bets, and finding them by what is typed.
-#include "Covers.h"
+#include "core/walk/Covers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Odds rounding to hundredths, outcomes and their failure.
-#include "EventTable.h"
-#include "FailsWith.h"
-#include "Failure.h"
-#include "NumberText.h"
+#include "core/events/EventTable.h"
+#include "tests/core/FailsWith.h"
+#include "core/numbers/Failure.h"
+#include "core/numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // notable values, probes on both sides of the threshold where rounding twice starts to differ, at
 // exponents across the range, random and near-midpoint pairs, and a long chain of additions. The
 // multiplication is checked with the fused multiply-add and without it.
-#include "ExtendedSteps.h"
-#include "ReturnTotalInBlocks.h"
+#include "core/fasttotal/ExtendedSteps.h"
+#include "core/fasttotal/ReturnTotalInBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The JSON writer: every string escaped as JSON requires, and the layout the report has always had.
-#include "JsonWriter.h"
+#include "core/output/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The number edit's text rules: what typing may enter, how a text reads, rounding and limits.
-#include "NumberEditText.h"
+#include "core/numbers/NumberEditText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The fixed and general forms and number entry, with both separators.
-#include "NumberText.h"
+#include "core/numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Odds typed and shown in each format, and the result codes.
-#include "EventTable.h"
-#include "Failure.h"
-#include "OddsEntry.h"
-#include "Results.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/Failure.h"
+#include "core/events/OddsEntry.h"
+#include "core/events/Results.h"
 
 #include <gtest/gtest.h>
 

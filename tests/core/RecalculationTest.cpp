@@ -1,9 +1,9 @@
 // The recalculation on two threads against the table built and the total made one after the
 // other: the same rows, count and total to the bit, the same failures, whatever the system.
-#include "Combinations.h"
-#include "Failure.h"
-#include "Recalculation.h"
-#include "Returns.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/Failure.h"
+#include "core/returns/Recalculation.h"
+#include "core/returns/Returns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The figures of exact odds and the newer results: worked by hand, and for decimal odds won, lost
 // or returned the bits every figure had before odds became ratios.
-#include "Analysis.h"
-#include "BetSystem.h"
-#include "Combinations.h"
-#include "ExtendedSteps.h"
-#include "OddsEntry.h"
-#include "Returns.h"
-#include "SystemReturns.h"
-#include "TestEvents.h"
+#include "core/analysis/Analysis.h"
+#include "core/walk/BetSystem.h"
+#include "core/walk/Combinations.h"
+#include "core/fasttotal/ExtendedSteps.h"
+#include "core/events/OddsEntry.h"
+#include "core/returns/Returns.h"
+#include "core/returns/SystemReturns.h"
+#include "tests/core/TestEvents.h"
 
 #include <gtest/gtest.h>
 

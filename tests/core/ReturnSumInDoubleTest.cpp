@@ -3,12 +3,12 @@
 // per bet, with bankers or none), odds whose products land on the edges of binades and on exact
 // midpoints, with the fused multiply-add and without (the x87 walk then); and its steps one by one,
 // where a product's last extended bit seldom shows in a total.
-#include "CombinationWalk.h"
-#include "Combinations.h"
-#include "ExtendedSteps.h"
-#include "ReturnSumByTails.h"
-#include "ReturnSumInDouble.h"
-#include "Returns.h"
+#include "core/walk/CombinationWalk.h"
+#include "core/walk/Combinations.h"
+#include "core/fasttotal/ExtendedSteps.h"
+#include "core/fasttotal/ReturnSumByTails.h"
+#include "core/fasttotal/ReturnSumInDouble.h"
+#include "core/returns/Returns.h"
 
 #include <gtest/gtest.h>
 

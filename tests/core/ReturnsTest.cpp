@@ -1,9 +1,9 @@
 // Products, bet returns and totals, compared to the bit.
-#include "FailsWith.h"
-#include "Failure.h"
-#include "NumberText.h"
-#include "Returns.h"
-#include "TestEvents.h"
+#include "tests/core/FailsWith.h"
+#include "core/numbers/Failure.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
+#include "tests/core/TestEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // processor, and on x86-64 a comparison with the x87 unit itself, bit for bit, over hundreds of
 // thousands of operands a run: random patterns, cancellation, distant exponents, results near
 // overflow and underflow, denormals, exact ties and their neighbours, zeros, infinities and NaN.
-#include "SoftExtended.h"
+#include "core/fasttotal/SoftExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include "X87Extended.h"
+#include "tests/core/X87Extended.h"
 #define SORVANTA_HAS_X87 1
 #endif
 

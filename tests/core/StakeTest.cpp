@@ -1,6 +1,6 @@
 // A stake typed as the total or as each bet's, and the other figure made from it.
-#include "Failure.h"
-#include "Stake.h"
+#include "core/numbers/Failure.h"
+#include "core/returns/Stake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A system of several sizes: worked figures, every bet and the total against today's systems of
 // one size to the bit, the stake's two bases, and the failures.
-#include "Combinations.h"
-#include "Covers.h"
-#include "FailsWith.h"
-#include "Failure.h"
-#include "Returns.h"
-#include "SystemReturns.h"
-#include "TestEvents.h"
+#include "core/walk/Combinations.h"
+#include "core/walk/Covers.h"
+#include "tests/core/FailsWith.h"
+#include "core/numbers/Failure.h"
+#include "core/returns/Returns.h"
+#include "core/returns/SystemReturns.h"
+#include "tests/core/TestEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The events of a test's table, written once for every core test that lists events.
 #pragma once
 
-#include "EventTable.h"
-#include "NumberText.h"
-#include "OddsEntry.h"
+#include "core/events/EventTable.h"
+#include "core/numbers/NumberText.h"
+#include "core/events/OddsEntry.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 // The bet as entered: the sizes its bets have, its system of bets, and when two are the same.
-#include "Covers.h"
-#include "Ticket.h"
+#include "core/walk/Covers.h"
+#include "core/ticket/Ticket.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // made from the same 80 bits, each way, whether two results agree, and the unit's precision control.
 #pragma once
 
-#include "SoftExtended.h"
+#include "core/fasttotal/SoftExtended.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Slips and bet lists on disk: a write that fails at any step keeps the old file byte for byte and
 // names the real cause, what is not a regular file is never replaced nor read, and names that are
 // not UTF-8 reach the file system byte for byte.
-#include "FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include "AtomicFile.h"
-#include "BetListExport.h"
-#include "NativePath.h"
-#include "Slip.h"
+#include "slips/AtomicFile.h"
+#include "slips/BetListExport.h"
+#include "slips/NativePath.h"
+#include "slips/Slip.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Slip files: the round trip to the bit, every kind of bad file refused with its reason, and the
 // atomic save that never loses the old file.
-#include "OddsEntry.h"
-#include "Slip.h"
+#include "core/events/OddsEntry.h"
+#include "slips/Slip.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Slips and the bet list in the window: save and open to the bit, bad files that change nothing,
 // the question before changes are lost, export with its progress and cancel, and copy.
-#include "FileSizeLimit.h"
-#include "WindowDriver.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/WindowDriver.h"
 
-#include "BetListCsv.h"
-#include "NumberText.h"
-#include "ReportCommand.h"
-#include "SlipActions.h"
-#include "WindowSlips.h"
+#include "core/output/BetListCsv.h"
+#include "core/numbers/NumberText.h"
+#include "cli/ReportCommand.h"
+#include "slips/actions/SlipActions.h"
+#include "ui/WindowSlips.h"
 
 #include <QAction>
 #include <QClipboard>

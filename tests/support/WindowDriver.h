@@ -1,11 +1,11 @@
 // Drives the main window in tests as a user does, and records the message boxes it would show.
 #pragma once
 
-#include "CombinationsGrid.h"
-#include "ErrorReport.h"
-#include "EventsGrid.h"
-#include "NumberEdit.h"
-#include "uMain.h"
+#include "ui/CombinationsGrid.h"
+#include "errors/ErrorReport.h"
+#include "ui/EventsGrid.h"
+#include "ui/NumberEdit.h"
+#include "ui/uMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

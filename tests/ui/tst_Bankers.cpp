@@ -1,13 +1,13 @@
 // Bankers in the window: the gestures that mark them, how a banker's row shows and is spoken, and
 // how the count, the combinations grid, the total and the note follow.
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
-#include "AnalysisPane.h"
-#include "Combinations.h"
-#include "NumberText.h"
-#include "Returns.h"
-#include "WhatIfTable.h"
-#include "WindowLayout.h"
+#include "analysis/AnalysisPane.h"
+#include "core/walk/Combinations.h"
+#include "core/numbers/NumberText.h"
+#include "core/returns/Returns.h"
+#include "analysis/WhatIfTable.h"
+#include "ui/WindowLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

@@ -1,8 +1,8 @@
 // The events grid and the combinations grid, driven as a user does.
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
-#include "Covers.h"
-#include "WindowLayout.h"
+#include "core/walk/Covers.h"
+#include "ui/WindowLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

@@ -1,8 +1,8 @@
 // What holds the window together: the application-wide error backstop, the grid model's answer to
 // a failed commit, the fallback decimal separator and closing the window with an editor open.
-#include "Application.h"
-#include "Failure.h"
-#include "WindowDriver.h"
+#include "ui/Application.h"
+#include "core/numbers/Failure.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>

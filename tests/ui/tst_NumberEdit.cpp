@@ -1,5 +1,5 @@
 // Tests of the number edit alone: typing, stepping, leaving, Escape and the shown forms.
-#include "NumberEdit.h"
+#include "ui/NumberEdit.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Odds in decimal, fractional and American form in the events grid, the newer results in its pick
 // list, the format's menu and key, and the format kept from one run to the next.
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
-#include "OddsFormatMenu.h"
-#include "OddsFormatSetting.h"
-#include "Slip.h"
-#include "SlipActions.h"
+#include "ui/OddsFormatMenu.h"
+#include "ui/OddsFormatSetting.h"
+#include "slips/Slip.h"
+#include "slips/actions/SlipActions.h"
 
 #include <QAccessible>
 #include <QMenu>

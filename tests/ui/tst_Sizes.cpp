@@ -1,15 +1,15 @@
 // Several sizes at once, the named covers and the stake per bet in the window: the button's
 // gestures and texts, the rows found from their numbers, the total, and a system of every size
 // of 24 events listed without a table.
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
-#include "AnalysisPane.h"
-#include "Covers.h"
-#include "NumberText.h"
-#include "Slip.h"
-#include "SlipActions.h"
-#include "SizesButton.h"
-#include "SystemReturns.h"
+#include "analysis/AnalysisPane.h"
+#include "core/walk/Covers.h"
+#include "core/numbers/NumberText.h"
+#include "slips/Slip.h"
+#include "slips/actions/SlipActions.h"
+#include "ui/SizesButton.h"
+#include "core/returns/SystemReturns.h"
 
 #include <QAccessible>
 #include <QActionGroup>

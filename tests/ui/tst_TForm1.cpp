@@ -1,8 +1,8 @@
 // The window's start, the three number edits, the recalculation, the error report and the link.
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
-#include "WindowLayout.h"
-#include "WindowPlacement.h"
+#include "ui/WindowLayout.h"
+#include "ui/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QPushButton>

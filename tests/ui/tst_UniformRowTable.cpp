@@ -1,8 +1,8 @@
 // The table of uniform rows against Qt's own table view with a hidden row header: the same model,
 // the same keys, wheel, clicks, scroll bar, resizes and model changes must leave both with the same
 // current cell, scroll bars, cell rectangles and pixels on screen.
-#include "PullTableModel.h"
-#include "UniformRowTable.h"
+#include "ui/PullTableModel.h"
+#include "ui/UniformRowTable.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
