@@ -90,17 +90,17 @@ public:
     }
 
     // this · factor + addend.
-    void multiplyAdd(std::uint64_t factor, std::uint32_t addend)
+    void multiplyAdd(std::uint64_t factor, std::uint64_t addend)
     {
         soft::Wide carry = addend;
-        for (std::uint32_t &limb : limbs_) {
-            const soft::Wide product = soft::Wide{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product);
+        std::uint32_t *limb = limbs_.data();
+        for (std::size_t i = 0, size = limbs_.size(); i < size; ++i) {
+            const soft::Wide product = soft::Wide{limb[i]} * factor + carry;
+            limb[i] = static_cast<std::uint32_t>(product);
             carry = product >> 32;
         }
         for (; carry != 0; carry >>= 32)
             limbs_.push_back(static_cast<std::uint32_t>(carry));
-        trim();
     }
 
     void multiplyByPowerOfFive(long long count)
@@ -325,22 +325,21 @@ private:
     std::size_t fractionCount_;
 };
 
-// Digits from..to-1 as a whole number, nine at a time.
+// Digits from..to-1 as a whole number, nineteen at a time.
 inline BigUnsigned wholeNumber(const Digits &digits, std::size_t from, std::size_t to)
 {
+    constexpr std::uint64_t TenToThe19 = 10'000'000'000'000'000'000u;
     BigUnsigned number;
     std::size_t i = from;
-    const std::size_t head = (to - from) % 9;
-    std::uint32_t part = 0;
-    for (std::size_t end = from + head; i < end; ++i)
-        part = part * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-    number.multiplyAdd(1, part);
-    while (i < to) {
-        part = 0;
-        for (const std::size_t end = i + 9; i < end; ++i)
-            part = part * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-        number.multiplyAdd(1'000'000'000, part);
-    }
+    const auto next = [&](std::size_t count) {
+        std::uint64_t part = 0;
+        for (const std::size_t end = i + count; i < end; ++i)
+            part = part * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+        return part;
+    };
+    number.multiplyAdd(1, next((to - from) % 19));
+    while (i < to)
+        number.multiplyAdd(TenToThe19, next(19));
     return number;
 }
 
