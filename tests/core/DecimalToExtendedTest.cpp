@@ -18,6 +18,7 @@
 #include <system_error>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include "DecimalExpansion.h"
 #include "X87Extended.h"
 
 #include <cmath>
@@ -114,74 +115,6 @@ TEST(DecimalToExtended, RoundsOutOfRangeToInfinityOrZero)
 }
 
 #if SORVANTA_HAS_X87
-
-// Decimal digit strings without sign, most significant first, for making exact expansions.
-namespace digits {
-
-std::string trimmed(std::string number)
-{
-    const std::size_t first = number.find_first_not_of('0');
-    return first == std::string::npos ? "0" : number.substr(first);
-}
-
-std::string add(const std::string &a, const std::string &b)
-{
-    std::string sum;
-    int carry = 0;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry != 0; ++i) {
-        const int x = i < a.size() ? a[a.size() - 1 - i] - '0' : 0;
-        const int y = i < b.size() ? b[b.size() - 1 - i] - '0' : 0;
-        const int digit = x + y + carry;
-        sum += static_cast<char>('0' + digit % 10);
-        carry = digit / 10;
-    }
-    std::reverse(sum.begin(), sum.end());
-    return trimmed(sum);
-}
-
-// a - b for a >= b.
-std::string subtract(const std::string &a, const std::string &b)
-{
-    std::string difference = a;
-    int borrow = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const int y = i < b.size() ? b[b.size() - 1 - i] - '0' : 0;
-        int digit = a[a.size() - 1 - i] - '0' - y - borrow;
-        borrow = digit < 0 ? 1 : 0;
-        digit += 10 * borrow;
-        difference[a.size() - 1 - i] = static_cast<char>('0' + digit);
-    }
-    return trimmed(difference);
-}
-
-std::string times(const std::string &a, int factor)
-{
-    std::string product;
-    int carry = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const int digit = (a[i] - '0') * factor + carry;
-        product += static_cast<char>('0' + digit % 10);
-        carry = digit / 10;
-    }
-    for (; carry != 0; carry /= 10)
-        product += static_cast<char>('0' + carry % 10);
-    std::reverse(product.begin(), product.end());
-    return trimmed(product);
-}
-
-// |value| · 10^places as a whole number, exact when value has no bit below 10^-places: glibc's
-// printf writes a long double's exact decimal expansion.
-std::string scaled(long double value, int places)
-{
-    const int size = std::snprintf(nullptr, 0, "%.*Lf", places, std::fabs(value));
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*Lf", places, std::fabs(value));
-    text.resize(static_cast<std::size_t>(size));
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    return trimmed(text);
-}
-
-} // namespace digits
 
 // What glibc's from_chars makes of a text, into a value that starts as 42.
 struct Reference {
