@@ -16,11 +16,12 @@
 // 128-bit arithmetic; every other one with a small unsigned big integer of 32-bit limbs.
 //
 // Digits past the first MaxSignificantDigits are replaced by one sticky bit, which cannot change
-// the decision: every point where the result changes (a midpoint between two neighbours on the
-// grid, a denormal, where tininess begins) is a multiple of 2^-16447 below 2^16384 and so has at
-// most 11,516 significant decimal digits ((2^66 - 1) · 5^16447 has 11,516). A value cut after more
-// digits than that, with a nonzero digit dropped, lies strictly between two decimals of that many
-// digits, and no such point lies strictly between them.
+// the decision. Every point where the result changes (a midpoint between two neighbours on the
+// grid, a denormal, the edge where tininess begins) is m · 2^k with m < 2^66 and k >= -16447: for
+// k < 0 its significant digits are those of m · 5^-k, at most 11,516 ((2^66 - 1) · 5^16447 has
+// that many), and for k >= 0 it is a whole number below 2^16384, of at most 4,933 digits. A value
+// cut after more digits than that, with a nonzero digit dropped, lies strictly between two
+// decimals of that many digits, and no such point lies strictly between them.
 #pragma once
 
 #include "SoftExtended.h"
