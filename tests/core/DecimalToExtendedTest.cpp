@@ -29,25 +29,13 @@ namespace {
 
 using core::SoftExtended;
 
-constexpr std::uint64_t J = std::uint64_t{1} << 63; // the integer bit
-constexpr std::uint64_t AllOnes = ~std::uint64_t{0};
-
-constexpr SoftExtended ext(std::uint16_t signAndExponent, std::uint64_t significand)
-{
-    return SoftExtended::fromBits(significand, signAndExponent);
-}
-
+// The sign and exponent, and the significand, in hexadecimal.
 std::string bitsOf(SoftExtended value)
 {
-    char text[64];
+    char text[40];
     std::snprintf(text, sizeof text, "%04x:%016llx", static_cast<unsigned>(value.signAndExponent()),
                   static_cast<unsigned long long>(value.significand()));
     return text;
-}
-
-bool sameBits(SoftExtended a, SoftExtended b)
-{
-    return a.significand() == b.significand() && a.signAndExponent() == b.signAndExponent();
 }
 
 core::ExtendedReading read(const std::string &text)
@@ -60,7 +48,7 @@ core::ExtendedReading read(const std::string &text)
 // 2^64 + 2 and goes to the even 2^64; 2^64 + 3 lies halfway too and goes up to 2^64 + 4.
 struct WorkedCase {
     const char *text;
-    SoftExtended expected;
+    const char *expected; // its bits
 };
 
 class WorkedReading : public ::testing::TestWithParam<WorkedCase> { };
@@ -70,51 +58,58 @@ TEST_P(WorkedReading, RoundsAsWorkedOut)
     const WorkedCase &c = GetParam();
     const core::ExtendedReading reading = read(c.text);
     EXPECT_EQ(reading.ec, std::errc());
-    EXPECT_TRUE(sameBits(reading.rounded, c.expected))
-        << bitsOf(reading.rounded) << ", worked out " << bitsOf(c.expected);
+    EXPECT_EQ(bitsOf(reading.rounded), c.expected);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, WorkedReading, ::testing::Values(
-    WorkedCase{"0.1", ext(0x3ffb, 0xcccccccccccccccd)},
-    WorkedCase{"-0.1e0", ext(0xbffb, 0xcccccccccccccccd)},
-    WorkedCase{"1.825", ext(0x3fff, 0xe99999999999999a)},
-    WorkedCase{"2.50", ext(0x4000, 0xa000000000000000)},
-    WorkedCase{"1.5e+3", ext(0x4009, 0xbb80000000000000)},
-    WorkedCase{"18446744073709551615", ext(0x403e, AllOnes)},
-    WorkedCase{"18446744073709551617", ext(0x403f, J)},
-    WorkedCase{"18446744073709551619", ext(0x403f, J | 2)},
-    WorkedCase{"0.18446744073709551617e20", ext(0x403f, J)},
-    WorkedCase{"-0", ext(0x8000, 0)},
-    WorkedCase{"0.000e-99999999999999999999", ext(0x0000, 0)}));
+    WorkedCase{"0.1", "3ffb:cccccccccccccccd"},
+    WorkedCase{"-0.1e0", "bffb:cccccccccccccccd"},
+    WorkedCase{"1.825", "3fff:e99999999999999a"},
+    WorkedCase{"2.50", "4000:a000000000000000"},
+    WorkedCase{"1.5e+3", "4009:bb80000000000000"},
+    WorkedCase{"18446744073709551615", "403e:ffffffffffffffff"},
+    WorkedCase{"18446744073709551617", "403f:8000000000000000"},
+    WorkedCase{"18446744073709551619", "403f:8000000000000002"},
+    WorkedCase{"0.18446744073709551617e20", "403f:8000000000000000"},
+    WorkedCase{"-0", "8000:0000000000000000"},
+    WorkedCase{"0.000e-99999999999999999999", "0000:0000000000000000"}));
 // clang-format on
 
 TEST(DecimalToExtended, LeavesTheValueAloneWhenOutOfRangeOrNoNumber)
 {
-    const SoftExtended sentinel = ext(0x4004, 0xa800000000000000); // 42
+    const SoftExtended sentinel = SoftExtended::fromInteger(42);
     for (const std::string text : {"1e5000", "-1e-5000", "1e-4940", "-", ".", "e5", "+1"}) {
         SoftExtended value = sentinel;
         const std::from_chars_result result = core::decimalToExtended(text.data(), text.data() + text.size(), value);
         EXPECT_NE(result.ec, std::errc()) << text;
-        EXPECT_TRUE(sameBits(value, sentinel)) << text;
+        EXPECT_EQ(bitsOf(value), "4004:a800000000000000") << text; // 42
     }
     SoftExtended value = sentinel;
     const std::string text = "12.5e-1x";
     const std::from_chars_result result = core::decimalToExtended(text.data(), text.data() + text.size(), value);
     EXPECT_EQ(result.ec, std::errc());
     EXPECT_EQ(result.ptr, text.data() + 7);
-    EXPECT_TRUE(sameBits(value, ext(0x3fff, 0xa000000000000000)));
+    EXPECT_EQ(bitsOf(value), "3fff:a000000000000000");
 }
 
 TEST(DecimalToExtended, RoundsOutOfRangeToInfinityOrZero)
 {
-    EXPECT_TRUE(sameBits(read("1e5000").rounded, ext(0x7fff, J)));
-    EXPECT_TRUE(sameBits(read("-1e99999999999999999999").rounded, ext(0xffff, J)));
-    EXPECT_TRUE(sameBits(read("-1e-5000").rounded, ext(0x8000, 0)));
+    EXPECT_EQ(bitsOf(read("1e5000").rounded), "7fff:8000000000000000");
+    EXPECT_EQ(bitsOf(read("-1e99999999999999999999").rounded), "ffff:8000000000000000");
+    EXPECT_EQ(bitsOf(read("-1e-5000").rounded), "8000:0000000000000000");
     EXPECT_EQ(read("-1e-5000").ec, std::errc::result_out_of_range);
 }
 
 #if SORVANTA_HAS_X87
+
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t Ones = ~std::uint64_t{0};
+
+SoftExtended pattern(std::uint16_t signAndExponent, std::uint64_t significand)
+{
+    return SoftExtended::fromBits(significand, signAndExponent);
+}
 
 // What glibc's from_chars makes of a text, into a value that starts as 42.
 struct Reference {
@@ -139,7 +134,7 @@ Reference fromChars(const std::string &text)
     const std::from_chars_result result = core::decimalToExtended(text.data(), text.data() + text.size(), value);
     const std::string shown = text.size() > 80 ? text.substr(0, 40) + "..." + text.substr(text.size() - 40) : text;
     if (result.ptr - text.data() != reference.consumed || result.ec != reference.ec
-        || !sameBits(value, reference.value))
+        || !x87::sameResult(value, reference.value))
         return ::testing::AssertionFailure()
             << shown << ": read " << result.ptr - text.data() << " characters, error " << static_cast<int>(result.ec)
             << ", " << bitsOf(value) << "; from_chars " << reference.consumed << ", " << static_cast<int>(reference.ec)
@@ -147,7 +142,7 @@ Reference fromChars(const std::string &text)
     if (result.ec == std::errc::result_out_of_range) {
         const SoftExtended strtold = x87::fromLongDouble(std::strtold(text.c_str(), nullptr));
         const SoftExtended rounded = read(text).rounded;
-        if (!sameBits(rounded, strtold))
+        if (!x87::sameResult(rounded, strtold))
             return ::testing::AssertionFailure()
                 << shown << ": rounded " << bitsOf(rounded) << ", strtold " << bitsOf(strtold);
     }
@@ -279,7 +274,7 @@ void checkMidpoint(const Neighbours &pair, bool negative)
     for (const std::string &text : {tie, below, above, sign + low + "e-" + std::to_string(pair.places)})
         ASSERT_TRUE(readsAsFromChars(text)) << "between " << bitsOf(lowValue) << " and " << bitsOf(highValue);
     const auto same
-        = [](const std::string &text, SoftExtended expected) { return sameBits(read(text).rounded, expected); };
+        = [](const std::string &text, SoftExtended expected) { return x87::sameResult(read(text).rounded, expected); };
     EXPECT_TRUE(same(tie, lowIsEven ? lowValue : highValue)) << bitsOf(lowValue);
     EXPECT_TRUE(same(below, lowValue)) << bitsOf(lowValue);
     EXPECT_TRUE(same(above, highValue)) << bitsOf(lowValue);
@@ -292,7 +287,7 @@ TEST(DecimalToExtendedAgainstFromChars, RoundsMidpointsToEvenAndTheirNeighboursA
         // Exponent fields near 1 and the odds most often, denormals and the top now and then.
         const auto range = random() % 6;
         std::uint16_t field = 0;
-        std::uint64_t significand = random() | J;
+        std::uint64_t significand = random() | IntegerBit;
         if (range == 0) {
             field = 0;
             significand = random() >> (random() % 64);
@@ -304,16 +299,17 @@ TEST(DecimalToExtendedAgainstFromChars, RoundsMidpointsToEvenAndTheirNeighboursA
             field = static_cast<std::uint16_t>(0x3fff - 70 + random() % 140);
         }
         if (random() % 8 == 0)
-            significand = (random() % 2 != 0 ? AllOnes : J) ^ (random() % 2);
-        checkMidpoint(neighboursAbove(ext(field, significand)), random() % 2 != 0);
+            significand = (random() % 2 != 0 ? Ones : IntegerBit) ^ (random() % 2);
+        checkMidpoint(neighboursAbove(pattern(field, significand)), random() % 2 != 0);
     }
 }
 
 TEST(DecimalToExtendedAgainstFromChars, RoundsTheMidpointsAtTheEdges)
 {
     for (const SoftExtended value :
-         {ext(0x0000, 0), ext(0x0000, 1), ext(0x0000, 2), ext(0x0000, AllOnes >> 1), ext(0x0001, J), ext(0x0001, J | 1),
-          ext(0x3ffe, AllOnes), ext(0x3fff, J), ext(0x403e, AllOnes), ext(0x7ffe, AllOnes - 1), ext(0x7ffe, AllOnes)})
+         {pattern(0x0000, 0), pattern(0x0000, 1), pattern(0x0000, 2), pattern(0x0000, Ones >> 1),
+          pattern(0x0001, IntegerBit), pattern(0x0001, IntegerBit | 1), pattern(0x3ffe, Ones),
+          pattern(0x3fff, IntegerBit), pattern(0x403e, Ones), pattern(0x7ffe, Ones - 1), pattern(0x7ffe, Ones)})
         checkMidpoint(neighboursAbove(value), false);
 }
 
@@ -331,7 +327,7 @@ TEST(DecimalToExtendedAgainstFromChars, JudgesTininessAfterRounding)
         ASSERT_TRUE(readsAsFromChars(text + exponent));
     EXPECT_EQ(read(edge + exponent).ec, std::errc());
     EXPECT_EQ(read(digits::subtract(edge, "1") + exponent).ec, std::errc::result_out_of_range);
-    EXPECT_TRUE(sameBits(read(digits::subtract(edge, "1") + exponent).rounded, ext(0x0001, J)));
+    EXPECT_TRUE(x87::sameResult(read(digits::subtract(edge, "1") + exponent).rounded, pattern(0x0001, IntegerBit)));
 }
 
 // Texts with more significant digits than the reader keeps: a tie written out (11,500 digits among
@@ -339,7 +335,7 @@ TEST(DecimalToExtendedAgainstFromChars, JudgesTininessAfterRounding)
 // a tie one short at its last digit stays below however many nines follow.
 TEST(DecimalToExtendedAgainstFromChars, KeepsTheDecisionPastTheDigitsItKeeps)
 {
-    const Neighbours pair = neighboursAbove(ext(0x0000, 0x5555555555555555));
+    const Neighbours pair = neighboursAbove(pattern(0x0000, 0x5555555555555555));
     const std::string low = digits::scaled(pair.low, pair.places);
     const std::string midpoint = digits::times(digits::add(low, digits::scaled(pair.high, pair.places)), 5);
     ASSERT_GT(midpoint.size(), 11000u);
@@ -349,9 +345,9 @@ TEST(DecimalToExtendedAgainstFromChars, KeepsTheDecisionPastTheDigitsItKeeps)
     const std::string below = digits::subtract(midpoint, "1") + std::string(3000, '9') + exponent;
     for (const std::string &text : {tie, above, below})
         EXPECT_TRUE(readsAsFromChars(text));
-    EXPECT_TRUE(sameBits(read(tie).rounded, x87::fromLongDouble(pair.high))); // 0x...56 is even
-    EXPECT_TRUE(sameBits(read(above).rounded, x87::fromLongDouble(pair.high)));
-    EXPECT_TRUE(sameBits(read(below).rounded, x87::fromLongDouble(pair.low)));
+    EXPECT_TRUE(x87::sameResult(read(tie).rounded, x87::fromLongDouble(pair.high))); // 0x...56 is even
+    EXPECT_TRUE(x87::sameResult(read(above).rounded, x87::fromLongDouble(pair.high)));
+    EXPECT_TRUE(x87::sameResult(read(below).rounded, x87::fromLongDouble(pair.low)));
     // And far above one: 1, a great many zeros, a 1.
     const std::string one = "1." + std::string(20000, '0') + "1";
     EXPECT_TRUE(readsAsFromChars(one));
