@@ -27,7 +27,6 @@
 #include "SoftExtended.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
