@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Decimal digit strings without sign, most significant first, for making exact expansions.
 namespace digits {
@@ -66,10 +67,10 @@ inline std::string times(const std::string &a, int factor)
 // printf writes a long double's exact decimal expansion.
 inline std::string scaled(long double value, int places)
 {
-    const int size = std::snprintf(nullptr, 0, "%.*Lf", places, std::fabs(value));
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*Lf", places, std::fabs(value));
-    text.resize(static_cast<std::size_t>(size));
+    // A finite long double has at most 4,933 digits before the point.
+    std::vector<char> buffer(static_cast<std::size_t>(places) + 4940);
+    const int size = std::snprintf(buffer.data(), buffer.size(), "%.*Lf", places, std::fabs(value));
+    std::string text(buffer.data(), static_cast<std::size_t>(size));
     text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
     return trimmed(text);
 }

@@ -231,8 +231,10 @@ TEST(DecimalToExtendedAgainstFromChars, ReadsRandomTexts)
             exponent = static_cast<long long>(random() % 9920) - 4960;
         else
             exponent = static_cast<long long>(random() % 60) + (random() % 2 != 0 ? 4910 : -4990);
-        if (exponent != 0 || random() % 2 != 0)
-            text += (random() % 2 != 0 ? "e" : "E") + std::to_string(exponent);
+        if (exponent != 0 || random() % 2 != 0) {
+            text += random() % 2 != 0 ? 'e' : 'E';
+            text += std::to_string(exponent);
+        }
         ASSERT_TRUE(readsAsFromChars(text));
     }
 }
@@ -349,9 +351,12 @@ TEST(DecimalToExtendedAgainstFromChars, KeepsTheDecisionPastTheDigitsItKeeps)
     EXPECT_TRUE(x87::sameResult(read(above).rounded, x87::fromLongDouble(pair.high)));
     EXPECT_TRUE(x87::sameResult(read(below).rounded, x87::fromLongDouble(pair.low)));
     // And far above one: 1, a great many zeros, a 1.
-    const std::string one = "1." + std::string(20000, '0') + "1";
+    std::string one = "1.";
+    one.append(20000, '0').append("1");
     EXPECT_TRUE(readsAsFromChars(one));
-    EXPECT_TRUE(readsAsFromChars("1" + std::string(30000, '0') + "e-30000"));
+    std::string oneScaled = "1";
+    oneScaled.append(30000, '0').append("e-30000");
+    EXPECT_TRUE(readsAsFromChars(oneScaled));
 }
 
 #else
