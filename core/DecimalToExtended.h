@@ -47,9 +47,10 @@ struct ExtendedReading {
 ExtendedReading readDecimalExtended(const char *first, const char *last);
 
 // As std::from_chars(first, last, long double &) on x86-64 Linux: a text in the form above that is
-// too large for the extended range, or so small that it rounds to a denormal or zero without being
-// exactly that value, gives std::errc::result_out_of_range and leaves value as it was; no number
-// at the start gives std::errc::invalid_argument, ptr at first.
+// too large for the extended range, or that underflows as the x87 unit flags it (below 2^-16382
+// even once rounded to 64 bits, and not a value on the grid), gives std::errc::result_out_of_range
+// and leaves value as it was; no number at the start gives std::errc::invalid_argument, ptr at
+// first.
 inline std::from_chars_result decimalToExtended(const char *first, const char *last, SoftExtended &value)
 {
     const ExtendedReading reading = readDecimalExtended(first, last);
