@@ -317,7 +317,8 @@ TEST(DecimalToExtendedAgainstFromChars, RoundsTheMidpointsAtTheEdges)
 
 // Just below 2^-16382 the x87 unit judges tininess after rounding to 64 bits: from
 // 2^-16382 - 2^-16447 on, the value rounds to 2^-16382 whatever the exponent's floor, and is no
-// underflow; below it, it is (though it too rounds to 2^-16382 on the denormals' grid).
+// underflow; below it, it is (though it too rounds to 2^-16382 on the denormals' grid). An exact
+// denormal is none.
 TEST(DecimalToExtendedAgainstFromChars, JudgesTininessAfterRounding)
 {
     const int places = 16447;
@@ -328,6 +329,10 @@ TEST(DecimalToExtendedAgainstFromChars, JudgesTininessAfterRounding)
     for (const std::string &text : {edge, digits::subtract(edge, "1"), digits::add(edge, "1")})
         ASSERT_TRUE(readsAsFromChars(text + exponent));
     EXPECT_EQ(read(edge + exponent).ec, std::errc());
+    // A denormal written out exactly is no underflow.
+    const std::string smallestDenormal = digits::scaled(0x1p-16445L, 16445) + "e-16445";
+    ASSERT_TRUE(readsAsFromChars(smallestDenormal));
+    EXPECT_EQ(read(smallestDenormal).ec, std::errc());
     EXPECT_EQ(read(digits::subtract(edge, "1") + exponent).ec, std::errc::result_out_of_range);
     EXPECT_TRUE(x87::sameResult(read(digits::subtract(edge, "1") + exponent).rounded, pattern(0x0001, IntegerBit)));
 }
