@@ -21,7 +21,7 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build"
 
 targets=(fuzz_number_entry fuzz_text_forms fuzz_set_odds fuzz_odds_entry fuzz_returns fuzz_number_edit_text fuzz_analysis fuzz_extended_steps
-  fuzz_soft_extended fuzz_slip_reader)
+  fuzz_soft_extended fuzz_decimal_to_extended fuzz_slip_reader)
 failed=()
 for target in "${targets[@]}"; do
   # The run adds what it learns to a copy, so the committed seeds stay as they are.
