@@ -385,12 +385,14 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
                                           indouble::returnsNonNegative(oddsAsDouble, eventsOf(shape), perBet))};
     // The last six, five or four positions at once where the walk is long enough to repay the
     // table of their factors, or where the table is kept from a walk before; the sum is the same
-    // either way.
+    // either way. With bankers five at most: each banker after a bet's prefix adds its steps to
+    // the tail's, so a tail of six has more doubtful products, each stepped longer on the x87
+    // unit, than the shorter sweeps of five cost.
     const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
     const KeptTails tails(shape, oddsAsDouble);
     for (const int width : {6, 5, 4}) {
-        if (k < width || k > count)
+        if (k < width || k > count || (shape.fixedEvents() != 0 && width > 5))
             continue;
         if (!tails.kept(width) && binomial(count, k) < 8 * binomial(count, width))
             continue;
