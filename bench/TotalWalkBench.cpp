@@ -1,7 +1,8 @@
 // The total's walk against its floor, with every event won so that every bet is visited: a plain
 // double sum of the same returns (BM_SumFloor), the walk with the extended steps made from double
 // operations (BM_TotalWalk), and the same walk with the x87 unit's steps (BM_TotalWalkX87), at 24/12
-// and at every size of 24 events. The counter per_bet, the time per bet, sets them side by side.
+// and at every size of 24 events, and the walk of 24/12 with one to three bankers
+// (BM_TotalWalkBankers/12/12/b). The counter per_bet, the time per bet, sets them side by side.
 #include "bench/BenchEvents.h"
 #include "core/walk/CombinationWalk.h"
 #include "core/walk/Combinations.h"
@@ -146,8 +147,50 @@ void BM_TotalWalkX87(benchmark::State &state)
     perBetCounter(state, sizes.bets);
 }
 
+// The same walk where every bet holds bankers: the third argument's count, spread over the 24
+// events as BM_RecalculateBankers spreads them, so that they fall among every bet's events.
+struct WithBankers {
+    int k;
+    core::EventTable events = allWon();
+    core::ScaledOdds odds = core::effectiveOddsOf(events);
+    std::uint32_t bankers = 0;
+    std::int32_t bets;
+    double perBet;
+    core::WalkShape shape;
+
+    explicit WithBankers(const benchmark::State &state)
+        : k(static_cast<int>(state.range(0))), bankers(spread(static_cast<int>(state.range(2)))),
+          bets(static_cast<std::int32_t>(core::binomial(Events - std::popcount(bankers), k - std::popcount(bankers)))),
+          perBet(Stake / bets), shape(core::returningShape(events, k, Events, bankers))
+    { }
+
+    static std::uint32_t spread(int count)
+    {
+        std::uint32_t bankers = 0;
+        for (int i = 0; i < count; ++i)
+            bankers |= std::uint32_t{1} << ((2 * i + 1) * Events / (2 * count));
+        return bankers;
+    }
+};
+
+void BM_TotalWalkBankers(benchmark::State &state)
+{
+    const WithBankers system(state);
+    X87Sum x87{&system.odds, system.perBet};
+    core::walkCombinations(system.shape, 1.0L, x87);
+    const auto walk = [&] { return *core::sumOfReturns(system.shape, system.odds, system.perBet); };
+    if (std::bit_cast<std::uint64_t>(walk()) != std::bit_cast<std::uint64_t>(x87.total)) {
+        state.SkipWithError("the total differs from the x87 walk's");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walk());
+    perBetCounter(state, system.bets);
+}
+
 BENCHMARK(BM_SumFloor)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalWalk)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalWalkX87)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalWalkBankers)->Args({12, 12, 1})->Args({12, 12, 2})->Args({12, 12, 3})->Unit(benchmark::kMillisecond);
 
 } // namespace

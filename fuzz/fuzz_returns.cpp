@@ -1,6 +1,7 @@
 // Fuzzes the enumeration and the returns: the table holds every combination that holds the
 // bankers once, in order; the total agrees to the bit with the bet returns summed row by row, or
-// fails the same way; a system whose events are all returned gives back its stake.
+// fails the same way, and so does the walk in double by tails of four to six, bankers or none, on
+// every system it may take; a system whose events are all returned gives back its stake.
 //
 // Input, in order: 24 events (see readEvent), then up to four systems of k, n, stake and bankers
 // (see readEditValue, readStake, readBankers), enumerated one after the other into the same table,
@@ -10,6 +11,7 @@
 #include "core/events/EventTable.h"
 #include "core/numbers/Failure.h"
 #include "fuzz/FuzzSupport.h"
+#include "core/fasttotal/ReturnSumByTails.h"
 #include "core/returns/Returns.h"
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,57 @@ long double productOfMembers(const core::CombinationTable &table, const core::Ev
     return product;
 }
 
+// The walk's product step on the x87 unit, as the total's walk makes it.
+struct ExtendedStep {
+    const core::ScaledOdds *odds;
+    long double operator()(long double product, int event) const
+    {
+        return (product * static_cast<long double>((*odds)[static_cast<std::size_t>(event)])) / 10000.0L;
+    }
+};
+
+// The walk in double that takes its last four, five and six positions at once, bankers or none,
+// on every system whose steps it may take (the total's walk takes it only on long ones), against
+// the sum of the bet returns.
+void checkWalksByTails(const core::EventTable &events, int k, int n, const core::Bankers &bankers, double perBet,
+                       double summed, const std::string &about)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        return;
+    const core::WalkOdds walkOdds = core::walkOddsOf(events, n);
+    const auto *const odds = std::get_if<core::ScaledOdds>(&walkOdds);
+    if (odds == nullptr)
+        return;
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    const core::WalkShape shape = core::returningShape(events, k, n, bankers.among(n));
+    core::indouble::OddsAsDouble asDouble{};
+    for (std::size_t e = 0; e < odds->size(); ++e)
+        asDouble[e] = static_cast<double>((*odds)[e]);
+    std::uint32_t walked = shape.fixedEvents();
+    for (int i = 0; i < shape.candidateCount(); ++i)
+        walked |= std::uint32_t{1} << (shape.candidate(i) - 1);
+    if (!core::indouble::fitsInDouble(asDouble, walked, shape.width(), perBet))
+        return;
+    const core::indouble::LastFactors last = Sum::lastFactorsOf(asDouble);
+    const bool nonNegative = core::indouble::returnsNonNegative(asDouble, walked, perBet);
+    const std::stop_token stop;
+    for (const int width : {4, 5, 6}) {
+        if (shape.chosenWidth() < width || shape.chosenWidth() > shape.candidateCount())
+            continue;
+        std::vector<core::indouble::LastEvents> tables;
+        core::indouble::makeTailTables(shape, asDouble, width, tables);
+        core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
+            Sum{ExtendedStep{odds}, &asDouble, &last, &stop,
+                core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
+            tables.data()};
+        core::walkCombinations(shape, Sum::stateOf(1.0L), byTails);
+        const double total = byTails.running.total();
+        FUZZ_CHECK(std::memcmp(&total, &summed, sizeof(double)) == 0,
+                   "the walk by tails of " + std::to_string(width) + " is the sum of the bet returns: " + about
+                       + ", walked " + fuzz::describe(total) + ", summed " + fuzz::describe(summed));
+    }
+}
+
 void checkSystem(core::CombinationTable &table, const core::EventTable &events, core::EditValue kValue,
                  core::EditValue nValue, core::EditValue stake, const core::Bankers &bankers)
 {
@@ -259,6 +314,9 @@ void checkSystem(core::CombinationTable &table, const core::EventTable &events, 
     FUZZ_CHECK(total == summed,
                "the total is the sum of the bet returns: " + about + ", total " + total.text() + ", summed "
                    + summed.text());
+
+    if (summed.total && std::isfinite(*summed.total) && count > 0)
+        checkWalksByTails(events, *k, *n, bankers, core::stakePerBet(table, stake), *summed.total, about);
 
     // With every event returned each product is exactly 1 and every bet returns its share of the stake.
     if (count == 0 || !stake || !std::isfinite(*stake) || std::fabs(*stake) > 1e300)

@@ -18,17 +18,31 @@ namespace core::indouble {
 // returns of several bets at a time.
 template <class ExactStep>
 struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
+    // The tables of the tails: lastEvents[j] with every factor times the last j fixed events',
+    // for j up to the count of fixed events of the walk (none: the one table).
     const LastEvents *lastEvents;
 
     int tailWidth() const { return lastEvents->width; }
 
-    void leavesAfterTails(const Pair &prefix, int, int start)
+    void leavesAfterTails(const Pair &prefix, int position, int start)
     {
-        std::uint32_t next = lastEvents->starts[static_cast<std::size_t>(start)];
-        this->running.addReturns(static_cast<int>(lastEvents->count() - next),
+        leavesAfterTailsHolding(prefix, position, start, 0);
+    }
+
+    // The same where the walk holds fixed events: those of `fixedAfter` (bit e - 1 for event e)
+    // lie above the prefix's events, so every bet of the sweep steps through them among its
+    // tail's events. They are the walk's last fixed events, whose factor the table for their
+    // count holds.
+    void leavesAfterTailsHolding(const Pair &prefix, int, int start, std::uint32_t fixedAfter)
+    {
+        const int fixed = std::popcount(fixedAfter);
+        const LastEvents &tails = lastEvents[fixed];
+        const double margin = this->marginOfSteps(tails.width + fixed);
+        std::uint32_t next = tails.starts[static_cast<std::size_t>(start)];
+        this->running.addReturns(static_cast<int>(tails.count() - next),
                                  [&](double *returns, int count, const AdditionCheck &check, ChainAhead &ahead) {
-                                     const std::uint64_t marks
-                                         = returnsAfter(prefix, next, count, returns, check, ahead);
+                                     const std::uint64_t marks = returnsAfter(prefix, tails, margin, fixedAfter, next,
+                                                                              count, returns, check, ahead);
                                      next += static_cast<std::uint32_t>(count);
                                      return marks;
                                  });
@@ -41,12 +55,13 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
     // whose additions then wait on each other while the loop's other work goes on; only a run that
     // has a doubtful one looks for it, to make it alone. Written with the processor's vectors, as
     // the compiler would not make a loop with a chain in it several bets wide.
-    __attribute__((target("avx2,fma"))) std::uint64_t returnsAfter(const Pair &prefix, std::uint32_t first, int count,
-                                                                   double *returns, const AdditionCheck &check,
-                                                                   ChainAhead &ahead) const
+    __attribute__((target("avx2,fma"))) std::uint64_t returnsAfter(const Pair &prefix, const LastEvents &tails,
+                                                                   double tailMargin, std::uint32_t fixedAfter,
+                                                                   std::uint32_t first, int count, double *returns,
+                                                                   const AdditionCheck &check, ChainAhead &ahead) const
     {
-        const double *const highs = lastEvents->highs.data() + first;
-        const double *const lows = lastEvents->lows.data() + first;
+        const double *const highs = tails.highs.data() + first;
+        const double *const lows = tails.lows.data() + first;
         const Pair held = prefix; // a copy the returns' stores cannot change
         const AdditionCheck checking = check;
         std::array<std::uint64_t, ReturnTotalInBlocks::Block + ReturnTotalInBlocks::Slack> doubts;
@@ -56,7 +71,7 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
         const int rounded = (count + Slack) & ~Slack;
         const __m256d prefixHigh = _mm256_set1_pd(held.high);
         const __m256d prefixLow = _mm256_set1_pd(held.low);
-        const __m256d margin = _mm256_set1_pd(this->marginOf(lastEvents->width));
+        const __m256d margin = _mm256_set1_pd(tailMargin);
         const __m256d perBet = _mm256_set1_pd(this->running.perBet());
         const __m256d exponentBits
             = _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(extended::ExponentBits)));
@@ -119,7 +134,10 @@ struct ReturnSumInDoubleByTails : ReturnSumInDouble<ExactStep> {
             for (int j = group; j < group + 4 && j < count; ++j) {
                 const auto bet = static_cast<std::size_t>(j);
                 if (doubts[bet] != 0) {
-                    returns[bet] = this->running.returnOf(this->productAfterTail(held, *lastEvents, first + bet));
+                    const std::size_t tail = first + bet;
+                    returns[bet] = this->running.returnOf(
+                        fixedAfter == 0 ? this->productAfterTail(held, tails, tail)
+                                        : this->stepsOf(held, tails.events[tail].data(), tails.width, fixedAfter));
                     marked |= checking.marks(returns[bet]);
                 }
             }

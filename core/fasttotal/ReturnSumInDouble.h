@@ -210,6 +210,24 @@ struct ReturnSumInDouble {
         return static_cast<double>(exact);
     }
 
+    // The same with fixed events (bit e - 1 for event e, each above the prefix's events) placed
+    // among the tail's events where their numbers fall, as the walk that holds them steps.
+    double stepsOf(const State &prefix, const std::uint8_t *events, int width, std::uint32_t fixed) const
+    {
+        long double exact = productOf(prefix);
+        const auto placeBelow = [&](std::uint32_t bound) {
+            for (std::uint32_t below = fixed & bound; below != 0; below &= below - 1u)
+                exact = step(exact, std::countr_zero(below) + 1);
+            fixed &= ~bound;
+        };
+        for (int i = 0; i < width; ++i) {
+            placeBelow((std::uint32_t{1} << (events[i] - 1)) - 1u);
+            exact = step(exact, events[i]);
+        }
+        placeBelow(~std::uint32_t{0});
+        return static_cast<double>(exact);
+    }
+
     // How much larger the rest is made to tell whether a product rounds as it would after up to
     // three steps, after four or five, and after six (whose twelve roundings move it by at most
     // 1.5 · 2^-61; the margin is then about 1.73 · 2^-61).
@@ -219,6 +237,20 @@ struct ReturnSumInDouble {
     static constexpr double marginOf(int width)
     {
         return width <= 3 ? ShortTailMargin : width <= 5 ? LongTailMargin : WidestTailMargin;
+    }
+
+    // The same for a product whose last `steps` steps (a tail's and the fixed events' among it)
+    // are made at once, any number up to 24. Each step rounds twice, each rounding by at most
+    // 2^-64, so the product lies within about steps · 2^-63 of the exact one; a product not
+    // doubtful lies further than (margin - 1) / margin of half a unit, at least 2^-54 of it, from
+    // half a unit. A margin of 1 + (steps + 1) · 2^-9 keeps that above the bound while
+    // steps + steps² < 512 (up to 22 steps), one of 1 + (steps + 2) · 2^-9 while 2 · steps +
+    // steps² < 1024 (up to 31).
+    static constexpr double marginOfSteps(int steps)
+    {
+        if (steps <= MaxTailWidth)
+            return marginOf(steps);
+        return 1.0 + (steps <= 22 ? steps + 1 : steps + 2) * 0x1p-9;
     }
 
     // The prefix's product times the factor, rounded to double; `doubtful` gets a 1 when the pair

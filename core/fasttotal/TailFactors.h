@@ -7,6 +7,7 @@
 #include "core/fasttotal/ReturnTotalInBlocks.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -154,6 +155,55 @@ inline void makeLastEvents(const WalkShape &shape, const OddsAsDouble &odds, int
     }
     for (++firstIndex; firstIndex < static_cast<int>(last.starts.size()); ++firstIndex)
         last.starts[static_cast<std::size_t>(firstIndex)] = static_cast<std::uint32_t>(made);
+}
+
+// The product of two unrounded pairs, normalised: exact but for the low parts' products, 2^-104 of
+// the whole at most.
+inline Pair times(const Pair &a, const Pair &b)
+{
+    const double high = a.high * b.high;
+    const double low = productError(a.high, b.high, high) + (a.high * b.low + a.low * b.high);
+    const double sum = high + low;
+    return {sum, low - (sum - high)};
+}
+
+// The effective odds × 10000 of the given events over 10000 to the power of their count, to within
+// about 2^-100 of itself for every event multiplied in.
+inline Pair factorOf(const OddsAsDouble &odds, std::uint32_t events)
+{
+    Pair factor{1.0, 0.0};
+    for (; events != 0; events &= events - 1u)
+        factor = quotientOf(times(factor, odds[static_cast<std::size_t>(std::countr_zero(events) + 1)]), 1e4);
+    return factor;
+}
+
+// The table `tails` with every factor multiplied by `factor`, made into `last` (whose lists keep
+// their room): the tails of a walk that holds fixed events, with those that fall after its prefix.
+inline void makeLastEventsTimes(const LastEvents &tails, const Pair &factor, LastEvents &last)
+{
+    last = tails;
+    for (std::size_t tail = 0; tail < tails.count(); ++tail) {
+        const Pair product = times(tails.factor(tail), factor);
+        last.highs[tail] = product.high;
+        last.lows[tail] = product.low;
+    }
+}
+
+// The tables of the tails of `width` of the shape's candidates for a walk that holds the shape's
+// fixed events, made into `tables` (whose tables keep their room): the first of the tails alone,
+// then the same times the last fixed event, the last two, and so on to all of them, as
+// ReturnSumInDoubleByTails takes them.
+inline void makeTailTables(const WalkShape &shape, const OddsAsDouble &odds, int width, std::vector<LastEvents> &tables)
+{
+    const std::uint32_t fixed = shape.fixedEvents();
+    const int fixedCount = std::popcount(fixed);
+    tables.resize(static_cast<std::size_t>(fixedCount + 1));
+    makeLastEvents(shape, odds, width, tables.front());
+    std::uint32_t after = 0; // the last `count` fixed events
+    for (int count = 1; count <= fixedCount; ++count) {
+        after |= std::uint32_t{1} << (31 - std::countl_zero(fixed & ~after));
+        makeLastEventsTimes(tables.front(), factorOf(odds, after), tables[static_cast<std::size_t>(count)]);
+    }
 }
 
 // The same as a table of its own.

@@ -316,47 +316,56 @@ std::uint32_t eventsOf(const WalkShape &shape)
     return events;
 }
 
-// The table of tails of a walk's candidates, `width` at a time, for the walk in double. It depends
-// on the candidates and their odds alone, so it is kept from the last walk on this thread that had
-// the same: the sizes of one system share it, as do repeated walks of the same odds on one thread.
-// Made only where the walk in double runs.
+// The tables of tails of a walk's candidates, `width` at a time, for the walk in double: the
+// tails' factors, and where the walk holds fixed events, the same times the last one, two, ... of
+// them. They depend on the candidates, the fixed events and their odds alone, so they are kept
+// from the last walk on this thread that had the same: the sizes of one system share them, as do
+// repeated walks of the same odds on one thread. Made only where the walk in double runs.
 class KeptTails {
 public:
-    KeptTails(const WalkShape &shape, const indouble::OddsAsDouble &odds)
+    KeptTails(const WalkShape &shape, const indouble::OddsAsDouble &odds) : fixed_(shape.fixedEvents())
     {
         for (int i = 0; i < shape.candidateCount(); ++i) {
             candidates_.push_back(shape.candidate(i));
             odds_.push_back(odds[shape.candidate(i)]);
         }
+        for (std::uint32_t events = fixed_; events != 0; events &= events - 1u)
+            odds_.push_back(odds[static_cast<std::size_t>(std::countr_zero(events) + 1)]);
     }
 
     bool kept(int width) const
     {
         const Kept &last = kept_[static_cast<std::size_t>(width)];
-        return last.tails.width == width && last.candidates == candidates_ && last.odds == odds_;
+        return !last.tails.empty() && last.tails.front().width == width && last.candidates == candidates_
+            && last.fixed == fixed_ && last.odds == odds_;
     }
 
-    __attribute__((target("avx2,fma"))) const indouble::LastEvents &
+    // The tables: the one of the tails alone first, then that times the last fixed event, the
+    // last two, and so on.
+    __attribute__((target("avx2,fma"))) const indouble::LastEvents *
     of(const WalkShape &shape, const indouble::OddsAsDouble &odds, int width) const
     {
         Kept &last = kept_[static_cast<std::size_t>(width)];
         if (!kept(width)) {
-            indouble::makeLastEvents(shape, odds, width, last.tails);
+            indouble::makeTailTables(shape, odds, width, last.tails);
             last.candidates = candidates_;
+            last.fixed = fixed_;
             last.odds = odds_;
         }
-        return last.tails;
+        return last.tails.data();
     }
 
 private:
     struct Kept {
         std::vector<std::uint8_t> candidates;
-        std::vector<double> odds; // of the candidates, in order
-        indouble::LastEvents tails;
+        std::uint32_t fixed = 0;
+        std::vector<double> odds; // of the candidates, in order, then of the fixed events
+        std::vector<indouble::LastEvents> tails;
     };
     static thread_local std::array<Kept, indouble::MaxTailWidth + 1> kept_; // by width
 
     std::vector<std::uint8_t> candidates_;
+    std::uint32_t fixed_;
     std::vector<double> odds_;
 };
 thread_local std::array<KeptTails::Kept, indouble::MaxTailWidth + 1> KeptTails::kept_;
@@ -376,17 +385,18 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
                                           indouble::returnsNonNegative(oddsAsDouble, eventsOf(shape), perBet))};
     // The last six, five or four positions at once where the walk is long enough to repay the
     // table of their factors, or where the table is kept from a walk before; the sum is the same
-    // either way.
+    // either way. With bankers five at most: each banker after a bet's prefix adds its steps to
+    // the tail's, so a tail of six has more doubtful products, each stepped longer on the x87
+    // unit, than the shorter sweeps of five cost.
     const int k = shape.chosenWidth();
     const int count = shape.candidateCount();
     const KeptTails tails(shape, oddsAsDouble);
     for (const int width : {6, 5, 4}) {
-        if (shape.fixedEvents() != 0 || k < width || k > count)
+        if (k < width || k > count || (shape.fixedEvents() != 0 && width > 5))
             continue;
         if (!tails.kept(width) && binomial(count, k) < 8 * binomial(count, width))
             continue;
-        const indouble::LastEvents &lastEvents = tails.of(shape, oddsAsDouble, width);
-        indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, &lastEvents};
+        indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, tails.of(shape, oddsAsDouble, width)};
         if (!walkCombinations(shape, Sum::stateOf(1.0L), byTails))
             return std::nullopt;
         return byTails.running.total();

@@ -97,8 +97,9 @@ private:
 //   int tailWidth() const;  and
 //   void leavesAfterTails(const State &prefix, int position, int start);  every combination that
 //       extends `prefix` with tailWidth() (four or more) candidates from index `start` on, the
-//       first of them at `position`, in order; with them (ExtendsCheaply false, no fixed events, at
-//       least tailWidth() chosen events) the walk makes no states for the last tailWidth() positions
+//       first of them at `position`, in order; with them (ExtendsCheaply false, at least
+//       tailWidth() chosen events) the walk makes no states for the last tailWidth() positions;
+//       with fixed events the visitor provides leavesAfterTailsHolding instead (FinishesTailsHolding)
 // The walk works on a local copy of the visitor and copies it back at the end, so a visitor is
 // small and holds pointers to its data (a copy assignment must exist).
 template <class Visitor>
@@ -131,6 +132,18 @@ concept FinishesTails = requires(Visitor visitor, const typename Visitor::State 
         visitor.tailWidth()
         } -> std::convertible_to<int>;
     visitor.leavesAfterTails(state, 0, 0);
+};
+
+// A visitor that finishes tails where the walk holds fixed events: leavesAfterTailsHolding is
+// leavesAfterTails with the fixed events above the prefix's events (bit e - 1 for event e), which
+// every combination of the sweep holds among its tail's events where their numbers fall.
+template <class Visitor>
+concept FinishesTailsHolding = requires(Visitor visitor, const typename Visitor::State &state)
+{
+    {
+        visitor.tailWidth()
+        } -> std::convertible_to<int>;
+    visitor.leavesAfterTailsHolding(state, 0, 0, std::uint32_t{0});
 };
 
 template <class Visitor>
@@ -332,6 +345,14 @@ struct HoldingFixed {
         const int highest = 31 - std::countl_zero(after); // bit e - 1 of the last event e
         place(next, after & ~(std::uint32_t{1} << highest));
         inner.leafAfter(next.inner, next.position, highest + 1);
+    }
+
+    // The tails of a sweep, each with the fixed events above the prefix's last event.
+    int tailWidth() const requires FinishesTailsHolding<Inner> { return inner.tailWidth(); }
+    void leavesAfterTails(const State &prefix, int, int start) requires FinishesTailsHolding<Inner>
+    {
+        inner.leavesAfterTailsHolding(prefix.inner, prefix.position, start,
+                                      fixed & ~((std::uint32_t{1} << prefix.last) - 1u));
     }
 
     bool proceed() { return inner.proceed(); }

@@ -206,7 +206,8 @@ TEST(ReturnSumInDouble, StepsAsTheX87UnitDoes)
             ASSERT_PRED2(sameBits, Sum::productOf(state), product);
 
             const auto sumFromZero = [&] {
-                return Sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
+                return Sum{step, &drawn.asDouble, &drawn.last, &stop,
+                           core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
             };
             Sum sum = sumFromZero();
             ASSERT_PRED2(sameBits, Sum::productOf(sum.extend(state, 0, first)), step(product, first))
@@ -258,13 +259,16 @@ TEST(ReturnSumInDouble, FinishesFourToSixStepsAsTheX87UnitDoes)
                     const double near = static_cast<double>(product * factor);
                     const long double half = static_cast<long double>(near)
                         + std::ldexp(0.5L, std::ilogb(near) - 52)
-                            * (1.0L + static_cast<long double>(static_cast<int>(random() % (64u * width + 1)) - 32 * width) * 0x1p-15L);
+                            * (1.0L
+                               + static_cast<long double>(static_cast<int>(random() % (64u * width + 1)) - 32 * width)
+                                   * 0x1p-15L);
                     product = half / factor;
                     const long double exact = product * factor; // within a few 2^-64 of the product times the factor
                     apart += static_cast<double>(exact) != static_cast<double>(steps(product));
                 }
                 const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
-                Sum sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
+                Sum sum{step, &drawn.asDouble, &drawn.last, &stop,
+                        core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)};
                 sum.leafAfterTail(Sum::stateOf(product), last, index);
                 ASSERT_EQ(sum.running.total(), core::x87Multiply(static_cast<double>(steps(product)), perBet))
                     << width << " steps from " << static_cast<double>(product);
@@ -274,6 +278,25 @@ TEST(ReturnSumInDouble, FinishesFourToSixStepsAsTheX87UnitDoes)
         EXPECT_GT(apart, 1000) << width << " steps: " << apart;
     }
 }
+
+// A system's odds in every form the walk in double takes them: scaled, as doubles, its x87 step
+// and the factors of its pairs.
+struct WalkedOdds {
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    core::ScaledOdds odds;
+    core::indouble::OddsAsDouble asDouble{};
+    ExtendedStep step{&odds};
+    core::indouble::LastFactors last{};
+
+    explicit WalkedOdds(const core::EventTable &events) : odds(core::effectiveOddsOf(events))
+    {
+        for (std::size_t e = 1; e < odds.size(); ++e)
+            asDouble[e] = static_cast<double>(odds[e]);
+        last = Sum::lastFactorsOf(asDouble);
+    }
+    WalkedOdds(const WalkedOdds &) = delete;
+    WalkedOdds &operator=(const WalkedOdds &) = delete;
+};
 
 // Whole walks that take their last four to six positions at once, against the x87 unit's sum.
 TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
@@ -287,28 +310,25 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
     for (int system = 0; system < 60; ++system) {
         const int n = 4 + static_cast<int>(random() % 11);
         const core::EventTable events = eventsFrom(random, n);
-        const core::ScaledOdds odds = core::effectiveOddsOf(events);
-        core::indouble::OddsAsDouble oddsAsDouble{};
-        for (std::size_t e = 1; e < odds.size(); ++e)
-            oddsAsDouble[e] = static_cast<double>(odds[e]);
-        const ExtendedStep step{&odds};
-        const core::indouble::LastFactors last = Sum::lastFactorsOf(oddsAsDouble);
+        const WalkedOdds forms(events);
         const std::stop_token stop;
         for (int k = 4; k <= n; ++k) {
             const core::WalkShape shape = core::returningShape(events, k, n, 0);
-            if (!core::indouble::fitsInDouble(oddsAsDouble, (std::uint32_t{1} << n) - 1u, k, 1.0))
+            if (!core::indouble::fitsInDouble(forms.asDouble, (std::uint32_t{1} << n) - 1u, k, 1.0))
                 continue;
             const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
             const bool nonNegative
-                = core::indouble::returnsNonNegative(oddsAsDouble, (std::uint32_t{1} << n) - 1u, perBet);
+                = core::indouble::returnsNonNegative(forms.asDouble, (std::uint32_t{1} << n) - 1u, perBet);
             X87Total reference(events, n, 0, perBet);
             const double expected = reference.of(k);
             for (const int width : {4, 5, 6}) {
                 if (k < width)
                     continue;
-                const core::indouble::LastEvents lastEvents = core::indouble::lastEventsOf(shape, oddsAsDouble, width);
+                const core::indouble::LastEvents lastEvents
+                    = core::indouble::lastEventsOf(shape, forms.asDouble, width);
                 core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
-                    Sum{step, &oddsAsDouble, &last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
+                    Sum{forms.step, &forms.asDouble, &forms.last, &stop,
+                        core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
                     &lastEvents};
                 ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byTails));
                 ++walked;
@@ -349,3 +369,170 @@ TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceAsTheX87UnitDoes)
 }
 
 } // namespace
+
+namespace {
+
+// Up to `most` bankers (at least one) at random among events 1 to n.
+std::uint32_t bankersFrom(std::mt19937_64 &random, int n, int most)
+{
+    std::uint32_t bankers = 0;
+    const int count = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(most));
+    while (std::popcount(bankers) < count)
+        bankers |= std::uint32_t{1} << (random() % static_cast<std::uint64_t>(n));
+    return bankers;
+}
+
+// The events of a tail and the fixed events of `fixed` among them, ascending: the order the x87
+// walk steps through them.
+std::vector<int> stepsInOrder(const std::array<std::uint8_t, core::indouble::MaxTailWidth> &tail, int width,
+                              std::uint32_t fixed)
+{
+    std::vector<int> events(tail.begin(), tail.begin() + width);
+    for (; fixed != 0; fixed &= fixed - 1u)
+        events.push_back(std::countr_zero(fixed) + 1);
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
+} // namespace
+
+// A tail's last steps made at once where the bankers fall among, before or after its events: the
+// bet's product rounds as the x87 unit's roundings do, the bankers stepped where their numbers
+// fall, also for products a few units of 2^-62 from half a double unit (up to eighteen roundings).
+TEST(ReturnSumInDouble, FinishesTailsWithBankersAsTheX87UnitDoes)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "the processor has no AVX2 and FMA";
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    std::mt19937_64 random(23);
+    std::array<std::uint8_t, 24> everyEvent{};
+    for (int e = 0; e < 24; ++e)
+        everyEvent[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e + 1);
+    int apart = 0;
+    int probes = 0;
+    for (int round = 0; round < 300; ++round) {
+        const RandomOdds drawn(random);
+        const ExtendedStep &step = drawn.step;
+        const int width = 4 + static_cast<int>(random() % 3);
+        // The tail is the last `width` candidates; the bankers anywhere among events 1 to 24.
+        const std::uint32_t bankers = bankersFrom(random, 24, 3);
+        const int b = std::popcount(bankers);
+        const core::WalkShape shape(width + b, everyEvent.data(), 24, bankers);
+        std::vector<core::indouble::LastEvents> tables;
+        core::indouble::makeTailTables(shape, drawn.asDouble, width, tables);
+        ASSERT_EQ(tables.size(), static_cast<std::size_t>(b + 1));
+        const int start = shape.candidateCount() - width;
+        const std::size_t tail = tables.front().count() - 1;
+        const std::stop_token stop;
+        for (int sample = 0; sample < 200; ++sample) {
+            // The last j bankers follow the prefix.
+            const int j = static_cast<int>(random() % static_cast<std::uint64_t>(b + 1));
+            std::uint32_t after = 0;
+            for (int i = 0; i < j; ++i)
+                after |= std::uint32_t{1} << (31 - std::countl_zero(bankers & ~after));
+            const std::vector<int> events = stepsInOrder(tables.front().events[tail], width, after);
+            const auto steps = [&](long double product) {
+                for (const int event : events)
+                    product = step(product, event);
+                return product;
+            };
+            long double product = productFrom(random, step);
+            const int count = static_cast<int>(events.size());
+            if (sample % 2 == 0) {
+                long double factor = 1.0L;
+                for (const int event : events)
+                    factor *= static_cast<long double>(drawn.odds[static_cast<std::size_t>(event)]) / 1e4L;
+                const double near = static_cast<double>(product * factor);
+                const long double half = static_cast<long double>(near)
+                    + std::ldexp(0.5L, std::ilogb(near) - 52)
+                        * (1.0L
+                           + static_cast<long double>(static_cast<int>(random() % (64u * count + 1)) - 32 * count)
+                               * 0x1p-15L);
+                product = half / factor;
+                apart += static_cast<double>(product * factor) != static_cast<double>(steps(product));
+                ++probes;
+            }
+            const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+            core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
+                Sum{step, &drawn.asDouble, &drawn.last, &stop, core::indouble::ReturnTotalInBlocks(perBet, 0.0, false)},
+                tables.data()};
+            byTails.leavesAfterTailsHolding(Sum::stateOf(product), 0, start, after);
+            ASSERT_EQ(byTails.running.total(), core::x87Multiply(static_cast<double>(steps(product)), perBet))
+                << count << " steps (" << j << " bankers) from " << static_cast<double>(product);
+        }
+    }
+    // The probes reach the cases the margin is for.
+    EXPECT_GT(apart, probes / 20) << apart << " of " << probes;
+}
+
+// Whole walks with one to three bankers at random places that take their last four to six
+// positions at once, against the x87 unit's sum; and the same systems through the total's walk,
+// with the fused multiply-add and without.
+TEST(ReturnSumInDouble, WalksTheLastPositionsAtOnceWithBankersAsTheX87UnitDoes)
+{
+    using Sum = core::indouble::ReturnSumInDouble<ExtendedStep>;
+    const bool vectors = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    std::mt19937_64 random(29);
+    int walked = 0;
+    for (int system = 0; system < 240; ++system) {
+        const int n = 8 + static_cast<int>(random() % 9);
+        const core::EventTable events = eventsFrom(random, n);
+        const std::uint32_t bankers = bankersFrom(random, n, 3);
+        const int b = std::popcount(bankers);
+        const WalkedOdds forms(events);
+        const std::stop_token stop;
+        const int k = b + 4 + static_cast<int>(random() % static_cast<std::uint64_t>(n - b - 3));
+        const core::WalkShape shape = core::returningShape(events, k, n, bankers);
+        const double perBet = static_cast<double>(1 + random() % 100000) / 7.0;
+        X87Total reference(events, n, bankers, perBet);
+        const double expected = reference.of(k);
+        for (const bool fma : {true, false}) {
+            core::useFmaWhereAvailable(fma);
+            const std::optional<double> total = core::sumOfReturns(shape, forms.odds, perBet);
+            ASSERT_TRUE(total.has_value());
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*total), std::bit_cast<std::uint64_t>(expected))
+                << "system " << system << ", " << k << " of " << n << ", bankers " << bankers
+                << (fma ? "" : ", without a fused multiply-add");
+        }
+        core::useFmaWhereAvailable(true);
+        if (!vectors || !core::indouble::fitsInDouble(forms.asDouble, (std::uint32_t{1} << n) - 1u, k, perBet))
+            continue;
+        const bool nonNegative
+            = core::indouble::returnsNonNegative(forms.asDouble, (std::uint32_t{1} << n) - 1u, perBet);
+        for (const int width : {4, 5, 6}) {
+            if (shape.chosenWidth() < width || shape.chosenWidth() > shape.candidateCount())
+                continue;
+            std::vector<core::indouble::LastEvents> tables;
+            core::indouble::makeTailTables(shape, forms.asDouble, width, tables);
+            core::indouble::ReturnSumInDoubleByTails<ExtendedStep> byTails{
+                Sum{forms.step, &forms.asDouble, &forms.last, &stop,
+                    core::indouble::ReturnTotalInBlocks(perBet, 0.0, nonNegative)},
+                tables.data()};
+            ASSERT_TRUE(core::walkCombinations(shape, Sum::stateOf(1.0L), byTails));
+            ++walked;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(byTails.running.total()), std::bit_cast<std::uint64_t>(expected))
+                << "system " << system << ", " << k << " of " << n << ", bankers " << bankers << " by " << width;
+        }
+    }
+    EXPECT_GT(walked, 60) << walked;
+
+    // Systems long enough for the total to take that walk itself, with bankers before, among and
+    // after the others, one after another as a window recalculates them.
+    core::EventTable events;
+    core::setDefaults(events);
+    for (int e = 0; e < 20; ++e)
+        core::setOdds(events[static_cast<std::size_t>(e)], oddsFrom(random) == 1.0e8L ? 1.5L : oddsFrom(random));
+    for (const std::uint32_t bankers : {0b1u, 0b100000001000u, 0b10000000000000000010u, 0b10000100000010000u}) {
+        const int b = std::popcount(bankers);
+        const int k = 8 + b;
+        const double perBet = core::stakePerBet(static_cast<std::int32_t>(core::binomial(20 - b, 8)), 20.0);
+        X87Total reference(events, 20, bankers, perBet);
+        const double expected = reference.of(k);
+        for (const char *about : {"the first walk", "the same odds again"}) {
+            const std::optional<double> total = core::sumOfReturns(core::returningShape(events, k, 20, bankers),
+                                                                   core::effectiveOddsOf(events), perBet);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(total.value()), std::bit_cast<std::uint64_t>(expected))
+                << k << " of 20, bankers " << bankers << ", " << about;
+        }
+    }
+}
