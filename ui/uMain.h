@@ -1,4 +1,29 @@
 // The main window: every control, every handler, and the event and combination tables.
+//
+// The path of an input, and the name that plays each part on it:
+// - The edits: `vrnt` the events per bet, `strok` the number of events, `Summ` the stake; `Grid`,
+//   the events grid, takes each event's odds and result; `Button1` is "Calc".
+// - The handlers: an edit's changed() runs `vrntChange`, `strokChange` or `SummChange`;
+//   `strokChange` gives the events grid its rows and `vrnt` its maximum, then runs `vrntChange`;
+//   `SummChange` and `Button1Click` run `GridExit`, which runs `vrntChange` and repaints `GridV`. A
+//   cell typed in the events grid reaches `GridSetEditText`, which stores the event and repaints
+//   both grids; the count and the total wait for the next recalculation. `GridChange` (the current
+//   cell moved) hides the total; `toggleBanker` marks or unmarks a banker and recalculates.
+// - The ticket: `ticket_` holds the events, the bankers, the sizes, the stake's basis and the odds
+//   format; the edits hold n, k and the stake as typed. `shownTicket()` and `editedTicket()` read
+//   the two together as they are asked for.
+// - The recalculation: `vrntChange` enumerates the combinations into `combinations_` and totals
+//   them (core/returns/Recalculation.h); while the window lists by sizes it hands over to
+//   `recalculateBySizes` (uMainSizes.cpp), whose total the BackgroundTotal makes, off this thread
+//   for a large system. Both show the count in `Label3`, the total in `Label7`, and `bankersNote`
+//   when it applies.
+// - The grids: each pulls every cell through its PullTableModel as it paints, `Grid` from
+//   `GridGetCellText` and `GridGetCellColors`, `GridV` from `GridVGetCellText` and
+//   `GridVGetCellColors`; `GridVGetCellText` works out a row's product and return on the spot.
+// - The rest: `Label2` "X", `Label4` "= Bets", `Label5` the stake's caption, `Label6` "$ win",
+//   `Label8` "Full enumeration", `stakeTotal` the stake of every bet together, `WWW` the web
+//   address that `WWWClick` opens; `FormCreate` gives the events their defaults.
+// The controls are private; the slip actions and the tests reach them through the accessors.
 #pragma once
 
 #include "core/analysis/Analysis.h"
