@@ -20,13 +20,13 @@ namespace ui {
 
 QWidget &WindowSlips::widget() { return form_; }
 
-QWidget &WindowSlips::eventsGrid() { return *form_.Grid; }
+QWidget &WindowSlips::eventsGrid() { return *form_.grid(); }
 
-QAbstractItemView &WindowSlips::betList() { return *form_.GridV; }
+QAbstractItemView &WindowSlips::betList() { return *form_.gridV(); }
 
-core::EditValue WindowSlips::eventCount() const { return form_.strok->value(); }
+core::EditValue WindowSlips::eventCount() const { return form_.strokEdit()->value(); }
 
-core::EditValue WindowSlips::perBet() const { return form_.vrnt->value(); }
+core::EditValue WindowSlips::perBet() const { return form_.vrntEdit()->value(); }
 
 core::Ticket WindowSlips::shownTicket() const { return form_.shownTicket(); }
 
@@ -34,7 +34,7 @@ std::optional<core::Ticket> WindowSlips::editedTicket() const { return form_.edi
 
 const core::CombinationTable &WindowSlips::combinations() const { return form_.combinations(); }
 
-void WindowSlips::commitOpenEditor() { form_.Grid->commitOpenEditor(); }
+void WindowSlips::commitOpenEditor() { form_.grid()->commitOpenEditor(); }
 
 void WindowSlips::showSlip(const core::Ticket &slip)
 {
@@ -42,24 +42,24 @@ void WindowSlips::showSlip(const core::Ticket &slip)
     // largest n it allows, then one recalculation as "Calc" does it: every figure comes out as
     // if the slip had been typed.
     form_.loadEvents(slip.events, slip.bankers);
-    form_.Grid->reloadOpenEditor();
+    form_.grid()->reloadOpenEditor();
     // Decision: a slip opens in the format it was saved in (decimal for a slip of an earlier
     // version); the format the user chose last, which the next start shows, stays as it was. The
     // editor now shows the slip's odds, so the change of format stores nothing from it.
     form_.setOddsFormat(slip.oddsFormat);
-    form_.vrnt->setValue(slip.k);
-    form_.strok->setValue(slip.n);
-    form_.Summ->setValue(slip.stake);
+    form_.vrntEdit()->setValue(slip.k);
+    form_.strokEdit()->setValue(slip.n);
+    form_.summ()->setValue(slip.stake);
     form_.setSizesAndBasis(slip.sizes, slip.stakeBasis);
-    form_.Button1Click(form_.Button1);
+    form_.Button1Click(form_.button1());
 }
 
 void WindowSlips::whenSlipFiguresChange(std::function<void()> changed)
 {
-    for (NumberEdit *edit : {form_.vrnt, form_.strok, form_.Summ})
+    for (NumberEdit *edit : {form_.vrntEdit(), form_.strokEdit(), form_.summ()})
         QObject::connect(edit, &NumberEdit::changed, edit, changed);
     // The events grid repaints for every stored event and banker mark.
-    QObject::connect(form_.Grid->model(), &QAbstractItemModel::dataChanged, form_.Grid, changed);
+    QObject::connect(form_.grid()->model(), &QAbstractItemModel::dataChanged, form_.grid(), changed);
     QObject::connect(&form_, &TForm1::systemChoiceChanged, &form_, changed);
     QObject::connect(&form_, &TForm1::oddsFormatChanged, &form_, changed);
 }
@@ -68,8 +68,8 @@ void WindowSlips::placeSlipButton(QToolButton &button)
 {
     // Decision: on the line of "Full enumeration", just left of the "Analysis" link, where the
     // layout leaves room.
-    const QRect grid = form_.GridV->geometry();
-    const QLabel *analysisLink = form_.analysisLink;
+    const QRect grid = form_.gridV()->geometry();
+    const QLabel *analysisLink = form_.analysisLinkLabel();
     const int centreY = analysisLink->geometry().center().y();
     button.move(analysisLink->x() - layout::Margin - button.width(),
                 std::min(centreY - button.height() / 2, grid.top() - 1 - button.height()));
@@ -78,9 +78,9 @@ void WindowSlips::placeSlipButton(QToolButton &button)
 void WindowSlips::extendContextMenu(QMenu &menu, QWidget &over)
 {
     // The events grid's menu ends with the odds format, as its editors' menus do.
-    if (&over == form_.Grid && form_.oddsFormatMenu) {
+    if (&over == form_.grid() && form_.oddsFormatMenuWidget()) {
         menu.addSeparator();
-        menu.addMenu(form_.oddsFormatMenu);
+        menu.addMenu(form_.oddsFormatMenuWidget());
     }
 }
 

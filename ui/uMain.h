@@ -1,4 +1,29 @@
 // The main window: every control, every handler, and the event and combination tables.
+//
+// The path of an input, and the name that plays each part on it:
+// - The edits: `vrnt` the events per bet, `strok` the number of events, `Summ` the stake; `Grid`,
+//   the events grid, takes each event's odds and result; `Button1` is "Calc".
+// - The handlers: an edit's changed() runs `vrntChange`, `strokChange` or `SummChange`;
+//   `strokChange` gives the events grid its rows and `vrnt` its maximum, then runs `vrntChange`;
+//   `SummChange` and `Button1Click` run `GridExit`, which runs `vrntChange` and repaints `GridV`. A
+//   cell typed in the events grid reaches `GridSetEditText`, which stores the event and repaints
+//   both grids; the count and the total wait for the next recalculation. `GridChange` (the current
+//   cell moved) hides the total; `toggleBanker` marks or unmarks a banker and recalculates.
+// - The ticket: `ticket_` holds the events, the bankers, the sizes, the stake's basis and the odds
+//   format; the edits hold n, k and the stake as typed. `shownTicket()` and `editedTicket()` read
+//   the two together as they are asked for.
+// - The recalculation: `vrntChange` enumerates the combinations into `combinations_` and totals
+//   them (core/returns/Recalculation.h); while the window lists by sizes it hands over to
+//   `recalculateBySizes` (uMainSizes.cpp), whose total the BackgroundTotal makes, off this thread
+//   for a large system. Both show the count in `Label3`, the total in `Label7`, and `bankersNote`
+//   when it applies.
+// - The grids: each pulls every cell through its PullTableModel as it paints, `Grid` from
+//   `GridGetCellText` and `GridGetCellColors`, `GridV` from `GridVGetCellText` and
+//   `GridVGetCellColors`; `GridVGetCellText` works out a row's product and return on the spot.
+// - The rest: `Label2` "X", `Label4` "= Bets", `Label5` the stake's caption, `Label6` "$ win",
+//   `Label8` "Full enumeration", `stakeTotal` the stake of every bet together, `WWW` the web
+//   address that `WWWClick` opens; `FormCreate` gives the events their defaults.
+// The controls are private; the slip actions and the tests reach them through the accessors.
 #pragma once
 
 #include "core/analysis/Analysis.h"
@@ -45,31 +70,46 @@ public:
     // The separator every number text uses, from the user's locale.
     char decimalSeparator() const override { return separator_; }
 
-    // Controls, under the names every handler and object name uses.
-    EventsGrid *Grid = nullptr;
-    CombinationsGrid *GridV = nullptr;
-    NumberEdit *vrnt = nullptr;
-    NumberEdit *strok = nullptr;
-    NumberEdit *Summ = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *WWW = nullptr;
-    // Beside the count while more bankers than events per bet leave no bet; hidden otherwise, and
-    // made only when first shown.
-    QLabel *bankersNote = nullptr;
-    // Under the stake edit while the stake is each bet's: the stake of every bet together. Made
-    // only when first shown.
-    QLabel *stakeTotal = nullptr;
-    // Beside the events-per-bet edit: the sizes of the bets, the covers and the stake's basis.
-    SizesButton *sizesButton = nullptr;
-    // The odds format, offered by the events grid's context menus and those of its editors.
-    OddsFormatMenu *oddsFormatMenu = nullptr;
+    // The controls, for the slip actions and the tests: each accessor is the control's name with
+    // its first letter lowered, or, for a name in lower case already, the name and its kind.
+    // The events grid.
+    EventsGrid *grid() const { return Grid; }
+    // The combinations grid.
+    CombinationsGrid *gridV() const { return GridV; }
+    // The events-per-bet edit.
+    NumberEdit *vrntEdit() const { return vrnt; }
+    // The number-of-events edit.
+    NumberEdit *strokEdit() const { return strok; }
+    // The stake edit.
+    NumberEdit *summ() const { return Summ; }
+    // The "Calc" button.
+    QPushButton *button1() const { return Button1; }
+    // "X", between the events-per-bet and the number-of-events edits.
+    QLabel *label2() const { return Label2; }
+    // The number of bets.
+    QLabel *label3() const { return Label3; }
+    // "= Bets".
+    QLabel *label4() const { return Label4; }
+    // The stake's caption.
+    QLabel *label5() const { return Label5; }
+    // "$ win".
+    QLabel *label6() const { return Label6; }
+    // The total return.
+    QLabel *label7() const { return Label7; }
+    // "Full enumeration".
+    QLabel *label8() const { return Label8; }
+    // The web address.
+    QLabel *www() const { return WWW; }
+    // The note of too many bankers; null until first shown.
+    QLabel *bankersNoteLabel() const { return bankersNote; }
+    // The stake of every bet together; null until first shown.
+    QLabel *stakeTotalLabel() const { return stakeTotal; }
+    // The button of the sizes, the covers and the stake's basis.
+    SizesButton *sizesButtonWidget() const { return sizesButton; }
+    // The menu of the odds formats.
+    OddsFormatMenu *oddsFormatMenuWidget() const { return oddsFormatMenu; }
+    // The link that opens the analysis pane.
+    QLabel *analysisLinkLabel() const { return analysisLink; }
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -123,8 +163,7 @@ public:
     const core::CombinationTable &combinations() const { return combinations_; }
     const core::Bankers &bankers() const { return ticket_.bankers; }
 
-    // The analysis pane: the link that opens it, the input it reads, and the signal that updates it.
-    QLabel *analysisLink = nullptr;
+    // The analysis pane: the input it reads, and the signal that updates it.
     // Opens the pane beside the window, or brings it to the front; with `moveKeyboard`, a pane
     // already open takes the keyboard, or gives it back to the window when it has it.
     void openAnalysis(bool moveKeyboard);
@@ -150,6 +189,34 @@ signals:
     void oddsFormatChosen(core::OddsFormat format);
 
 private:
+    // Controls, under the names every handler and object name uses.
+    EventsGrid *Grid = nullptr;
+    CombinationsGrid *GridV = nullptr;
+    NumberEdit *vrnt = nullptr;
+    NumberEdit *strok = nullptr;
+    NumberEdit *Summ = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *WWW = nullptr;
+    // Beside the count while more bankers than events per bet leave no bet; hidden otherwise, and
+    // made only when first shown.
+    QLabel *bankersNote = nullptr;
+    // Under the stake edit while the stake is each bet's: the stake of every bet together. Made
+    // only when first shown.
+    QLabel *stakeTotal = nullptr;
+    // Beside the events-per-bet edit: the sizes of the bets, the covers and the stake's basis.
+    SizesButton *sizesButton = nullptr;
+    // The odds format, offered by the events grid's context menus and those of its editors.
+    OddsFormatMenu *oddsFormatMenu = nullptr;
+    // The link that opens the analysis pane.
+    QLabel *analysisLink = nullptr;
+
     void buildAnalysisLink();
     QPointer<AnalysisPane> analysisPane_;
     // Sets the ticket's n and k to the edits': no bets (k 0) while either is empty, and the number

@@ -16,7 +16,7 @@ void keyToFigures(ui::TForm1 &form, ui::AnalysisPane &pane, Qt::Key key)
 {
     QEventLoop loop;
     QObject::connect(&pane, &ui::AnalysisPane::figuresShown, &loop, &QEventLoop::quit);
-    QTest::keyClick(form.vrnt, key);
+    QTest::keyClick(form.vrntEdit(), key);
     loop.exec();
     pane.repaint();
 }
@@ -27,14 +27,14 @@ void BM_KeystrokeToAnalysis(benchmark::State &state)
     const int k = static_cast<int>(state.range(0));
     ui::TForm1 form;
     form.show();
-    form.strok->setValue(24);
-    form.vrnt->setValue(k - 1);
+    form.strokEdit()->setValue(24);
+    form.vrntEdit()->setValue(k - 1);
     form.openAnalysis(false);
     ui::AnalysisPane *pane = form.analysisPane();
     QEventLoop first;
     QObject::connect(pane, &ui::AnalysisPane::figuresShown, &first, &QEventLoop::quit);
     first.exec();
-    form.vrnt->setFocus();
+    form.vrntEdit()->setFocus();
     std::int32_t bets = 0;
     for (auto _ : state) {
         keyToFigures(form, *pane, Qt::Key_Up);

@@ -26,17 +26,17 @@ void BM_KeystrokeRaisingK(benchmark::State &state)
     const int k = static_cast<int>(state.range(0));
     ui::TForm1 form;
     form.show();
-    form.strok->setValue(24);
-    form.vrnt->setValue(k - 1);
-    form.vrnt->setFocus();
+    form.strokEdit()->setValue(24);
+    form.vrntEdit()->setValue(k - 1);
+    form.vrntEdit()->setFocus();
     form.repaint();
     std::int32_t bets = 0;
     for (auto _ : state) {
-        QTest::keyClick(form.vrnt, Qt::Key_Up);
+        QTest::keyClick(form.vrntEdit(), Qt::Key_Up);
         form.repaint();
         state.PauseTiming();
         bets = form.combinations().CombinationCount;
-        QTest::keyClick(form.vrnt, Qt::Key_Down);
+        QTest::keyClick(form.vrntEdit(), Qt::Key_Down);
         form.repaint();
         state.ResumeTiming();
     }
@@ -53,11 +53,11 @@ void BM_KeystrokeEverySize(benchmark::State &state)
 {
     ui::TForm1 form;
     form.show();
-    form.strok->setValue(24);
-    emit form.sizesButton->sizesChosen(24, core::sizesFrom(1, 24));
-    ui::NumberEdit *edit = state.range(0) == 0 ? form.strok : form.Summ;
-    if (edit == form.strok)
-        form.strok->setValue(23);
+    form.strokEdit()->setValue(24);
+    emit form.sizesButtonWidget()->sizesChosen(24, core::sizesFrom(1, 24));
+    ui::NumberEdit *edit = state.range(0) == 0 ? form.strokEdit() : form.summ();
+    if (edit == form.strokEdit())
+        form.strokEdit()->setValue(23);
     edit->setFocus();
     form.repaint();
     std::int32_t bets = 0;

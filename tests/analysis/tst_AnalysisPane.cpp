@@ -140,22 +140,22 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     QCOMPARE(directChildNames(form), before);
     QCOMPARE(form.size(), QSize(512, 445));
     QCOMPARE(tabOrder(form), (QStringList{"Grid", "vrnt", "strok", "Summ", "Button1", "GridV"}));
-    QCOMPARE(form.analysisLink->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.analysisLinkLabel()->focusPolicy(), Qt::NoFocus);
     QVERIFY(!form.analysisPane());
     const QStringList accessibleBefore = accessibleChildren(form);
     QCOMPARE(accessibleBefore.size(), before.size());
     QVERIFY(accessibleBefore.contains(QStringLiteral("Analysis")));
 
     // The link sits at the right of "Full enumeration", inside the window, clear of the grid.
-    const QRect link = form.analysisLink->geometry();
-    QCOMPARE(link.y(), form.Label8->y());
-    QVERIFY(link.left() > form.Label8->geometry().right());
+    const QRect link = form.analysisLinkLabel()->geometry();
+    QCOMPARE(link.y(), form.label8()->y());
+    QVERIFY(link.left() > form.label8()->geometry().right());
     QVERIFY(form.rect().contains(link));
-    QVERIFY(!link.intersects(form.GridV->geometry()));
+    QVERIFY(!link.intersects(form.gridV()->geometry()));
     for (const QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(control == form.analysisLink || !control->isVisible() || !link.intersects(control->geometry()),
+        QVERIFY2(control == form.analysisLinkLabel() || !control->isVisible() || !link.intersects(control->geometry()),
                  qPrintable(control->objectName()));
-    QVERIFY(form.analysisLink->toolTip().contains(QKeySequence(ui::AnalysisKey).toString(QKeySequence::NativeText)));
+    QVERIFY(form.analysisLinkLabel()->toolTip().contains(QKeySequence(ui::AnalysisKey).toString(QKeySequence::NativeText)));
 
     // Opened and closed again, the pane leaves nothing behind.
     QTest::keyClick(&form, ui::AnalysisKey);
@@ -181,9 +181,9 @@ void tst_AnalysisPane::opens()
     test::Window window;
     ui::TForm1 &form = window.form;
     if (byKey) {
-        QTest::keyClick(form.Summ, ui::AnalysisKey); // from any control of the window
+        QTest::keyClick(form.summ(), ui::AnalysisKey); // from any control of the window
     } else {
-        QTest::mouseClick(form.analysisLink, Qt::LeftButton, {}, form.analysisLink->rect().center());
+        QTest::mouseClick(form.analysisLinkLabel(), Qt::LeftButton, {}, form.analysisLinkLabel()->rect().center());
     }
     ui::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
@@ -193,7 +193,7 @@ void tst_AnalysisPane::opens()
     QVERIFY(pane->testAttribute(Qt::WA_ShowWithoutActivating)); // typing goes on in the window
 
     // Opening again brings the same pane to the front; Escape in the pane closes it.
-    QTest::mouseClick(form.analysisLink, Qt::LeftButton, {}, form.analysisLink->rect().center());
+    QTest::mouseClick(form.analysisLinkLabel(), Qt::LeftButton, {}, form.analysisLinkLabel()->rect().center());
     QCOMPARE(form.analysisPane(), pane);
     QTest::keyClick(pane, Qt::Key_Escape);
     QTRY_VERIFY(!form.analysisPane());
@@ -244,7 +244,7 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane()
     activate(form); // where the key leaves the keyboard on a desktop
     const bool inTheGrid = control == u"odds" || control == u"outcome";
     QVERIFY(window.focusOn(control));
-    const QString stake = form.Summ->text();
+    const QString stake = form.summ()->text();
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     if (!firstEscapeCloses) {
@@ -253,7 +253,7 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane()
         if (inTheGrid)
             QCOMPARE(window.editorText(), window.grid(1, control == u"odds" ? 1 : 2));
         else
-            QCOMPARE(form.Summ->text(), stake);
+            QCOMPARE(form.summ()->text(), stake);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
     QTRY_VERIFY(!pane);
@@ -289,7 +289,7 @@ void tst_AnalysisPane::staysOutOfTheWay()
         return;
     }
     QVERIFY(!paneFrame.intersects(form.frameGeometry()));
-    for (const QWidget *grid : {static_cast<const QWidget *>(form.Grid), static_cast<const QWidget *>(form.GridV)})
+    for (const QWidget *grid : {static_cast<const QWidget *>(form.grid()), static_cast<const QWidget *>(form.gridV())})
         QVERIFY(!paneFrame.intersects(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size())));
     // Beside the window, top edges level.
     QCOMPARE(paneFrame.top(), form.frameGeometry().top());
@@ -351,9 +351,9 @@ void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
     test::Window window;
     ui::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
-    window.retype(window.form.strok, QStringLiteral("3"));
-    window.retype(window.form.vrnt, QStringLiteral("2"));
-    window.retype(window.form.Summ, QStringLiteral("3"));
+    window.retype(window.form.strokEdit(), QStringLiteral("3"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("2"));
+    window.retype(window.form.summ(), QStringLiteral("3"));
     const QStringList odds{"1.10", "1.20", "5.00"};
     for (int row = 0; row < 3; ++row)
         window.typeInCell(row, 1, odds[row]);
@@ -393,8 +393,8 @@ void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
     QCOMPARE(figure(*pane, "returnOnStake"), QStringLiteral("-56%"));
     QCOMPARE(figure(*pane, "maxReturn"), QStringLiteral("12.82"));
     QCOMPARE(tableRow(*pane, 1), (QStringList{"1", "1.32", "-1.68", "3", "1", "6", "3", "1", "1"}));
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton); // the window's total waits for Calc
-    QCOMPARE(figure(*pane, "totalReturn"), window.form.Label7->text());
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton); // the window's total waits for Calc
+    QCOMPARE(figure(*pane, "totalReturn"), window.form.label7()->text());
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -434,7 +434,7 @@ void tst_AnalysisPane::everyFigureIsTheReports()
         form.chooseSizes(events, sizes);
     if (perBet)
         form.chooseStakeBasis(core::StakeBasis::PerBet);
-    window.retype(form.Summ, stake);
+    window.retype(form.summ(), stake);
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
 
     // The same system and stake on the command line: the window's start values and these options.
@@ -481,7 +481,7 @@ void tst_AnalysisPane::followsTypingAndEvents()
     ui::TForm1 &form = window.form;
     ui::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
-    QCOMPARE(figure(*pane, "totalReturn"), form.Label7->text());
+    QCOMPARE(figure(*pane, "totalReturn"), form.label7()->text());
 
     const auto expectFiguresOf = [&](const char *what) {
         QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
@@ -500,24 +500,24 @@ void tst_AnalysisPane::followsTypingAndEvents()
 
     const QWidget *maxReturn = pane->findChild<QLabel *>(QStringLiteral("maxReturn"));
     const QString before = figure(*pane, "maxReturn");
-    window.retype(form.vrnt, QStringLiteral("2"));
+    window.retype(form.vrntEdit(), QStringLiteral("2"));
     QVERIFY(pane->isStale());
     QVERIFY(!maxReturn->isEnabled()); // greyed until the fresh figures arrive
     expectFiguresOf("after typing the events per bet");
     QVERIFY(maxReturn->isEnabled());
     QVERIFY(figure(*pane, "maxReturn") != before);
 
-    window.retype(form.vrnt, QStringLiteral("5"));
-    window.retype(form.strok, QStringLiteral("4")); // lowers k to 4 as well
+    window.retype(form.vrntEdit(), QStringLiteral("5"));
+    window.retype(form.strokEdit(), QStringLiteral("4")); // lowers k to 4 as well
     expectFiguresOf("after lowering the number of events below k");
     QCOMPARE(pane->analysis()->eventCount, 4);
     QCOMPARE(pane->analysis()->perBet, 4);
     QCOMPARE(figure(*pane, "bets"), QStringLiteral("1"));
-    window.retype(form.vrnt, QStringLiteral("2"));
-    window.retype(form.strok, QStringLiteral("9"));
+    window.retype(form.vrntEdit(), QStringLiteral("2"));
+    window.retype(form.strokEdit(), QStringLiteral("9"));
     expectFiguresOf("after typing the number of events");
     QCOMPARE(pane->analysis()->eventCount, 9);
-    window.retype(form.Summ, QStringLiteral("55.5"));
+    window.retype(form.summ(), QStringLiteral("55.5"));
     expectFiguresOf("after typing the stake");
     window.typeInCell(4, 1, QStringLiteral("3.75"));
     QVERIFY(pane->isStale());
@@ -532,16 +532,16 @@ void tst_AnalysisPane::newerInputSupersedesARunningComputation()
     test::MessageRecorder recorder;
     test::Window window(false);
     ui::TForm1 &form = window.form;
-    window.retype(form.strok, QStringLiteral("24"));
-    window.retype(form.vrnt, QStringLiteral("12"));
+    window.retype(form.strokEdit(), QStringLiteral("24"));
+    window.retype(form.vrntEdit(), QStringLiteral("12"));
     ui::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     QVERIFY(!pane->isStale());
 
     QSignalSpy shown(pane, &ui::AnalysisPane::figuresShown);
-    window.retype(form.vrnt, QStringLiteral("11"));
+    window.retype(form.vrntEdit(), QStringLiteral("11"));
     QVERIFY(pane->isStale());
-    window.retype(form.vrnt, QStringLiteral("10"));
+    window.retype(form.vrntEdit(), QStringLiteral("10"));
     QVERIFY(pane->isStale());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QCOMPARE(shown.count(), 1); // the figures for k = 11 never reached the screen
@@ -597,7 +597,7 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     ui::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
 
-    window.retype(form.Summ, QString());
+    window.retype(form.summ(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QCOMPARE(figure(*pane, "bets"), QStringLiteral("20"));
     QCOMPARE(figure(*pane, "totalStake"), QString());
@@ -605,8 +605,8 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     QVERIFY(recorder.messages.isEmpty());
 
     // An empty events-per-bet edit brings the window's own report once; the pane adds none.
-    window.retype(form.Summ, QStringLiteral("20"));
-    window.retype(form.vrnt, QString());
+    window.retype(form.summ(), QStringLiteral("20"));
+    window.retype(form.vrntEdit(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QCOMPARE(figure(*pane, "bets"), QStringLiteral("0"));
     QCOMPARE(pane->whatIfTable()->rowCount(), 0);
@@ -623,24 +623,24 @@ void tst_AnalysisPane::anEmptyNumberOfEventsShowsTheWindowsSystem()
     QVERIFY(pane);
     const auto expectTheWindowsFigures = [&](const char *what, const QString &bets) {
         QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
-        QVERIFY2(form.Label3->text() == bets, what);
+        QVERIFY2(form.label3()->text() == bets, what);
         QVERIFY2(figure(*pane, "bets") == bets, what);
-        if (form.Label3->text() != QStringLiteral("0"))
-            QVERIFY2(figure(*pane, "totalReturn") == form.Label7->text(), what);
+        if (form.label3()->text() != QStringLiteral("0"))
+            QVERIFY2(figure(*pane, "totalReturn") == form.label7()->text(), what);
     };
 
     // Emptied, the number of events leaves the window its last system, and the pane shows it too.
-    window.retype(form.strok, QStringLiteral("5"));
+    window.retype(form.strokEdit(), QStringLiteral("5"));
     expectTheWindowsFigures("five events", QStringLiteral("10"));
-    window.retype(form.strok, QString());
+    window.retype(form.strokEdit(), QString());
     expectTheWindowsFigures("the number of events emptied", QStringLiteral("10"));
     window.typeInCell(0, 1, QStringLiteral("2"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton); // the window's total waits for Calc, which ends its system
+    QTest::mouseClick(form.button1(), Qt::LeftButton); // the window's total waits for Calc, which ends its system
     expectTheWindowsFigures("Calc without a number of events", QStringLiteral("0"));
-    window.retype(form.strok, QStringLiteral("6"));
+    window.retype(form.strokEdit(), QStringLiteral("6"));
     expectTheWindowsFigures("six events", QStringLiteral("20"));
-    window.retype(form.strok, QString());
-    window.retype(form.Summ, QStringLiteral("30")); // a stake recalculates, without a number of events
+    window.retype(form.strokEdit(), QString());
+    window.retype(form.summ(), QStringLiteral("30")); // a stake recalculates, without a number of events
     expectTheWindowsFigures("a stake without a number of events", QStringLiteral("0"));
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -686,7 +686,7 @@ void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle()
     ui::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     if (change == u"stake")
-        window.retype(window.form.Summ, QString());
+        window.retype(window.form.summ(), QString());
     else if (change == u"odds")
         window.typeInCell(2, 1, QStringLiteral("-2"));
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
@@ -712,7 +712,7 @@ void tst_AnalysisPane::separatorFollowsTheLocale()
     test::announceLocaleChange(form);
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("39,0625"));
-    QCOMPARE(figure(*pane, "totalReturn"), form.Label7->text().replace(QLatin1Char('.'), QLatin1Char(',')));
+    QCOMPARE(figure(*pane, "totalReturn"), form.label7()->text().replace(QLatin1Char('.'), QLatin1Char(',')));
     QCOMPARE(tableRow(*pane, 0).at(ui::WhatIfTable::GreatestReturn), QStringLiteral("39,0625"));
 }
 

@@ -47,17 +47,17 @@ Shown shownBy(test::Window &window)
 {
     ui::TForm1 &form = window.form;
     Shown shown;
-    shown.texts << form.vrnt->text() << form.strok->text() << form.Summ->text() << form.Label3->text();
+    shown.texts << form.vrntEdit()->text() << form.strokEdit()->text() << form.summ()->text() << form.label3()->text();
     // A hidden total keeps the text it last showed, which no one sees.
-    shown.texts << (form.Label7->isHidden() ? QStringLiteral("no total") : form.Label7->text());
-    shown.texts << (form.bankersNote && !form.bankersNote->isHidden() ? form.bankersNote->text() : QString());
-    for (int row = 0; row < form.Grid->model()->rowCount(); ++row)
+    shown.texts << (form.label7()->isHidden() ? QStringLiteral("no total") : form.label7()->text());
+    shown.texts << (form.bankersNoteLabel() && !form.bankersNoteLabel()->isHidden() ? form.bankersNoteLabel()->text() : QString());
+    for (int row = 0; row < form.grid()->model()->rowCount(); ++row)
         for (int column = 0; column < 4; ++column)
             shown.texts << window.grid(row, column)
-                        << form.Grid->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>().name();
-    for (int row = 0; row < form.GridV->model()->rowCount(); ++row)
+                        << form.grid()->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>().name();
+    for (int row = 0; row < form.gridV()->model()->rowCount(); ++row)
         shown.texts << window.gridVRow(row).join(u'|');
-    for (const core::EditValue &value : {form.vrnt->value(), form.strok->value(), form.Summ->value()})
+    for (const core::EditValue &value : {form.vrntEdit()->value(), form.strokEdit()->value(), form.summ()->value()})
         shown.bits << (value ? std::bit_cast<std::uint64_t>(*value) : 0xFFFF'FFFF'FFFF'FFFFu);
     for (const core::EventRecord &event : form.events())
         shown.bits << static_cast<std::uint64_t>(event.Odds) << static_cast<std::uint64_t>(event.Outcome);
@@ -89,11 +89,11 @@ struct Answers {
 // A system of five from seven with mixed odds and outcomes, typed as a user does.
 void typeSystem(test::Window &window)
 {
-    window.retype(window.form.strok, QStringLiteral("21"));
+    window.retype(window.form.strokEdit(), QStringLiteral("21"));
     window.typeInCell(20, 1, QStringLiteral("9.99")); // hidden below, kept all the same
-    window.retype(window.form.strok, QStringLiteral("7"));
-    window.retype(window.form.vrnt, QStringLiteral("5"));
-    window.retype(window.form.Summ, QStringLiteral("33.33"));
+    window.retype(window.form.strokEdit(), QStringLiteral("7"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("5"));
+    window.retype(window.form.summ(), QStringLiteral("33.33"));
     window.typeInCell(0, 1, QStringLiteral("1.07"));
     window.typeInCell(1, 1, QStringLiteral("123456.78"));
     window.typeInCell(2, 1, QStringLiteral("2.345")); // stored as 2.34: halves to even
@@ -106,13 +106,13 @@ void typeSystem(test::Window &window)
 // does for a row beyond the system, and the system's n again after.
 void toggleBanker(test::Window &window, int row)
 {
-    const QString n = window.form.strok->text();
-    const bool beyond = row >= window.form.Grid->model()->rowCount();
+    const QString n = window.form.strokEdit()->text();
+    const bool beyond = row >= window.form.grid()->model()->rowCount();
     if (beyond)
-        window.retype(window.form.strok, QStringLiteral("21"));
+        window.retype(window.form.strokEdit(), QStringLiteral("21"));
     window.clickCell(row, 0);
     if (beyond)
-        window.retype(window.form.strok, n);
+        window.retype(window.form.strokEdit(), n);
 }
 
 void writeFile(const QString &path, const QByteArray &contents)
@@ -200,20 +200,20 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
         test::Window window;
         Answers answers(window.form);
         typeSystem(window);
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("21"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("21"));
         answers.file = path;
-        window.form.Grid->setFocus();
+        window.form.grid()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); // no slip yet: Save asks where
         QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::SaveSlip});
         QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
-        QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+        QTest::mouseClick(window.form.button1(), Qt::LeftButton);
         saved = shownBy(window);
     }
     {
         test::Window window;
         Answers answers(window.form);
         answers.file = path;
-        QTest::keyClick(window.form.vrnt, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(window.form.vrntEdit(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::OpenSlip});
         QVERIFY(answers.askedAbout.isEmpty()); // no slip was open: nothing to ask
         QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
@@ -224,7 +224,7 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
 
         // Saving again under the same name asks nothing and writes the same file.
         const QByteArray before = contentsOf(path);
-        QTest::keyClick(window.form.Summ, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window.form.summ(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answers.questions.size(), 1);
         QCOMPARE(contentsOf(path), before);
     }
@@ -239,13 +239,13 @@ void tst_Slips::anEmptyStakeIsKept()
     Shown saved;
     {
         test::Window window;
-        window.retype(window.form.Summ, QString());
+        window.retype(window.form.summ(), QString());
         QVERIFY(actionsOf(window.form).saveSlip(path));
         saved = shownBy(window);
     }
     test::Window window;
     QVERIFY(actionsOf(window.form).openSlip(path));
-    QVERIFY(!window.form.Summ->value());
+    QVERIFY(!window.form.summ()->value());
     QCOMPARE(window.gridV(0, 5), QString());
     QCOMPARE(shownBy(window), saved);
     QVERIFY(recorder.messages.isEmpty());
@@ -276,9 +276,9 @@ void tst_Slips::bankersAreSavedAndOpened()
         typeSystem(window);
         for (const int row : rows)
             toggleBanker(window, row);
-        QCOMPARE(window.form.Label3->text(), count);
-        QCOMPARE(window.form.Label7->isHidden(), tooMany);
-        QCOMPARE(window.form.bankersNote && !window.form.bankersNote->isHidden(), tooMany);
+        QCOMPARE(window.form.label3()->text(), count);
+        QCOMPARE(window.form.label7()->isHidden(), tooMany);
+        QCOMPARE(window.form.bankersNoteLabel() && !window.form.bankersNoteLabel()->isHidden(), tooMany);
         QCOMPARE(window.grid(2, 0), QStringLiteral("3 B"));
         QVERIFY(actionsOf(window.form).saveSlip(path));
         saved = shownBy(window);
@@ -294,13 +294,13 @@ void tst_Slips::bankersAreSavedAndOpened()
     QCOMPARE(shownBy(window), saved);
     QCOMPARE(window.grid(2, 0), QStringLiteral("3 B"));
     QCOMPARE(window.grid(4, 0), QStringLiteral("5"));
-    QCOMPARE(window.form.Label3->text(), count);
-    QCOMPARE(window.form.bankersNote && !window.form.bankersNote->isHidden(), tooMany);
+    QCOMPARE(window.form.label3()->text(), count);
+    QCOMPARE(window.form.bankersNoteLabel() && !window.form.bankersNoteLabel()->isHidden(), tooMany);
     if (!tooMany)
-        QVERIFY(!window.form.Label7->isHidden());
+        QVERIFY(!window.form.label7()->isHidden());
 
     // The mark beyond n comes back with its event.
-    window.retype(window.form.strok, QStringLiteral("21"));
+    window.retype(window.form.strokEdit(), QStringLiteral("21"));
     QCOMPARE(window.grid(19, 0), QStringLiteral("20 B"));
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -321,10 +321,10 @@ void tst_Slips::aVersionOneSlipOpensWithNoBankers()
     test::Window window;
     toggleBanker(window, 1);
     toggleBanker(window, 22);
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("10"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("10"));
     QVERIFY(actionsOf(window.form).openSlip(path));
     QCOMPARE(window.form.bankers(), core::Bankers{});
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("15"));
     QCOMPARE(window.grid(1, 0), QStringLiteral("2"));
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -397,7 +397,7 @@ void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
     QVERIFY(actionsOf(window.form).slipPath().isEmpty());
 
-    window.retype(window.form.vrnt, QString());
+    window.retype(window.form.vrntEdit(), QString());
     recorder.messages.clear();
     QVERIFY(!actionsOf(window.form).saveSlip(folder.filePath(QStringLiteral("x.sorvanta"))));
     QCOMPARE(recorder.messages.size(), 1);
@@ -414,7 +414,7 @@ void tst_Slips::aSaveThatFailsOnTheDiskKeepsTheChanges()
     Answers answers(window.form);
     QVERIFY(actionsOf(window.form).saveSlip(path));
     const QByteArray saved = contentsOf(path);
-    window.retype(window.form.Summ, QStringLiteral("5"));
+    window.retype(window.form.summ(), QStringLiteral("5"));
     {
         const test::FileSizeLimit full(100); // the slip is larger: its write fails part way
         actionsOf(window.form).saveAction->trigger(); // Ctrl+S on the opened slip
@@ -487,7 +487,7 @@ void tst_Slips::closingAsksOnlyAfterChangesToASlip()
     QVERIFY(recorder.messages.isEmpty());
 
     window.form.show();
-    window.retype(window.form.Summ, QStringLiteral("5"));
+    window.retype(window.form.summ(), QStringLiteral("5"));
     answers.choice = ui::SlipActions::SaveChoice::Discard;
     QVERIFY(window.form.close());
     QCOMPARE(*ui::readSlip(path).stake, 20.0);
@@ -504,18 +504,18 @@ void tst_Slips::openingAnotherSlipAsksFirst()
     Answers answers(window.form);
     QVERIFY(actionsOf(window.form).saveSlip(second));
     QVERIFY(actionsOf(window.form).saveSlip(first));
-    window.retype(window.form.strok, QStringLiteral("9"));
+    window.retype(window.form.strokEdit(), QStringLiteral("9"));
 
     answers.file = second;
     answers.choice = ui::SlipActions::SaveChoice::Cancel;
     actionsOf(window.form).openAction->trigger();
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("first.sorvanta")});
     QVERIFY(answers.questions.isEmpty()); // cancelled before any file was asked for
-    QCOMPARE(window.form.strok->text(), QStringLiteral("9"));
+    QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("9"));
 
     answers.choice = ui::SlipActions::SaveChoice::Discard;
     actionsOf(window.form).openAction->trigger();
-    QCOMPARE(window.form.strok->text(), QStringLiteral("6"));
+    QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("6"));
     QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
     QCOMPARE(ui::readSlip(first).n, 6); // discarded, never saved
     QVERIFY(recorder.messages.isEmpty());
@@ -549,7 +549,7 @@ void tst_Slips::markingABankerIsAChange()
     // A mark beyond n is a change too, though no figure on screen shows it.
     window.form.show();
     toggleBanker(window, 19);
-    QCOMPARE(window.form.strok->text(), QStringLiteral("6"));
+    QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("6"));
     answers.choice = ui::SlipActions::SaveChoice::Discard;
     QVERIFY(window.form.close());
     QCOMPARE(answers.askedAbout.size(), 3);
@@ -581,13 +581,13 @@ void tst_Slips::theCommandLineOpensASlip()
     {
         test::Window window;
         ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), QStringLiteral("-style=fusion"), path});
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("126"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("126"));
         QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 start.sorvanta"));
     }
     {
         test::Window window;
         ui::openSlipArgument(window.form, {QStringLiteral("sorvanta")});
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("20"));
         QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
     }
     QVERIFY(recorder.messages.isEmpty());
@@ -595,7 +595,7 @@ void tst_Slips::theCommandLineOpensASlip()
     const QString missing = folder.filePath(QStringLiteral("missing.sorvanta"));
     ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), missing});
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("20"));
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
 }
 
@@ -614,11 +614,11 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
         test::Window window;
         ui::showSystemArgument(window.form, systemOf({QStringLiteral("--cover"), QStringLiteral("lucky15"),
                                                       QStringLiteral("--odds"), QStringLiteral("2,3.5,4,1.5")}));
-        QCOMPARE(window.form.strok->text(), QStringLiteral("4"));
-        QCOMPARE(window.form.vrnt->text(), QStringLiteral("1"));
+        QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("4"));
+        QCOMPARE(window.form.vrntEdit()->text(), QStringLiteral("1"));
         QCOMPARE(window.form.sizes(), 0b1111u);
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
-        QCOMPARE(window.form.Label7->text(), QStringLiteral("223.667"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("15"));
+        QCOMPARE(window.form.label7()->text(), QStringLiteral("223.667"));
         QCOMPARE(window.form.events()[1].Odds, 35000);
         QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
         QVERIFY(actionsOf(window.form).slipPath().isEmpty());
@@ -627,8 +627,8 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
         // Any one option: 24 events, three per bet, the other start values.
         test::Window window;
         ui::showSystemArgument(window.form, systemOf({QStringLiteral("--events"), QStringLiteral("24")}));
-        QCOMPARE(window.form.strok->text(), QStringLiteral("24"));
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("2024"));
+        QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("24"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("2024"));
     }
     {
         // A slip gives the start values, as for the report, and the window is not tied to it.
@@ -636,9 +636,9 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
         const QString path = startSlip(folder);
         test::Window window;
         ui::showSystemArgument(window.form, systemOf({path, QStringLiteral("--per-bet"), QStringLiteral("2")}));
-        QCOMPARE(window.form.strok->text(), QStringLiteral("9"));
-        QCOMPARE(window.form.Label3->text(), QStringLiteral("36"));
-        QCOMPARE(window.form.Summ->value(), core::EditValue(12.5));
+        QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("9"));
+        QCOMPARE(window.form.label3()->text(), QStringLiteral("36"));
+        QCOMPARE(window.form.summ()->value(), core::EditValue(12.5));
         QVERIFY(actionsOf(window.form).slipPath().isEmpty());
     }
     QVERIFY(recorder.messages.isEmpty());
@@ -682,23 +682,23 @@ void tst_Slips::menusAndButtonOfferTheActions()
     };
     const QStringList slipActions{"Open slip…", "Save slip", "Save slip as…", "Export bet list…"};
     QCOMPARE(texts(actions.contextMenu(&window.form)), slipActions);
-    QCOMPARE(texts(actions.contextMenu(window.form.Grid)), slipActions);
-    QCOMPARE(texts(actions.contextMenu(window.form.GridV)), (slipActions + QStringList{"Copy bet", "Copy whole list"}));
-    QVERIFY(window.form.GridV->contextMenuPolicy() == Qt::CustomContextMenu);
+    QCOMPARE(texts(actions.contextMenu(window.form.grid())), slipActions);
+    QCOMPARE(texts(actions.contextMenu(window.form.gridV())), (slipActions + QStringList{"Copy bet", "Copy whole list"}));
+    QVERIFY(window.form.gridV()->contextMenuPolicy() == Qt::CustomContextMenu);
 
     // A right click opens the menu where it was made; the offscreen platform says it cannot
     // raise it or grab the keyboard for it.
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), window.form.GridV->viewport()->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(window.form.GridV->viewport(), &click);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), window.form.gridV()->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(window.form.gridV()->viewport(), &click);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     QCOMPARE(texts(qobject_cast<QMenu *>(QApplication::activePopupWidget())).size(), 6);
 
     QVERIFY(actions.button->isVisible());
     QVERIFY(window.form.rect().contains(actions.button->geometry()));
-    QVERIFY(!actions.button->geometry().intersects(window.form.GridV->geometry()));
-    QVERIFY(!actions.button->geometry().intersects(window.form.Label8->geometry()));
+    QVERIFY(!actions.button->geometry().intersects(window.form.gridV()->geometry()));
+    QVERIFY(!actions.button->geometry().intersects(window.form.label8()->geometry()));
     QCOMPARE(actions.button->menu()->actions().size(), 5); // the four actions and a separator
 }
 
@@ -750,13 +750,13 @@ void tst_Slips::theTitleMarksUnsavedChanges()
     ui::TForm1 &form = window.form;
     const auto make = [&](bool back) {
         if (change == u"stake")
-            window.retype(form.Summ, back ? QStringLiteral("20") : QStringLiteral("25"));
+            window.retype(form.summ(), back ? QStringLiteral("20") : QStringLiteral("25"));
         else if (change == u"odds")
             window.typeInCell(2, 1, back ? QStringLiteral("1.25") : QStringLiteral("3"), Qt::Key_Down);
         else if (change == u"banker")
             toggleBanker(window, 2);
         else
-            window.retype(form.strok, back ? QStringLiteral("6") : QString());
+            window.retype(form.strokEdit(), back ? QStringLiteral("6") : QString());
     };
 
     // Without a slip the title is the program's name, whatever changes.
@@ -776,7 +776,7 @@ void tst_Slips::theTitleMarksUnsavedChanges()
     QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
     if (change != u"events") { // a slip without a number of events cannot be saved
         make(false);
-        QTest::keyClick(form.GridV, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(form.gridV(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!form.isWindowModified());
         QCOMPARE(shownTitle(form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
     }
@@ -786,17 +786,17 @@ void tst_Slips::theTitleMarksUnsavedChanges()
 void tst_Slips::copyPutsTheCurrentBetAsShown()
 {
     test::Window window;
-    window.retype(window.form.Summ, QStringLiteral("7"));
-    const QModelIndex third = window.form.GridV->model()->index(2, 3);
-    window.form.GridV->setFocus();
-    window.form.GridV->setCurrentIndex(third);
+    window.retype(window.form.summ(), QStringLiteral("7"));
+    const QModelIndex third = window.form.gridV()->model()->index(2, 3);
+    window.form.gridV()->setFocus();
+    window.form.gridV()->setCurrentIndex(third);
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.form.gridV(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1.9531\t0.6836")); // 1.953125 × 7/20
 
     test::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     test::announceLocaleChange(window.form);
-    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.form.gridV(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1,9531\t0,6836"));
 }
 
@@ -804,14 +804,14 @@ void tst_Slips::copyWorksAfterAMenuWithNoBet()
 {
     test::Window window;
     ui::SlipActions &actions = actionsOf(window.form);
-    window.form.GridV->setCurrentIndex({});
-    QMenu *menu = actions.contextMenu(window.form.GridV);
+    window.form.gridV()->setCurrentIndex({});
+    QMenu *menu = actions.contextMenu(window.form.gridV());
     QVERIFY(!actions.copyBetAction->isEnabled()); // the menu offers no bet to copy
     delete menu;
-    window.form.GridV->setFocus();
-    window.form.GridV->setCurrentIndex(window.form.GridV->model()->index(2, 3));
+    window.form.gridV()->setFocus();
+    window.form.gridV()->setCurrentIndex(window.form.gridV()->model()->index(2, 3));
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(window.form.GridV, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.form.gridV(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3\t1\t2\t5\t1.9531\t1.9531"));
 }
 
@@ -825,12 +825,12 @@ void tst_Slips::wideOddsInAnOpenedSlipShowWhole()
     core::setOdds(slip.events[0], 12345678.0L);
     ui::writeSlip(path, slip);
     test::Window window;
-    QCOMPARE(window.form.strok->text(), QString::number(slip.n));
-    const int narrow = window.form.Grid->columnWidth(1);
+    QCOMPARE(window.form.strokEdit()->text(), QString::number(slip.n));
+    const int narrow = window.form.grid()->columnWidth(1);
     QVERIFY(actionsOf(window.form).openSlip(path));
     QCOMPARE(window.grid(0, 1), QStringLiteral("12345678.00"));
-    QVERIFY(window.form.Grid->columnWidth(1) > narrow);
-    QVERIFY(window.form.Grid->columnWidth(3) > narrow);
+    QVERIFY(window.form.grid()->columnWidth(1) > narrow);
+    QVERIFY(window.form.grid()->columnWidth(3) > narrow);
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -838,8 +838,8 @@ void tst_Slips::copyingTheWholeList()
 {
     test::Window window;
     ui::SlipActions &actions = actionsOf(window.form);
-    window.retype(window.form.Summ, QString());
-    delete actions.contextMenu(window.form.GridV);
+    window.retype(window.form.summ(), QString());
+    delete actions.contextMenu(window.form.gridV());
     QVERIFY(actions.copyListAction->isEnabled());
     actions.copyListAction->trigger();
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
@@ -847,9 +847,9 @@ void tst_Slips::copyingTheWholeList()
     QCOMPARE(lines.front(), QStringLiteral("1\t1\t2\t3\t1.9531\t"));
     QCOMPARE(lines[19], QStringLiteral("20\t4\t5\t6\t1.9531\t"));
 
-    window.retype(window.form.strok, QStringLiteral("24"));
-    window.retype(window.form.vrnt, QStringLiteral("8")); // 735,471 bets
-    delete actions.contextMenu(window.form.GridV);
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("8")); // 735,471 bets
+    delete actions.contextMenu(window.form.gridV());
     QVERIFY(!actions.copyListAction->isEnabled());
     QVERIFY(actions.copyListAction->text().contains(QStringLiteral("use Export")));
 }
@@ -875,10 +875,10 @@ void tst_Slips::exportWritesTheListOnScreen()
     typeSystem(window);
     for (const int row : bankerRows)
         toggleBanker(window, row);
-    QCOMPARE(window.form.GridV->model()->rowCount(), bets);
+    QCOMPARE(window.form.gridV()->model()->rowCount(), bets);
     answers.file = path;
     QSignalSpy finished(&actionsOf(window.form), &ui::SlipActions::exportFinished);
-    QTest::keyClick(window.form.strok, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(window.form.strokEdit(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::ExportList});
     QVERIFY(finished.wait());
     QCOMPARE(finished.front().front().toBool(), true);
@@ -910,9 +910,9 @@ void tst_Slips::cancelledFullScaleExportLeavesNothing()
     writeFile(old, "an earlier list\r\n");
 
     test::Window window(false); // a model tester would check millions of rows at every step
-    window.retype(window.form.strok, QStringLiteral("24"));
-    window.retype(window.form.vrnt, QStringLiteral("12"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("2704156"));
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("12"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("2704156"));
     ui::SlipActions &actions = actionsOf(window.form);
     for (const QString &target : {path, old}) {
         QSignalSpy finished(&actions, &ui::SlipActions::exportFinished);

@@ -80,19 +80,19 @@ struct Window {
         if (!QTest::qWaitForWindowActive(&form))
             qWarning("The window did not become active");
         if (testModels) {
-            gridTester = std::make_unique<QAbstractItemModelTester>(form.Grid->model(),
+            gridTester = std::make_unique<QAbstractItemModelTester>(form.grid()->model(),
                                                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-            gridVTester = std::make_unique<QAbstractItemModelTester>(form.GridV->model(),
+            gridVTester = std::make_unique<QAbstractItemModelTester>(form.gridV()->model(),
                                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
     }
 
-    QString grid(int row, int column) const { return form.Grid->model()->index(row, column).data().toString(); }
-    QString gridV(int row, int column) const { return form.GridV->model()->index(row, column).data().toString(); }
+    QString grid(int row, int column) const { return form.grid()->model()->index(row, column).data().toString(); }
+    QString gridV(int row, int column) const { return form.gridV()->model()->index(row, column).data().toString(); }
     QStringList gridVRow(int row) const
     {
         QStringList texts;
-        for (int column = 0; column < form.GridV->model()->columnCount(); ++column)
+        for (int column = 0; column < form.gridV()->model()->columnCount(); ++column)
             texts << gridV(row, column);
         return texts;
     }
@@ -109,14 +109,14 @@ struct Window {
     }
 
     // Leaves an edit, as a click elsewhere does.
-    void leave() { form.Button1->setFocus(Qt::TabFocusReason); }
+    void leave() { form.button1()->setFocus(Qt::TabFocusReason); }
 
     // Clicks a cell of the events grid, which moves the current cell there.
     void clickCell(int row, int column)
     {
-        const QModelIndex index = form.Grid->model()->index(row, column);
-        form.Grid->scrollTo(index);
-        QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, form.Grid->visualRect(index).center());
+        const QModelIndex index = form.grid()->model()->index(row, column);
+        form.grid()->scrollTo(index);
+        QTest::mouseClick(form.grid()->viewport(), Qt::LeftButton, {}, form.grid()->visualRect(index).center());
     }
 
     // Gives the keyboard to a control by its object name, or to a cell of the events grid's `row` by
@@ -147,7 +147,7 @@ struct Window {
     QString editorText() const
     {
         QWidget *focus = QApplication::focusWidget();
-        if (!focus || !form.Grid->isAncestorOf(focus))
+        if (!focus || !form.grid()->isAncestorOf(focus))
             return {};
         if (auto *box = qobject_cast<QComboBox *>(focus))
             return box->currentText();

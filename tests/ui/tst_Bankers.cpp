@@ -39,7 +39,7 @@ enum class Gesture { ClickOnTheNumber, SpaceOnTheNumber, CtrlBInTheOdds, CtrlBIn
 // Marks or unmarks the event of `row` as a user does.
 void toggle(test::Window &window, int row, Gesture gesture = Gesture::ClickOnTheNumber)
 {
-    ui::EventsGrid *grid = window.form.Grid;
+    ui::EventsGrid *grid = window.form.grid();
     switch (gesture) {
     case Gesture::ClickOnTheNumber:
         window.clickCell(row, 0);
@@ -73,7 +73,7 @@ QString figureOf(const ui::AnalysisPane &pane, const char *name)
 QStringList eventsGridCells(const ui::TForm1 &form)
 {
     QStringList cells;
-    const QAbstractItemModel *model = form.Grid->model();
+    const QAbstractItemModel *model = form.grid()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
@@ -88,7 +88,7 @@ QStringList eventsGridCells(const ui::TForm1 &form)
 QList<QList<int>> betsShown(const ui::TForm1 &form)
 {
     QList<QList<int>> bets;
-    const QAbstractItemModel *model = form.GridV->model();
+    const QAbstractItemModel *model = form.gridV()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         QList<int> events;
         for (int column = 1; column < model->columnCount() - 2; ++column)
@@ -101,7 +101,7 @@ QList<QList<int>> betsShown(const ui::TForm1 &form)
 // Whether the note beside the count says there are too many bankers (it is made when first needed).
 bool noteShown(const ui::TForm1 &form)
 {
-    return form.bankersNote && form.bankersNote->isVisible();
+    return form.bankersNoteLabel() && form.bankersNoteLabel()->isVisible();
 }
 
 core::Bankers bankersOf(std::initializer_list<int> events)
@@ -135,20 +135,20 @@ void tst_Bankers::gesturesMarkAndUnmark()
     // 3 of 6 with event 2 in every bet: C(5, 2) bets of 1.25³ at 2 each.
     toggle(window, 1, gesture);
     QVERIFY(form.bankers().holds(2));
-    QCOMPARE(form.Label3->text(), QStringLiteral("10"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("10"));
     const QList<QList<int>> bets = betsShown(form);
     QCOMPARE(bets.size(), 10);
     QCOMPARE(bets.front(), (QList<int>{1, 2, 3}));
     QCOMPARE(bets.back(), (QList<int>{2, 5, 6}));
     for (const QList<int> &bet : bets)
         QVERIFY(bet.contains(2));
-    QVERIFY(form.Label7->isVisible()); // marking recalculates as Calc does, total included
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
+    QVERIFY(form.label7()->isVisible()); // marking recalculates as Calc does, total included
+    QCOMPARE(form.label7()->text(), QStringLiteral("39.0625"));
     QCOMPARE(window.grid(1, 0), QStringLiteral("2 B"));
 
     toggle(window, 1, gesture);
     QVERIFY(!form.bankers().holds(2));
-    QCOMPARE(form.Label3->text(), QStringLiteral("20"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("20"));
     QCOMPARE(window.grid(1, 0), QStringLiteral("2"));
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -162,7 +162,7 @@ void tst_Bankers::ctrlBCommitsWhatWasTyped()
     QCOMPARE(window.grid(2, 1), QStringLiteral("3.50"));
     QCOMPARE(window.grid(2, 0), QStringLiteral("3 B"));
     // Ten bets, each of 1.25 × 1.25 × 3.50 at 2, recalculated with the odds just typed.
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("109.375"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("109.375"));
     QCOMPARE(window.editorText(), QStringLiteral("3.5")); // the editor stays open with what was typed
 }
 
@@ -171,14 +171,14 @@ void tst_Bankers::aBankersRowStandsOutAndIsSpoken()
     test::Window window;
     ui::TForm1 &form = window.form;
     toggle(window, 2);
-    const QAbstractItemModel *model = form.Grid->model();
+    const QAbstractItemModel *model = form.grid()->model();
     for (int column = 0; column < model->columnCount(); ++column) {
         const QColor banker = model->index(2, column).data(Qt::BackgroundRole).value<QColor>();
         for (const int other : {1, 3})
             QVERIFY2(banker != model->index(other, column).data(Qt::BackgroundRole).value<QColor>(), qPrintable(QString::number(column)));
     }
 
-    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form.Grid);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form.grid());
     QVERIFY(grid && grid->tableInterface());
     for (int column = 0; column < model->columnCount(); ++column) {
         QCOMPARE(grid->tableInterface()->cellAt(2, column)->text(QAccessible::Description), QStringLiteral("Banker"));
@@ -196,9 +196,9 @@ void tst_Bankers::unmarkedTheGridIsAsBefore()
     for (const int row : {0, 4, 4, 0})
         toggle(window, row);
     QCOMPARE(eventsGridCells(window.form), before);
-    QVERIFY(!window.form.bankersNote); // never needed, never made: the window has the controls it always had
-    QVERIFY(!fresh.form.bankersNote);
-    QCOMPARE(window.form.Label3->text(), fresh.form.Label3->text());
+    QVERIFY(!window.form.bankersNoteLabel()); // never needed, never made: the window has the controls it always had
+    QVERIFY(!fresh.form.bankersNoteLabel());
+    QCOMPARE(window.form.label3()->text(), fresh.form.label3()->text());
 }
 
 void tst_Bankers::theFiguresAreTheCoresForTheBetsThatHoldTheBankers()
@@ -210,16 +210,16 @@ void tst_Bankers::theFiguresAreTheCoresForTheBetsThatHoldTheBankers()
     for (int row = 0; row < odds.size(); ++row)
         window.typeInCell(row, 1, QString(odds[row]).replace(QLatin1Char('.'), QLatin1Char(separator)));
     window.typeInCell(4, 2, QStringLiteral("1")); // a returned event counts 1.00
-    window.retype(form.vrnt, QStringLiteral("4"));
-    window.retype(form.Summ, QStringLiteral("10"));
+    window.retype(form.vrntEdit(), QStringLiteral("4"));
+    window.retype(form.summ(), QStringLiteral("10"));
     toggle(window, 0);
     toggle(window, 3);
 
     // 2 bankers with 2 of 4: C(4, 2) bets.
     core::CombinationTable table;
     core::BuildCombinations(table, 4.0, 6.0, bankersOf({1, 4}));
-    QCOMPARE(form.Label3->text(), QStringLiteral("6"));
-    QCOMPARE(form.GridV->model()->rowCount(), 6);
+    QCOMPARE(form.label3()->text(), QStringLiteral("6"));
+    QCOMPARE(form.gridV()->model()->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {
         const QString product = QString::fromStdString(core::productText(core::CombinationProduct(table, form.events(), row, 4.0), separator));
         const QString bet = QString::fromStdString(core::returnText(core::betReturn(table, form.events(), row, 4.0, 10.0), separator));
@@ -227,24 +227,24 @@ void tst_Bankers::theFiguresAreTheCoresForTheBetsThatHoldTheBankers()
                                                            QString::number(table.entry(3, row)), QString::number(table.entry(4, row)),
                                                            product, bet}));
     }
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QString::fromStdString(core::totalText(core::TotalReturn(table, form.events(), 4.0, 10.0), separator)));
+    QVERIFY(form.label7()->isVisible());
+    QCOMPARE(form.label7()->text(), QString::fromStdString(core::totalText(core::TotalReturn(table, form.events(), 4.0, 10.0), separator)));
 }
 
 void tst_Bankers::aHiddenBankerKeepsItsMark()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.vrnt, QStringLiteral("2"));
+    window.retype(form.vrntEdit(), QStringLiteral("2"));
     toggle(window, 5);
-    QCOMPARE(form.Label3->text(), QStringLiteral("5")); // every pair holds event 6
-    window.retype(form.strok, QStringLiteral("5"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("5")); // every pair holds event 6
+    window.retype(form.strokEdit(), QStringLiteral("5"));
     window.leave();
-    QCOMPARE(form.Label3->text(), QStringLiteral("10")); // event 6 is out of the system
+    QCOMPARE(form.label3()->text(), QStringLiteral("10")); // event 6 is out of the system
     QVERIFY(form.bankers().holds(6));
-    window.retype(form.strok, QStringLiteral("6"));
+    window.retype(form.strokEdit(), QStringLiteral("6"));
     window.leave();
-    QCOMPARE(form.Label3->text(), QStringLiteral("5"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("5"));
     QCOMPARE(window.grid(5, 0), QStringLiteral("6 B"));
 }
 
@@ -253,35 +253,35 @@ void tst_Bankers::moreBankersThanPerBetLeaveNoBetAndSayWhy()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.vrnt, QStringLiteral("2"));
+    window.retype(form.vrntEdit(), QStringLiteral("2"));
     toggle(window, 0);
     toggle(window, 1);
-    QCOMPARE(form.Label3->text(), QStringLiteral("1"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("1"));
     QCOMPARE(betsShown(form), (QList<QList<int>>{{1, 2}}));
     QVERIFY(!noteShown(form));
 
     toggle(window, 2);
-    QCOMPARE(form.Label3->text(), QStringLiteral("0"));
-    QCOMPARE(form.GridV->model()->rowCount(), 0);
-    QVERIFY(!form.Label7->isVisible());
+    QCOMPARE(form.label3()->text(), QStringLiteral("0"));
+    QCOMPARE(form.gridV()->model()->rowCount(), 0);
+    QVERIFY(!form.label7()->isVisible());
     QVERIFY(noteShown(form));
-    QCOMPARE(form.bankersNote->text(), QStringLiteral("Too many bankers"));
-    QVERIFY(!form.bankersNote->accessibleDescription().isEmpty());
-    QVERIFY(form.bankersNote->x() > form.Label3->geometry().right());
-    QCOMPARE(form.bankersNote->y(), form.Label3->y());
-    QVERIFY(form.bankersNote->geometry().right() <= ui::layout::RightEdge);
-    QVERIFY(form.Button1->isEnabled());
-    form.Button1->click(); // Calc changes nothing, and reports nothing
-    QCOMPARE(form.Label3->text(), QStringLiteral("0"));
-    QVERIFY(!form.Label7->isVisible());
+    QCOMPARE(form.bankersNoteLabel()->text(), QStringLiteral("Too many bankers"));
+    QVERIFY(!form.bankersNoteLabel()->accessibleDescription().isEmpty());
+    QVERIFY(form.bankersNoteLabel()->x() > form.label3()->geometry().right());
+    QCOMPARE(form.bankersNoteLabel()->y(), form.label3()->y());
+    QVERIFY(form.bankersNoteLabel()->geometry().right() <= ui::layout::RightEdge);
+    QVERIFY(form.button1()->isEnabled());
+    form.button1()->click(); // Calc changes nothing, and reports nothing
+    QCOMPARE(form.label3()->text(), QStringLiteral("0"));
+    QVERIFY(!form.label7()->isVisible());
 
     // Raising k brings the system back, bankers and odds as they were.
-    window.retype(form.vrnt, QStringLiteral("3"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("1"));
+    window.retype(form.vrntEdit(), QStringLiteral("3"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("1"));
     QCOMPARE(betsShown(form), (QList<QList<int>>{{1, 2, 3}}));
     QVERIFY(!noteShown(form));
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625")); // the one bet of 1.25³ takes the stake of 20
+    QVERIFY(form.label7()->isVisible());
+    QCOMPARE(form.label7()->text(), QStringLiteral("39.0625")); // the one bet of 1.25³ takes the stake of 20
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -290,9 +290,9 @@ void tst_Bankers::markingWithAnEmptyKReportsAsCalcDoes()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.vrnt, QString());
+    window.retype(form.vrntEdit(), QString());
     recorder.messages.clear();
-    form.Button1->click();
+    form.button1()->click();
     const QStringList calc = recorder.texts();
     QCOMPARE(calc.size(), 1);
     recorder.messages.clear();
@@ -300,8 +300,8 @@ void tst_Bankers::markingWithAnEmptyKReportsAsCalcDoes()
     QCOMPARE(recorder.texts(), calc);
     QVERIFY(form.bankers().holds(1)); // the mark stays; the next complete k counts it
     QVERIFY(!noteShown(form));
-    window.retype(form.vrnt, QStringLiteral("3"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("10"));
+    window.retype(form.vrntEdit(), QStringLiteral("3"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("10"));
 }
 
 void tst_Bankers::theAnalysisFollowsTheBankers()
@@ -319,7 +319,7 @@ void tst_Bankers::theAnalysisFollowsTheBankers()
     toggle(window, 5);
     QTRY_COMPARE(figure("bets"), QStringLiteral("4"));
     QTRY_VERIFY(!pane->isStale());
-    QCOMPARE(figure("totalReturn"), form.Label7->text());
+    QCOMPARE(figure("totalReturn"), form.label7()->text());
     QCOMPARE(figure("totalReturn"), QStringLiteral("39.0625"));
     const QAbstractItemModel *whatIf = pane->whatIfTable()->model();
     bool foundRowOne = false;
@@ -338,7 +338,7 @@ void tst_Bankers::theAnalysisSaysWhyTooManyBankersLeaveNoBet()
     const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("tooManyBankersNote"));
     QVERIFY(note);
-    window.retype(form.vrnt, QStringLiteral("2"));
+    window.retype(form.vrntEdit(), QStringLiteral("2"));
     toggle(window, 0);
     toggle(window, 2);
     toggle(window, 4);

@@ -23,16 +23,16 @@ namespace {
 // Enters the four-event example: stake 10, two per bet, odds 1.90 won, 2.35 won, 1.45 lost, 1.75 returned.
 void enterFourEventExample(test::Window &window)
 {
-    window.retype(window.form.strok, QStringLiteral("4"));
-    window.retype(window.form.vrnt, QStringLiteral("2"));
-    window.retype(window.form.Summ, QStringLiteral("10"));
+    window.retype(window.form.strokEdit(), QStringLiteral("4"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("2"));
+    window.retype(window.form.summ(), QStringLiteral("10"));
     const QStringList odds{"1.90", "2.35", "1.45", "1.75"};
     const QStringList outcomes{"+", "+", "-", "1"};
     for (int row = 0; row < 4; ++row) {
         window.typeInCell(row, 1, odds[row]);
         window.typeInCell(row, 2, outcomes[row]);
     }
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
 }
 
 // Types the same odds into the first `count` events.
@@ -125,7 +125,7 @@ private slots:
 void tst_Grids::eventsGridShowsTheEvents()
 {
     test::Window window;
-    QAbstractItemModel *model = window.form.Grid->model();
+    QAbstractItemModel *model = window.form.grid()->model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
     QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Odd*Rslt"));
     QCOMPARE((QStringList{window.grid(5, 0), window.grid(5, 1), window.grid(5, 2), window.grid(5, 3)}),
@@ -135,7 +135,7 @@ void tst_Grids::eventsGridShowsTheEvents()
     QVERIFY(!model->index(0, 1).data(Qt::BackgroundRole).isValid());
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsEditable));
-    QCOMPARE(window.form.Grid->columnWidth(1), ui::layout::EventsColumnWidths[1]);
+    QCOMPARE(window.form.grid()->columnWidth(1), ui::layout::EventsColumnWidths[1]);
 }
 
 void tst_Grids::combinationsGridShowsTheDefaults()
@@ -143,7 +143,7 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     test::Window window;
     QCOMPARE(window.gridVRow(0), (QStringList{"1", "1", "2", "3", "1.9531", "1.9531"}));
     QCOMPARE(window.gridVRow(19), (QStringList{"20", "4", "5", "6", "1.9531", "1.9531"}));
-    QAbstractItemModel *model = window.form.GridV->model();
+    QAbstractItemModel *model = window.form.gridV()->model();
     QCOMPARE(model->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
     QCOMPARE(model->index(3, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(207, 207, 207));
     // The layout's widths, grown with the font's digits; a product such as 15.6250 fits whole.
@@ -151,14 +151,14 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     const QList<int> widths{layout::BetNumberWidth,   layout::EventNumberWidth, layout::EventNumberWidth,
                             layout::EventNumberWidth, layout::FigureWidth,      layout::FigureWidth};
     for (int column = 0; column < widths.size(); ++column)
-        QVERIFY(window.form.GridV->columnWidth(column) >= widths[column]);
-    QCOMPARE(window.form.GridV->columnWidth(1), window.form.GridV->columnWidth(3));
+        QVERIFY(window.form.gridV()->columnWidth(column) >= widths[column]);
+    QCOMPARE(window.form.gridV()->columnWidth(1), window.form.gridV()->columnWidth(3));
     const int margins
-        = 2 * (window.form.GridV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.GridV) + 1);
-    QVERIFY(window.form.GridV->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins
-            <= window.form.GridV->columnWidth(4));
+        = 2 * (window.form.gridV()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.gridV()) + 1);
+    QVERIFY(window.form.gridV()->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins
+            <= window.form.gridV()->columnWidth(4));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
-    QVERIFY(window.form.GridV->verticalHeader()->isHidden());
+    QVERIFY(window.form.gridV()->verticalHeader()->isHidden());
 }
 
 void tst_Grids::fourEventExample()
@@ -172,7 +172,7 @@ void tst_Grids::fourEventExample()
         QCOMPARE(window.gridVRow(row).mid(3), (QStringList{"0.0000", "0.0000"}));
     QCOMPARE(window.grid(2, 3), QStringLiteral("0.00"));
     QCOMPARE(window.grid(3, 3), QStringLiteral("1.00"));
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("14.525"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("14.525"));
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -215,7 +215,7 @@ void tst_Grids::textThatIsNoNumberStoresZero()
     QCOMPARE(window.gridV(0, 4), QStringLiteral("0.0000")); // (1, 2, 3) holds event 2
     QCOMPARE(window.editorText(), QStringLiteral("abc"));   // Enter keeps the typing in the editor
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(window.form.Grid->currentIndex().row(), 2);
+    QCOMPARE(window.form.grid()->currentIndex().row(), 2);
     QCOMPARE(window.editorText(), QStringLiteral("1.25")); // the next cell's editor, all selected
     QCOMPARE(window.grid(1, 1), QStringLiteral("0.00"));
 }
@@ -224,7 +224,7 @@ void tst_Grids::choosingLostZeroesItsProducts()
 {
     test::Window window;
     window.clickCell(0, 2);
-    auto *box = qobject_cast<QComboBox *>(window.form.Grid->indexWidget(window.form.Grid->model()->index(0, 2)));
+    auto *box = qobject_cast<QComboBox *>(window.form.grid()->indexWidget(window.form.grid()->model()->index(0, 2)));
     QVERIFY(box);
     QCOMPARE(box->count(), 8); // the three of old first, then the five newer results
     QCOMPARE((QStringList{box->itemText(0), box->itemText(1), box->itemText(2)}), (QStringList{"+", "-", "1"}));
@@ -257,15 +257,15 @@ void tst_Grids::anEditRepaintsEveryBetOnScreen()
 {
     test::Window window;
     QApplication::processEvents();
-    PaintedArea painted(window.form.GridV->viewport());
+    PaintedArea painted(window.form.gridV()->viewport());
     window.typeInCell(0, 1, "3");
     QApplication::processEvents();
     QCOMPARE(window.gridV(0, 4), QStringLiteral("4.6875"));
     // Every bet on screen shows its new product and return at once.
-    const QAbstractItemModel *bets = window.form.GridV->model();
+    const QAbstractItemModel *bets = window.form.gridV()->model();
     for (int row = 0; row < 10; ++row)
         for (int column : {bets->columnCount() - 2, bets->columnCount() - 1}) {
-            const QRect cell = window.form.GridV->visualRect(bets->index(row, column));
+            const QRect cell = window.form.gridV()->visualRect(bets->index(row, column));
             QVERIFY2(painted.area.contains(cell),
                      qPrintable(QStringLiteral("bet %1, column %2").arg(row + 1).arg(column)));
         }
@@ -274,25 +274,25 @@ void tst_Grids::anEditRepaintsEveryBetOnScreen()
 void tst_Grids::onlyMovesHideTheTotal()
 {
     test::Window window;
-    window.form.Grid->setFocus();
-    QTest::keyClick(window.form.Grid, Qt::Key_Right); // into the odds column
-    QVERIFY(window.form.Label7->isHidden());
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
-    QVERIFY(window.form.Label7->isVisible());
+    window.form.grid()->setFocus();
+    QTest::keyClick(window.form.grid(), Qt::Key_Right); // into the odds column
+    QVERIFY(window.form.label7()->isHidden());
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
+    QVERIFY(window.form.label7()->isVisible());
 
-    window.form.Grid->setFocus();
+    window.form.grid()->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(window.form.Label7->isVisible());                        // Enter commits without moving
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("39.0625")); // and does not recalculate
+    QVERIFY(window.form.label7()->isVisible());                        // Enter commits without moving
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("39.0625")); // and does not recalculate
     QCOMPARE(window.gridV(0, 4), QStringLiteral("4.6875"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(window.form.vrnt->hasFocus());
-    QVERIFY(window.form.Label7->isVisible()); // leaving the grid is no move
+    QVERIFY(window.form.vrntEdit()->hasFocus());
+    QVERIFY(window.form.label7()->isVisible()); // leaving the grid is no move
 
     window.clickCell(4, 2);
-    QVERIFY(window.form.Label7->isHidden());
-    QVERIFY(window.form.Label3->isVisible());
+    QVERIFY(window.form.label7()->isHidden());
+    QVERIFY(window.form.label3()->isVisible());
 }
 
 void tst_Grids::escapeUndoesTheTyping()
@@ -311,13 +311,13 @@ void tst_Grids::clickOutsideTheCellsCommitsOnce()
     test::Window window;
     window.clickCell(1, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
-    QSignalSpy commits(window.form.Grid->model(), &QAbstractItemModel::dataChanged);
-    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {},
-                      QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QSignalSpy commits(window.form.grid()->model(), &QAbstractItemModel::dataChanged);
+    QTest::mouseClick(window.form.grid()->viewport(), Qt::LeftButton, {},
+                      QPoint(5, window.form.grid()->viewport()->height() - 5));
     QCOMPARE(window.grid(1, 1), QStringLiteral("4.00"));
     QCOMPARE(window.editorText(), QStringLiteral("4"));
     QCOMPARE(commits.count(), 1); // one commit, one repaint
-    QVERIFY(window.form.Label7->isHidden());
+    QVERIFY(window.form.label7()->isHidden());
 }
 
 void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas_data()
@@ -356,8 +356,8 @@ void tst_Grids::clickBelowTheRowsKeepsTheEditorAsItWas()
     test::Window window;
     window.clickCell(1, column);
     before.simulate(QApplication::focusWidget());
-    QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {},
-                      QPoint(5, window.form.Grid->viewport()->height() - 5));
+    QTest::mouseClick(window.form.grid()->viewport(), Qt::LeftButton, {},
+                      QPoint(5, window.form.grid()->viewport()->height() - 5));
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(window.editorText(), editorText);
 }
@@ -366,7 +366,7 @@ void tst_Grids::aClickOnAScrollBarOnlyScrolls()
 {
     test::Window window;
     window.typeInCell(0, 1, QStringLiteral("1e12")); // odds too wide for the grid: it scrolls sideways
-    QScrollBar *bar = window.form.Grid->horizontalScrollBar();
+    QScrollBar *bar = window.form.grid()->horizontalScrollBar();
     QTRY_VERIFY(bar->isVisible());
     window.clickCell(1, 2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
@@ -386,7 +386,7 @@ void tst_Grids::shiftTabLeavesTheGridAndCommits()
     window.clickCell(0, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(window.form.GridV->hasFocus()); // the control before the grid, in a closed tab order
+    QVERIFY(window.form.gridV()->hasFocus()); // the control before the grid, in a closed tab order
     QCOMPARE(window.grid(0, 1), QStringLiteral("3.00"));
 }
 
@@ -406,7 +406,7 @@ void tst_Grids::theWheelNeverChangesTheOutcome()
 {
     test::Window window;
     window.clickCell(0, 2);
-    auto *box = qobject_cast<QComboBox *>(window.form.Grid->indexWidget(window.form.Grid->model()->index(0, 2)));
+    auto *box = qobject_cast<QComboBox *>(window.form.grid()->indexWidget(window.form.grid()->model()->index(0, 2)));
     QVERIFY(box);
     const QPoint centre = box->rect().center();
     QWheelEvent wheel(centre, box->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
@@ -522,7 +522,7 @@ void tst_Grids::keysInTheEditorsMoveOrEditAsInASpreadsheet()
     window.clickCell(keyCase.start.y(), keyCase.start.x());
     for (QTestEvent *event : keyCase.keys)
         event->simulate(QApplication::focusWidget());
-    const QModelIndex current = window.form.Grid->currentIndex();
+    const QModelIndex current = window.form.grid()->currentIndex();
     QCOMPARE(QPoint(current.column(), current.row()), keyCase.current);
     QCOMPARE(window.editorText(), keyCase.editorText);
     const int row = keyCase.start.y();
@@ -533,14 +533,14 @@ void tst_Grids::typingOnAReadOnlyColumnChangesNothing()
 {
     test::Window window;
     window.clickCell(2, 0);
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
-    window.form.Grid->setFocus();
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
+    window.form.grid()->setFocus();
     // The grid has no editor on the event numbers; a typed digit or letter does not search them.
     for (const QString &text : {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("x")}) {
-        QTest::keyClicks(window.form.Grid, text);
-        QCOMPARE(window.form.Grid->currentIndex(), window.form.Grid->model()->index(2, 0));
+        QTest::keyClicks(window.form.grid(), text);
+        QCOMPARE(window.form.grid()->currentIndex(), window.form.grid()->model()->index(2, 0));
     }
-    QVERIFY(window.form.Label7->isVisible());
+    QVERIFY(window.form.label7()->isVisible());
 }
 
 void tst_Grids::fewerEventsKeepTheHiddenOnes()
@@ -548,10 +548,10 @@ void tst_Grids::fewerEventsKeepTheHiddenOnes()
     test::Window window;
     window.typeInCell(4, 1, QStringLiteral("3"), Qt::Key_Up);
     window.typeInCell(4, 2, QStringLiteral("1"), Qt::Key_Up);
-    window.retype(window.form.strok, QStringLiteral("3"));
-    QCOMPARE(window.form.Grid->model()->rowCount(), 3);
-    QVERIFY(window.form.Grid->currentIndex().row() < 3);
-    window.retype(window.form.strok, QStringLiteral("6"));
+    window.retype(window.form.strokEdit(), QStringLiteral("3"));
+    QCOMPARE(window.form.grid()->model()->rowCount(), 3);
+    QVERIFY(window.form.grid()->currentIndex().row() < 3);
+    window.retype(window.form.strokEdit(), QStringLiteral("6"));
     QCOMPARE((QStringList{window.grid(4, 1), window.grid(4, 2), window.grid(4, 3)}),
              (QStringList{"3.00", "1", "1.00"}));
     QCOMPARE(window.grid(5, 1), QStringLiteral("1.25"));
@@ -560,10 +560,10 @@ void tst_Grids::fewerEventsKeepTheHiddenOnes()
 void tst_Grids::largeProductsUseTheScientificForm()
 {
     test::Window window(false);
-    window.retype(window.form.strok, QStringLiteral("24"));
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
     enterOdds(window, 24, QStringLiteral("100"));
-    window.retype(window.form.vrnt, QStringLiteral("24"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("1"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("24"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("1"));
     QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("1E0048"));
     QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("2E0049")); // 1e48 × 20 / 1
 }
@@ -586,8 +586,8 @@ void tst_Grids::emptyStakeLeavesReturnsEmpty()
 {
     test::MessageRecorder recorder;
     test::Window window;
-    window.retype(window.form.Summ, QString());
-    window.form.GridV->viewport()->repaint();
+    window.retype(window.form.summ(), QString());
+    window.form.gridV()->viewport()->repaint();
     QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1.9531"));
     QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString());
     window.typeInCell(0, 1, QStringLiteral("2"));
@@ -599,14 +599,14 @@ void tst_Grids::overflowShowsAMarker()
 {
     test::MessageRecorder recorder;
     test::Window window(false);
-    window.retype(window.form.strok, QStringLiteral("24"));
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
     enterOdds(window, 24, QStringLiteral("900000000000000"));
-    window.retype(window.form.vrnt, QStringLiteral("24"));
-    window.form.GridV->viewport()->repaint();
+    window.retype(window.form.vrntEdit(), QStringLiteral("24"));
+    window.form.gridV()->viewport()->repaint();
     QCOMPARE(window.gridV(0, ui::productColumn(24)), QStringLiteral("7.97664E0358")); // the extended product still fits
     QCOMPARE(window.gridV(0, ui::returnColumn(24)), QStringLiteral("Overflow"));
-    QVERIFY(window.form.Label7->isVisible());
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("Overflow"));
+    QVERIFY(window.form.label7()->isVisible());
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("Overflow"));
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -629,9 +629,9 @@ void tst_Grids::oneTypedTextIsReportedOnce()
     const QStringList once{QStringLiteral("Invalid floating point operation.")};
     window.typeInCell(0, 1, QStringLiteral("1e15"));
     QCOMPARE(recorder.texts(), once);
-    const QPoint belowTheRows(20, window.form.Grid->viewport()->height() - 5);
+    const QPoint belowTheRows(20, window.form.grid()->viewport()->height() - 5);
     for (int click = 0; click < 2; ++click)
-        QTest::mouseClick(window.form.Grid->viewport(), Qt::LeftButton, {}, belowTheRows);
+        QTest::mouseClick(window.form.grid()->viewport(), Qt::LeftButton, {}, belowTheRows);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(window.editorText(), QStringLiteral("1e15"));
     window.clickCell(2, 1);
@@ -647,18 +647,18 @@ void tst_Grids::oneTypedTextIsReportedOnce()
 void tst_Grids::everyCombinationIsListedAtFullScale()
 {
     test::Window window(false);
-    window.retype(window.form.strok, QStringLiteral("24"));
-    window.retype(window.form.vrnt, QStringLiteral("12"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("2704156"));
-    QAbstractItemModel *model = window.form.GridV->model();
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("12"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("2704156"));
+    QAbstractItemModel *model = window.form.gridV()->model();
     QCOMPARE(model->rowCount(), 2704156);
     QCOMPARE(window.gridVRow(2704155).mid(0, 4), (QStringList{"2704156", "13", "14", "15"}));
-    window.form.GridV->setFocus();
-    QTest::keyClick(window.form.GridV, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(window.form.GridV->currentIndex().row(), 2704155);
-    QCOMPARE(window.form.GridV->currentIndex().column(), 14);
-    QTest::keyClick(window.form.GridV, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(window.form.GridV->currentIndex(), model->index(0, 0));
+    window.form.gridV()->setFocus();
+    QTest::keyClick(window.form.gridV(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(window.form.gridV()->currentIndex().row(), 2704155);
+    QCOMPARE(window.form.gridV()->currentIndex().column(), 14);
+    QTest::keyClick(window.form.gridV(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(window.form.gridV()->currentIndex(), model->index(0, 0));
 }
 
 void tst_Grids::betNumbersShowWhole_data()
@@ -680,24 +680,24 @@ void tst_Grids::betNumbersShowWhole()
     QFETCH(QString, k);
     QFETCH(int, bets);
     test::Window window(false);
-    window.retype(window.form.strok, n);
-    window.retype(window.form.vrnt, k);
-    QCOMPARE(window.form.GridV->model()->rowCount(), bets);
+    window.retype(window.form.strokEdit(), n);
+    window.retype(window.form.vrntEdit(), k);
+    QCOMPARE(window.form.gridV()->model()->rowCount(), bets);
     QCOMPARE(window.gridV(bets - 1, 0), QString::number(bets));
     for (int row : {0, 999, bets - 1})
-        QVERIFY2(cellShowsWhole(window.form.GridV, std::min(row, bets - 1), 0),
+        QVERIFY2(cellShowsWhole(window.form.gridV(), std::min(row, bets - 1), 0),
                  qPrintable(window.gridV(std::min(row, bets - 1), 0)));
     // Back to the defaults, the column is as narrow as before.
-    const int defaultWidth = test::Window(false).form.GridV->columnWidth(0);
-    window.retype(window.form.vrnt, QStringLiteral("3"));
-    window.retype(window.form.strok, QStringLiteral("6"));
-    QCOMPARE(window.form.GridV->columnWidth(0), defaultWidth);
+    const int defaultWidth = test::Window(false).form.gridV()->columnWidth(0);
+    window.retype(window.form.vrntEdit(), QStringLiteral("3"));
+    window.retype(window.form.strokEdit(), QStringLiteral("6"));
+    QCOMPARE(window.form.gridV()->columnWidth(0), defaultWidth);
 }
 
 void tst_Grids::theCurrentCombinationCellKeepsItsBackground()
 {
     test::Window window;
-    ui::CombinationsGrid *grid = window.form.GridV;
+    ui::CombinationsGrid *grid = window.form.gridV();
     const QModelIndex index = grid->model()->index(2, 4);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     QVERIFY(grid->hasFocus());
@@ -829,14 +829,14 @@ void tst_Grids::shadedCellsReadUnderADarkPalette()
     test::Window window;
     window.form.toggleBanker(0); // amber, its number and effective odds deeper
     window.clickCell(1, 1);      // the current cell of the events grid on an unshaded cell
-    checkShadedCellsRead(window.form.Grid);
+    checkShadedCellsRead(window.form.grid());
     // The combinations grid's current cell, with the focus, keeps its grey.
-    ui::CombinationsGrid *grid = window.form.GridV;
+    ui::CombinationsGrid *grid = window.form.gridV();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 4)).center());
     QVERIFY(grid->hasFocus());
     checkShadedCellsRead(grid);
     // The link reads on the window's dark grey.
-    const QColor link = window.form.WWW->palette().color(QPalette::WindowText);
+    const QColor link = window.form.www()->palette().color(QPalette::WindowText);
     QVERIFY2(contrastRatio(link, window.form.palette().color(QPalette::Window)) >= 4.5, qPrintable(link.name()));
 }
 
@@ -844,22 +844,22 @@ void tst_Grids::shadedCellsReadUnderALightPalette()
 {
     // Light, the cells' text and the link are the palette's text and the layout's purple.
     test::Window window;
-    QCOMPARE(window.form.WWW->palette().color(QPalette::WindowText), QColor(128, 0, 255));
+    QCOMPARE(window.form.www()->palette().color(QPalette::WindowText), QColor(128, 0, 255));
     window.form.toggleBanker(0);
     window.clickCell(1, 1);
-    checkShadedCellsRead(window.form.Grid);
-    checkShadedCellsRead(window.form.GridV);
+    checkShadedCellsRead(window.form.grid());
+    checkShadedCellsRead(window.form.gridV());
     // A desktop that turns dark while the window is open gives the link a colour that reads.
     const PaletteScope dark(darkPalette());
     QCoreApplication::processEvents(); // the window hears of the new palette
-    const QColor link = window.form.WWW->palette().color(QPalette::WindowText);
+    const QColor link = window.form.www()->palette().color(QPalette::WindowText);
     QVERIFY2(contrastRatio(link, window.form.palette().color(QPalette::Window)) >= 4.5, qPrintable(link.name()));
 }
 
 void tst_Grids::wideOddsShowWhole()
 {
     test::Window window;
-    const ui::EventsGrid *grid = window.form.Grid;
+    const ui::EventsGrid *grid = window.form.grid();
     for (const QString &odds :
          {QStringLiteral("100000"), QStringLiteral("900000"), QStringLiteral("900000000000000")}) {
         window.typeInCell(1, 1, odds, Qt::Key_Down);
@@ -868,9 +868,9 @@ void tst_Grids::wideOddsShowWhole()
         QVERIFY2(cellShowsWhole(grid, 1, 3), qPrintable(odds));
     }
     // Hidden events keep their odds, and their width comes back with them.
-    window.retype(window.form.strok, QStringLiteral("3"));
+    window.retype(window.form.strokEdit(), QStringLiteral("3"));
     window.typeInCell(0, 1, QStringLiteral("2"), Qt::Key_Down);
-    window.retype(window.form.strok, QStringLiteral("6"));
+    window.retype(window.form.strokEdit(), QStringLiteral("6"));
     QVERIFY(cellShowsWhole(grid, 1, 1));
     // Ordinary odds again: the layout's widths.
     window.typeInCell(1, 1, QStringLiteral("1.5"), Qt::Key_Down);
@@ -881,7 +881,7 @@ void tst_Grids::wideOddsShowWhole()
 void tst_Grids::draggedWidthsStayWhileKStays()
 {
     test::Window window;
-    ui::CombinationsGrid *grid = window.form.GridV;
+    ui::CombinationsGrid *grid = window.form.gridV();
     const QList<int> layoutWidths{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(4),
                                   grid->columnWidth(5)};
     dragColumnEdge(grid, 4, 30);
@@ -890,20 +890,20 @@ void tst_Grids::draggedWidthsStayWhileKStays()
     QCOMPARE(grid->columnWidth(1), layoutWidths[1] + 10);
 
     // Recalculations with the same k: a stake, n, Calc, an event.
-    window.retype(window.form.Summ, QStringLiteral("35"));
-    window.retype(window.form.strok, QStringLiteral("8"));
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+    window.retype(window.form.summ(), QStringLiteral("35"));
+    window.retype(window.form.strokEdit(), QStringLiteral("8"));
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
     window.typeInCell(0, 1, QStringLiteral("3"), Qt::Key_Down);
-    QCOMPARE(window.form.GridV->model()->rowCount(), 56);
+    QCOMPARE(window.form.gridV()->model()->rowCount(), 56);
     QCOMPARE(grid->columnWidth(4), layoutWidths[2] + 30);
     QCOMPARE(grid->columnWidth(1), layoutWidths[1] + 10);
     QCOMPARE(grid->columnWidth(2), layoutWidths[1]);
     QCOMPARE(grid->columnWidth(5), layoutWidths[3]);
 
     // Another k: the layout's widths, and they stay when k comes back.
-    window.retype(window.form.vrnt, QStringLiteral("2"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("2"));
     QCOMPARE(grid->columnWidth(3), layoutWidths[2]);
-    window.retype(window.form.vrnt, QStringLiteral("3"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("3"));
     QCOMPARE(grid->columnWidth(1), layoutWidths[1]);
     QCOMPARE(grid->columnWidth(4), layoutWidths[2]);
 }
@@ -956,22 +956,22 @@ void tst_Grids::extremeFiguresShowWhole()
     QFETCH(QString, stake);
     test::Window window(false);
     ui::TForm1 &form = window.form;
-    window.retype(form.strok, n);
+    window.retype(form.strokEdit(), n);
     const QStringList eventOdds = odds.split(u' ');
     for (int row = 0; row < n.toInt(); ++row)
         window.typeInCell(row, 1, eventOdds[std::min<qsizetype>(row, eventOdds.size() - 1)]);
-    window.retype(form.vrnt, k);
-    window.retype(form.Summ, stake);
+    window.retype(form.vrntEdit(), k);
+    window.retype(form.summ(), stake);
     window.leave();
-    const int bets = form.GridV->model()->rowCount();
-    checkRowsShowWhole(form.GridV, {0, bets - 1});
-    checkRowsShowWhole(form.Grid, {0, n.toInt() - 1});
-    QVERIFY(form.Label3->fontMetrics().horizontalAdvance(form.Label3->text()) <= form.Label3->width());
-    QVERIFY(form.Label3->geometry().right() < ui::layout::RightEdge);
-    QVERIFY(form.Label7->isVisible());
-    QVERIFY2(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width(),
-             qPrintable(form.Label7->text()));
-    QVERIFY(form.Label7->x() > form.Summ->geometry().right());
+    const int bets = form.gridV()->model()->rowCount();
+    checkRowsShowWhole(form.gridV(), {0, bets - 1});
+    checkRowsShowWhole(form.grid(), {0, n.toInt() - 1});
+    QVERIFY(form.label3()->fontMetrics().horizontalAdvance(form.label3()->text()) <= form.label3()->width());
+    QVERIFY(form.label3()->geometry().right() < ui::layout::RightEdge);
+    QVERIFY(form.label7()->isVisible());
+    QVERIFY2(form.label7()->fontMetrics().horizontalAdvance(form.label7()->text()) <= form.label7()->width(),
+             qPrintable(form.label7()->text()));
+    QVERIFY(form.label7()->x() > form.summ()->geometry().right());
 }
 
 void tst_Grids::aScreenReaderHearsTheCombinationsColumnsNamed()
@@ -980,7 +980,7 @@ void tst_Grids::aScreenReaderHearsTheCombinationsColumnsNamed()
     ui::TForm1 &form = window.form;
     // The header a screen reader hears for each cell of a row, and what the header shows.
     const auto heard = [&form](int row) {
-        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(form.GridV)->tableInterface();
+        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(form.gridV())->tableInterface();
         QStringList names;
         for (int column = 0; column < table->columnCount(); ++column) {
             const QList<QAccessibleInterface *> headers
@@ -993,14 +993,14 @@ void tst_Grids::aScreenReaderHearsTheCombinationsColumnsNamed()
         return names;
     };
     QCOMPARE(heard(0), (QStringList{"Bet", "Event 1", "Event 2", "Event 3", "Product", "Return"}));
-    window.retype(form.vrnt, QStringLiteral("1"));
+    window.retype(form.vrntEdit(), QStringLiteral("1"));
     QCOMPARE(heard(5), (QStringList{"Bet", "Event 1", "Product", "Return"}));
     // A Lucky 15 lists bets of up to four events.
     form.chooseSizes(4, core::sizesFrom(1, 4));
     QCOMPARE(heard(14), (QStringList{"Bet", "Event 1", "Event 2", "Event 3", "Event 4", "Product", "Return"}));
     // On screen the header stays a blank strip.
-    for (int column = 0; column < form.GridV->model()->columnCount(); ++column)
-        QCOMPARE(form.GridV->model()->headerData(column, Qt::Horizontal).toString(), QString());
+    for (int column = 0; column < form.gridV()->model()->columnCount(); ++column)
+        QCOMPARE(form.gridV()->model()->headerData(column, Qt::Horizontal).toString(), QString());
 }
 
 QTEST_MAIN(tst_Grids)

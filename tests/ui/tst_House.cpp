@@ -107,7 +107,7 @@ void tst_House::setDataTellsWhetherItStored()
 {
     test::MessageRecorder recorder;
     test::Window window;
-    QAbstractItemModel *model = window.form.Grid->model();
+    QAbstractItemModel *model = window.form.grid()->model();
     const QModelIndex odds = model->index(0, 1);
 
     // Odds beyond what an event can hold: the commit fails, is reported, and nothing is stored.
@@ -145,11 +145,11 @@ void tst_House::separatorFallsBackToPoint()
     test::LocaleScope scope(locale);
     test::Window started;
     QCOMPARE(started.form.decimalSeparator(), '.');
-    QCOMPARE(started.form.Summ->decimalSeparator(), QChar(u'.'));
+    QCOMPARE(started.form.summ()->decimalSeparator(), QChar(u'.'));
     QCOMPARE(started.grid(0, 1), QStringLiteral("1.25"));
     QCOMPARE(started.gridV(0, 4), QStringLiteral("1.9531"));
-    QTest::mouseClick(started.form.Button1, Qt::LeftButton);
-    QCOMPARE(started.form.Label7->text(), QStringLiteral("39.0625"));
+    QTest::mouseClick(started.form.button1(), Qt::LeftButton);
+    QCOMPARE(started.form.label7()->text(), QStringLiteral("39.0625"));
 
     std::unique_ptr<test::Window> changed;
     {
@@ -159,7 +159,7 @@ void tst_House::separatorFallsBackToPoint()
     }
     test::announceLocaleChange(changed->form);
     QCOMPARE(changed->form.decimalSeparator(), '.');
-    QCOMPARE(changed->form.vrnt->decimalSeparator(), QChar(u'.'));
+    QCOMPARE(changed->form.vrntEdit()->decimalSeparator(), QChar(u'.'));
     QCOMPARE(changed->grid(0, 1), QStringLiteral("1.25"));
 }
 
@@ -173,10 +173,10 @@ void tst_House::closingWithAnEditorOpenLeavesTheGridNothingToAskAHalfGoneWindow(
     window->clickCell(0, 1);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
-    QVERIFY(window->form.Grid->isAncestorOf(editor));
+    QVERIFY(window->form.grid()->isAncestorOf(editor));
     QTest::keyClicks(editor, QStringLiteral("3"));
 
-    LateEvents late(window->form.Grid);
+    LateEvents late(window->form.grid());
     window.reset();
     QVERIFY2(late.types.isEmpty(), qPrintable(late.types.join(u' ')));
     QVERIFY(recorder.messages.isEmpty());

@@ -35,13 +35,13 @@ namespace {
 
 using core::OddsFormat;
 
-void choose(ui::TForm1 &form, OddsFormat format) { form.oddsFormatMenu->entry(format)->trigger(); }
+void choose(ui::TForm1 &form, OddsFormat format) { form.oddsFormatMenuWidget()->entry(format)->trigger(); }
 
 // Whether the "Odd" column is wide enough for the text a cell shows.
 bool oddsColumnFits(const test::Window &window, int row)
 {
-    const ui::CellTextWidth widthOf(*window.form.Grid);
-    return window.form.Grid->columnWidth(1) >= widthOf(window.grid(row, 1));
+    const ui::CellTextWidth widthOf(*window.form.grid());
+    return window.form.grid()->columnWidth(1) >= widthOf(window.grid(row, 1));
 }
 
 // Types the events per bet, the stake and the cells of the events grid, then recalculates as Calc does.
@@ -52,11 +52,11 @@ struct TypedCell {
 };
 void typeSystem(test::Window &window, const char *perBet, const char *stake, std::initializer_list<TypedCell> cells)
 {
-    window.retype(window.form.vrnt, QString::fromLatin1(perBet));
-    window.retype(window.form.Summ, QString::fromLatin1(stake));
+    window.retype(window.form.vrntEdit(), QString::fromLatin1(perBet));
+    window.retype(window.form.summ(), QString::fromLatin1(stake));
     for (const TypedCell &cell : cells)
         window.typeInCell(cell.row, cell.column, QString::fromLatin1(cell.text));
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
 }
 
 // The menu that pops up for a context menu request, made as the keyboard makes it, to `control`.
@@ -226,11 +226,11 @@ void tst_OddsFormats::thePickListOffersTheNewerResultsAfterTheFirstThree()
     box->setCurrentIndex(6);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window.grid(0, 2), QStringLiteral("dh3"));
-    const ui::CellTextWidth widthOf(*window.form.Grid);
-    QVERIFY(window.form.Grid->columnWidth(2) >= widthOf(QStringLiteral("dh3")));
+    const ui::CellTextWidth widthOf(*window.form.grid());
+    QVERIFY(window.form.grid()->columnWidth(2) >= widthOf(QStringLiteral("dh3")));
     // In the grid a screen reader hears it in words too, before a banker mark's word.
     window.form.toggleBanker(0);
-    QAbstractItemModel &model = *window.form.Grid->model();
+    QAbstractItemModel &model = *window.form.grid()->model();
     QCOMPARE(model.index(0, 2).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Dead heat of 3, Banker"));
     QCOMPARE(model.index(0, 1).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Banker"));
     QCOMPARE(model.index(1, 2).data(Qt::AccessibleDescriptionRole), QVariant());
@@ -265,33 +265,33 @@ void tst_OddsFormats::typedResultCodes()
 void tst_OddsFormats::newerResultsCountAsHandWorked()
 {
     test::Window window;
-    window.retype(window.form.strok, QStringLiteral("3"));
+    window.retype(window.form.strokEdit(), QStringLiteral("3"));
     // One bet of three events: half won at 1.90 counts 1.45, a dead heat of 3 at 4.00 counts 4/3.
     typeSystem(window, "3", "20", {{0, 1, "1.90"}, {0, 2, "h+"}, {1, 1, "4"}, {1, 2, "dh3"}});
     QCOMPARE(window.grid(0, 3), QStringLiteral("1.45"));
     QCOMPARE(window.grid(1, 3), QStringLiteral("1.33"));
     // 1.45 × 4/3 × 1.25 = 2.41666…, times the stake of 20.
     QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("2.4167"));
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("48.3333"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("48.3333"));
 
     // A stake of 100 at 5/6 returns 183.33, where its rounded 1.83 would return 183.
     choose(window.form, OddsFormat::Fractional);
     typeSystem(window, "1", "300", {{0, 1, "5/6"}, {0, 2, "+"}, {1, 2, "-"}, {2, 2, "-"}});
     QCOMPARE(window.gridV(0, ui::returnColumn(1)), QStringLiteral("183.3330"));
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("183.333"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("183.333"));
 
     // 100 at 1.825 half won returns 100 × (1.825 + 1)/2 = 141.25 exactly, where 1.82 returns 141.
     choose(window.form, OddsFormat::DecimalExact);
     typeSystem(window, "1", "300", {{0, 1, "1.825"}, {0, 2, "h+"}});
     QCOMPARE(window.grid(0, 1), QStringLiteral("1.825"));
     QCOMPARE(window.gridV(0, ui::returnColumn(1)), QStringLiteral("141.2500"));
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("141.25"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("141.25"));
 }
 
 void tst_OddsFormats::theFormatIsInTheGridsMenusAndOnTheKeyboard()
 {
     test::Window window;
-    ui::OddsFormatMenu &menu = *window.form.oddsFormatMenu;
+    ui::OddsFormatMenu &menu = *window.form.oddsFormatMenuWidget();
     QCOMPARE(menu.title(), QStringLiteral("Odds &format"));
     QStringList entries;
     for (QAction *action : menu.actions()) {
@@ -344,7 +344,7 @@ void tst_OddsFormats::theChosenFormatIsKeptBetweenRuns()
         test::Window second;
         ui::rememberOddsFormat(second.form, settings);
         QVERIFY(second.form.oddsFormat() == OddsFormat::Fractional);
-        QVERIFY(second.form.oddsFormatMenu->entry(OddsFormat::Fractional)->isChecked());
+        QVERIFY(second.form.oddsFormatMenuWidget()->entry(OddsFormat::Fractional)->isChecked());
         QCOMPARE(second.grid(0, 1), QStringLiteral("1/4"));
     }
     settings.setValue(QStringLiteral("oddsFormat"), QStringLiteral("Fractional"));

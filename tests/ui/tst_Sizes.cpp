@@ -47,7 +47,7 @@ namespace {
 // Opens the sizes button's menu as a click does, and chooses the entry that starts with `text`.
 void choose(ui::TForm1 &form, const QString &text)
 {
-    QMenu *menu = form.sizesButton->menu();
+    QMenu *menu = form.sizesButtonWidget()->menu();
     emit menu->aboutToShow();
     for (QAction *action : menu->actions()) {
         if (action->text().startsWith(text)) {
@@ -65,11 +65,11 @@ QString text(const std::string &s) { return QString::fromStdString(s); }
 void tst_Sizes::oneSizeIsTodaysWindow()
 {
     test::Window window;
-    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("One size"));
-    QCOMPARE(window.form.sizesButton->accessibleDescription(),
+    QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("One size"));
+    QCOMPARE(window.form.sizesButtonWidget()->accessibleDescription(),
              QStringLiteral("One size: 3 of 6 events per bet; the stake is the total"));
-    QCOMPARE(window.form.sizesButton->focusPolicy(), Qt::NoFocus); // the tab order is as it was
-    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+    QCOMPARE(window.form.sizesButtonWidget()->focusPolicy(), Qt::NoFocus); // the tab order is as it was
+    QCOMPARE(window.form.label5()->text(), QStringLiteral("$ bet"));
     QVERIFY(!window.form.listsBySizes());
     QCOMPARE(window.form.analysisInput().sizes, 0u);
     QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::Total);
@@ -97,13 +97,13 @@ void tst_Sizes::theSizesAreOneChoice()
     QFETCH(QString, entry);
     QFETCH(QString, marked);
     test::Window window;
-    window.retype(window.form.strok, QString::number(events));
-    window.retype(window.form.vrnt, QString::number(perBet));
+    window.retype(window.form.strokEdit(), QString::number(events));
+    window.retype(window.form.vrntEdit(), QString::number(perBet));
     if (!entry.isEmpty())
         choose(window.form, entry);
     choose(window.form, QStringLiteral("Stake per bet"));
 
-    QMenu *menu = window.form.sizesButton->menu();
+    QMenu *menu = window.form.sizesButtonWidget()->menu();
     emit menu->aboutToShow();
     QStringList checked;
     for (QAction *action : menu->actions()) {
@@ -134,10 +134,10 @@ void tst_Sizes::luckyFifteenIsTwoGestures()
 {
     test::Window window;
     choose(window.form, QStringLiteral("Lucky 15"));
-    QCOMPARE(window.form.strok->value(), 4.0);
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
-    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Lucky 15"));
-    QCOMPARE(window.form.sizesButton->accessibleDescription(),
+    QCOMPARE(window.form.strokEdit()->value(), 4.0);
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("15"));
+    QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.sizesButtonWidget()->accessibleDescription(),
              QStringLiteral("Lucky 15: bets of 1 to 4 of 4 events; the stake is the total"));
     // The four singles, the six doubles, the four trebles and the four-fold, each short row with
     // empty cells for the events it lacks.
@@ -146,8 +146,8 @@ void tst_Sizes::luckyFifteenIsTwoGestures()
                                     {"1", "4", "", ""},       {"2", "3", "", ""},      {"2", "4", "", ""},
                                     {"3", "4", "", ""},       {"1", "2", "3", ""},     {"1", "2", "4", ""},
                                     {"1", "3", "4", ""},      {"2", "3", "4", ""},     {"1", "2", "3", "4"}};
-    QCOMPARE(window.form.GridV->model()->rowCount(), 15);
-    QCOMPARE(window.form.GridV->model()->columnCount(), 7);
+    QCOMPARE(window.form.gridV()->model()->rowCount(), 15);
+    QCOMPARE(window.form.gridV()->model()->columnCount(), 7);
     const core::BetSystem lucky = core::NamedCovers[3].system();
     for (int row = 0; row < 15; ++row) {
         const QStringList cells = window.gridVRow(row);
@@ -156,8 +156,8 @@ void tst_Sizes::luckyFifteenIsTwoGestures()
     }
     const core::Stake stake{core::StakeBasis::Total, 20.0};
     QCOMPARE(window.gridV(0, 6), text(core::returnText(core::rowReturn(lucky, window.form.events(), 0, 20.0 / 15), '.')));
-    QVERIFY(window.form.Label7->isVisible());
-    QCOMPARE(window.form.Label7->text(),
+    QVERIFY(window.form.label7()->isVisible());
+    QCOMPARE(window.form.label7()->text(),
              text(core::totalText(*core::systemTotalReturn(lucky, window.form.events(), stake), '.')));
     QCOMPARE(window.form.analysisInput().sizes, core::sizesFrom(1, 4));
 }
@@ -167,21 +167,21 @@ void tst_Sizes::aStakePerBetMultipliesTheTotalStake()
     test::Window window;
     choose(window.form, QStringLiteral("Lucky 15"));
     choose(window.form, QStringLiteral("Stake per bet"));
-    window.retype(window.form.Summ, QStringLiteral("0.50"));
+    window.retype(window.form.summ(), QStringLiteral("0.50"));
     window.leave();
-    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ each bet"));
-    QCOMPARE(window.form.Label5->toolTip(), QStringLiteral("7.50 in all for 15 bets"));
-    QVERIFY(window.form.sizesButton->accessibleDescription().endsWith(QStringLiteral("the stake is each bet's")));
+    QCOMPARE(window.form.label5()->text(), QStringLiteral("$ each bet"));
+    QCOMPARE(window.form.label5()->toolTip(), QStringLiteral("7.50 in all for 15 bets"));
+    QVERIFY(window.form.sizesButtonWidget()->accessibleDescription().endsWith(QStringLiteral("the stake is each bet's")));
     const core::Stake stake{core::StakeBasis::PerBet, 0.5};
     QCOMPARE(stake.total(15), 7.5);
     const core::BetSystem lucky = core::NamedCovers[3].system();
     QCOMPARE(window.gridV(14, 6), text(core::returnText(core::rowReturn(lucky, window.form.events(), 14, 0.5), '.')));
-    QCOMPARE(window.form.Label7->text(),
+    QCOMPARE(window.form.label7()->text(),
              text(core::totalText(*core::systemTotalReturn(lucky, window.form.events(), stake), '.')));
     QVERIFY(window.form.analysisInput().stakeBasis == core::StakeBasis::PerBet);
     // Back to the total: the caption is today's again.
     choose(window.form, QStringLiteral("Stake per bet"));
-    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ bet"));
+    QCOMPARE(window.form.label5()->text(), QStringLiteral("$ bet"));
 }
 
 void tst_Sizes::aStakePerBetShowsTheTotalStake_data()
@@ -206,44 +206,44 @@ void tst_Sizes::aStakePerBetShowsTheTotalStake()
     test::Window window(false); // the model tester would visit every one of the 16,777,215 rows
     ui::TForm1 &form = window.form;
     // With the stake the total of every bet, the window is as it always was.
-    QVERIFY(!form.stakeTotal);
+    QVERIFY(!form.stakeTotalLabel());
 
     choose(form, QStringLiteral("Stake per bet"));
-    QVERIFY(form.stakeTotal);
-    QVERIFY(form.stakeTotal->isVisible());
-    QCOMPARE(form.stakeTotal->text(), fewBets);
-    QCOMPARE(form.stakeTotal->accessibleDescription(), QStringLiteral("Total stake"));
+    QVERIFY(form.stakeTotalLabel());
+    QVERIFY(form.stakeTotalLabel()->isVisible());
+    QCOMPARE(form.stakeTotalLabel()->text(), fewBets);
+    QCOMPARE(form.stakeTotalLabel()->accessibleDescription(), QStringLiteral("Total stake"));
     // Under the stake edit, its right edge with the edit's, clear of the other controls.
-    QCOMPARE(form.stakeTotal->geometry().right(), form.Summ->geometry().right());
-    QVERIFY(form.stakeTotal->y() > form.Summ->geometry().bottom());
-    for (const QWidget *other : {static_cast<QWidget *>(form.Button1), static_cast<QWidget *>(form.Label8),
-                                 static_cast<QWidget *>(form.GridV), static_cast<QWidget *>(form.Label7)})
-        QVERIFY2(!form.stakeTotal->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+    QCOMPARE(form.stakeTotalLabel()->geometry().right(), form.summ()->geometry().right());
+    QVERIFY(form.stakeTotalLabel()->y() > form.summ()->geometry().bottom());
+    for (const QWidget *other : {static_cast<QWidget *>(form.button1()), static_cast<QWidget *>(form.label8()),
+                                 static_cast<QWidget *>(form.gridV()), static_cast<QWidget *>(form.label7())})
+        QVERIFY2(!form.stakeTotalLabel()->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
 
-    window.retype(form.strok, QStringLiteral("24"));
+    window.retype(form.strokEdit(), QStringLiteral("24"));
     choose(form, QStringLiteral("Full cover with singles"));
-    QCOMPARE(form.stakeTotal->text(), manyBets);
-    QCOMPARE(form.Label5->toolTip(), manyWords);
+    QCOMPARE(form.stakeTotalLabel()->text(), manyBets);
+    QCOMPARE(form.label5()->toolTip(), manyWords);
 
     // Without a stake there is no total to show.
-    window.retype(form.Summ, QString());
-    QVERIFY(!form.stakeTotal->isVisible());
-    window.retype(form.Summ, QStringLiteral("20"));
-    QVERIFY(form.stakeTotal->isVisible());
+    window.retype(form.summ(), QString());
+    QVERIFY(!form.stakeTotalLabel()->isVisible());
+    window.retype(form.summ(), QStringLiteral("20"));
+    QVERIFY(form.stakeTotalLabel()->isVisible());
     // Back to the total stake, it is gone.
     choose(form, QStringLiteral("Stake per bet"));
-    QVERIFY(!form.stakeTotal->isVisible());
+    QVERIFY(!form.stakeTotalLabel()->isVisible());
 }
 
 void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
 {
     test::Window window(false); // the model tester would visit every one of the 16,777,215 rows
-    window.retype(window.form.strok, QStringLiteral("24"));
+    window.retype(window.form.strokEdit(), QStringLiteral("24"));
     window.leave();
     const std::size_t tableBytes = window.form.combinations().capacityBytes();
     choose(window.form, QStringLiteral("Full cover with singles"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("16777215"));
-    QCOMPARE(window.form.GridV->model()->rowCount(), 16777215);
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("16777215"));
+    QCOMPARE(window.form.gridV()->model()->rowCount(), 16777215);
     QVERIFY(window.form.combinations().capacityBytes() <= tableBytes); // nothing stored per bet
     QStringList last{QStringLiteral("16777215")};
     for (int e = 1; e <= 24; ++e)
@@ -253,10 +253,10 @@ void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
     QCOMPARE(window.gridV(24, 2), QStringLiteral("2")); // the first double: 1, 2
     // The total comes from a worker; none is shown until it is made.
     if (window.form.totalPending())
-        QVERIFY(window.form.Label7->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(window.form.Label7->isVisible(), 120000);
+        QVERIFY(window.form.label7()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(window.form.label7()->isVisible(), 120000);
     const core::Stake stake{core::StakeBasis::Total, 20.0};
-    QCOMPARE(window.form.Label7->text(),
+    QCOMPARE(window.form.label7()->text(),
              text(core::totalText(*core::systemTotalReturn(window.form.listedSystem(), window.form.events(), stake),
                                   '.')));
 }
@@ -265,20 +265,20 @@ void tst_Sizes::changingTheEventsPerBetReturnsToOneSize()
 {
     test::Window window;
     choose(window.form, QStringLiteral("Yankee"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("11"));
-    QCOMPARE(window.form.vrnt->value(), 2.0);
-    window.retype(window.form.vrnt, QStringLiteral("3"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("11"));
+    QCOMPARE(window.form.vrntEdit()->value(), 2.0);
+    window.retype(window.form.vrntEdit(), QStringLiteral("3"));
     window.leave();
-    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("One size"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("4"));
+    QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("One size"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("4"));
     QCOMPARE(window.form.combinations().CombinationCount, 4);
     // "2 to 4" from the menu: the sizes from the edit's to n, shown at a glance.
-    window.retype(window.form.vrnt, QStringLiteral("2"));
+    window.retype(window.form.vrntEdit(), QStringLiteral("2"));
     window.leave();
     choose(window.form, QStringLiteral("2 to 4"));
-    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Yankee"));
+    QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("Yankee"));
     choose(window.form, QStringLiteral("One size"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("6"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("6"));
 }
 
 void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
@@ -291,9 +291,9 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
     ui::writeSlip(path, lucky);
     test::Window window;
     QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
-    QCOMPARE(window.form.sizesButton->text(), QStringLiteral("Lucky 15"));
-    QCOMPARE(window.form.Label5->text(), QStringLiteral("$ each bet"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("15"));
+    QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("Lucky 15"));
+    QCOMPARE(window.form.label5()->text(), QStringLiteral("$ each bet"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("15"));
     QVERIFY(!window.form.isWindowModified());
     // A change of the basis alone is a change of the slip, and undoing it is none.
     choose(window.form, QStringLiteral("Stake per bet"));
@@ -323,8 +323,8 @@ void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
     const QString path = folder.filePath(QStringLiteral("stake.sorvanta"));
     ui::writeSlip(path, ui::Slip{5, 2, 10, {}});
     test::Window window;
-    window.retype(window.form.Summ, QStringLiteral("100"));
-    window.retype(window.form.Summ, QStringLiteral("10"));
+    window.retype(window.form.summ(), QStringLiteral("100"));
+    window.retype(window.form.summ(), QStringLiteral("10"));
     if (change == u"cover")
         choose(window.form, QStringLiteral("Goliath"));
     else if (change == u"slip")
@@ -334,19 +334,19 @@ void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
     else if (change == u"banker")
         window.form.toggleBanker(0);
     else
-        window.retype(window.form.vrnt, QStringLiteral("2"));
-    const QString total = window.form.Label7->text();
-    const QString lastReturn = window.gridV(0, window.form.GridV->model()->columnCount() - 1);
-    window.form.Summ->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
-    QCOMPARE(window.form.Summ->value(), 10.0);
-    QCOMPARE(window.form.Label7->text(), total);
-    QCOMPARE(window.gridV(0, window.form.GridV->model()->columnCount() - 1), lastReturn);
+        window.retype(window.form.vrntEdit(), QStringLiteral("2"));
+    const QString total = window.form.label7()->text();
+    const QString lastReturn = window.gridV(0, window.form.gridV()->model()->columnCount() - 1);
+    window.form.summ()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.form.summ(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.summ()->text(), QStringLiteral("10"));
+    QCOMPARE(window.form.summ()->value(), 10.0);
+    QCOMPARE(window.form.label7()->text(), total);
+    QCOMPARE(window.gridV(0, window.form.gridV()->model()->columnCount() - 1), lastReturn);
     // The edit's own typing since is undone as ever.
-    QTest::keyClick(window.form.Summ, Qt::Key_Backspace);
-    QTest::keyClick(window.form.Summ, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.form.Summ->text(), QStringLiteral("10"));
+    QTest::keyClick(window.form.summ(), Qt::Key_Backspace);
+    QTest::keyClick(window.form.summ(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.form.summ()->text(), QStringLiteral("10"));
 
     // The events grid's editor keeps its text as well: odds typed and stored, then a cover.
     window.typeInCell(1, 1, QStringLiteral("3"));
@@ -371,7 +371,7 @@ void tst_Sizes::aSystemOfSeveralSizesWidensTheWindow()
 {
     test::Window window(false);
     ui::TForm1 &form = window.form;
-    ui::CombinationsGrid *grid = form.GridV;
+    ui::CombinationsGrid *grid = form.gridV();
     const QRect screen = form.screen()->availableGeometry();
     const int layoutWidth = form.width();
     choose(form, QStringLiteral("Yankee")); // 4 events: fits as it is
@@ -382,18 +382,18 @@ void tst_Sizes::aSystemOfSeveralSizesWidensTheWindow()
     QVERIFY(form.width() > layoutWidth);
     QVERIFY(showsEveryColumn(*grid));
     QVERIFY(screen.contains(form.frameGeometry()));
-    QCOMPARE(form.GridV->geometry().right(), form.width() - 1 - 3);
+    QCOMPARE(form.gridV()->geometry().right(), form.width() - 1 - 3);
     // Ctrl+End reaches the last return with the bet's number in sight.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(grid->currentIndex().row(), 246);
     QCOMPARE(grid->columnViewportPosition(0), 0);
 
-    window.retype(form.vrnt, QStringLiteral("3")); // one size again: the layout's width
+    window.retype(form.vrntEdit(), QStringLiteral("3")); // one size again: the layout's width
     QCOMPARE(form.width(), layoutWidth);
 
     // Every size of 24 events: as wide as the screen holds, every part of the window on it.
-    window.retype(form.strok, QStringLiteral("24"));
+    window.retype(form.strokEdit(), QStringLiteral("24"));
     window.leave();
     choose(form, QStringLiteral("Full cover with singles"));
     QVERIFY(form.width() > layoutWidth);
@@ -481,11 +481,11 @@ void tst_Sizes::aLongListOfSizesKeepsTheButtonNarrow()
     QFETCH(QString, first);
     QFETCH(QString, last);
     test::Window window;
-    ui::SizesButton &button = *window.form.sizesButton;
+    ui::SizesButton &button = *window.form.sizesButtonWidget();
     const QString ordinaryTip = button.toolTip();
     button.showSystem(24, 1, sizes, false);
     const QString whole = ui::SizesButton::glanceText(24, 1, sizes);
-    QVERIFY(button.geometry().right() < window.form.WWW->x());
+    QVERIFY(button.geometry().right() < window.form.www()->x());
     QCOMPARE(button.width(), button.sizeHint().width());
     QCOMPARE(button.accessibleDescription(), ui::SizesButton::wordsFor(24, 1, sizes, false));
     if (!shown.isEmpty()) {

@@ -58,21 +58,21 @@ void tst_TForm1::startsWithTheDefaultSystem()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    const QString topRow = form.vrnt->text() + ' ' + form.Label2->text() + ' ' + form.strok->text() + ' ' +
-                           form.Label4->text() + ' ' + form.Label3->text();
+    const QString topRow = form.vrntEdit()->text() + ' ' + form.label2()->text() + ' ' + form.strokEdit()->text() + ' ' +
+                           form.label4()->text() + ' ' + form.label3()->text();
     QCOMPARE(topRow, QStringLiteral("3 X 6 = Bets 20"));
-    QCOMPARE(form.Summ->text(), QStringLiteral("20"));
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
-    QCOMPARE(form.Grid->model()->rowCount(), 6);
-    QCOMPARE(form.GridV->model()->rowCount(), 20);
-    QCOMPARE(form.GridV->model()->columnCount(), 6);
-    QCOMPARE(form.Grid->currentIndex(), form.Grid->model()->index(0, 0));
-    QVERIFY(form.Grid->hasFocus());
+    QCOMPARE(form.summ()->text(), QStringLiteral("20"));
+    QVERIFY(form.label7()->isVisible());
+    QCOMPARE(form.label7()->text(), QStringLiteral("39.0625"));
+    QCOMPARE(form.grid()->model()->rowCount(), 6);
+    QCOMPARE(form.gridV()->model()->rowCount(), 20);
+    QCOMPARE(form.gridV()->model()->columnCount(), 6);
+    QCOMPARE(form.grid()->currentIndex(), form.grid()->model()->index(0, 0));
+    QVERIFY(form.grid()->hasFocus());
     QCOMPARE(form.windowTitle(), QStringLiteral("Sorvanta"));
     QVERIFY(!form.windowIcon().pixmap(32).isNull());
-    QCOMPARE(form.vrnt->accessibleName(), QStringLiteral("Events per combination"));
-    QCOMPARE(form.Label7->accessibleDescription(), QStringLiteral("Total return"));
+    QCOMPARE(form.vrntEdit()->accessibleName(), QStringLiteral("Events per combination"));
+    QCOMPARE(form.label7()->accessibleDescription(), QStringLiteral("Total return"));
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -96,38 +96,38 @@ void tst_TForm1::systemChanges()
     QFETCH(QString, bets);
     test::MessageRecorder recorder;
     test::Window window;
-    window.retype(window.form.vrnt, k);
-    window.retype(window.form.strok, n);
+    window.retype(window.form.vrntEdit(), k);
+    window.retype(window.form.strokEdit(), n);
     window.leave();
-    QCOMPARE(window.form.vrnt->text(), shownK);
-    QCOMPARE(window.form.Label3->text(), bets);
-    QCOMPARE(window.form.GridV->model()->rowCount(), bets.toInt());
-    QCOMPARE(window.form.GridV->model()->columnCount(), shownK.toInt() + 3);
-    QCOMPARE(window.form.Grid->model()->rowCount(), n.toInt());
+    QCOMPARE(window.form.vrntEdit()->text(), shownK);
+    QCOMPARE(window.form.label3()->text(), bets);
+    QCOMPARE(window.form.gridV()->model()->rowCount(), bets.toInt());
+    QCOMPARE(window.form.gridV()->model()->columnCount(), shownK.toInt() + 3);
+    QCOMPARE(window.form.grid()->model()->rowCount(), n.toInt());
     QVERIFY(recorder.messages.isEmpty());
 }
 
 void tst_TForm1::typingBeyondTheMaximumHoldsItAtOnce()
 {
     test::Window window;
-    window.retype(window.form.strok, QStringLiteral("30"));
-    QCOMPARE(window.form.strok->value(), std::optional<double>(24.0));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("2024"));
-    QCOMPARE(window.form.strok->text(), QStringLiteral("30"));
+    window.retype(window.form.strokEdit(), QStringLiteral("30"));
+    QCOMPARE(window.form.strokEdit()->value(), std::optional<double>(24.0));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("2024"));
+    QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("30"));
     window.leave();
-    QCOMPARE(window.form.strok->text(), QStringLiteral("24"));
-    QCOMPARE(window.form.Grid->model()->rowCount(), 24);
+    QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("24"));
+    QCOMPARE(window.form.grid()->model()->rowCount(), 24);
 }
 
 void tst_TForm1::typingTwoDigitsRecalculatesTwice()
 {
     test::Window window;
-    window.retype(window.form.strok, QString());
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("20")); // an empty count changes nothing
-    QSignalSpy recalculations(window.form.GridV->model(), &QAbstractItemModel::modelReset);
-    QTest::keyClicks(window.form.strok, QStringLiteral("12"));
+    window.retype(window.form.strokEdit(), QString());
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("20")); // an empty count changes nothing
+    QSignalSpy recalculations(window.form.gridV()->model(), &QAbstractItemModel::modelReset);
+    QTest::keyClicks(window.form.strokEdit(), QStringLiteral("12"));
     QCOMPARE(recalculations.count(), 2); // once with n = 3 (the minimum), once with 12
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("220"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("220"));
 }
 
 void tst_TForm1::emptyEdits()
@@ -136,22 +136,22 @@ void tst_TForm1::emptyEdits()
     test::Window window;
     ui::TForm1 &form = window.form;
 
-    window.retype(form.Summ, QString());
+    window.retype(form.summ(), QString());
     QVERIFY(recorder.messages.isEmpty());
-    QVERIFY(form.Label7->isHidden()); // no stake, no total
+    QVERIFY(form.label7()->isHidden()); // no stake, no total
     QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString()); // and no return
 
-    window.retype(form.vrnt, QString());
+    window.retype(form.vrntEdit(), QString());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
     QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Error);
-    QCOMPARE(form.Label3->text(), QStringLiteral("0"));
-    QCOMPARE(form.GridV->model()->rowCount(), 0);
-    QCOMPARE(form.GridV->model()->columnCount(), 0);
+    QCOMPARE(form.label3()->text(), QStringLiteral("0"));
+    QCOMPARE(form.gridV()->model()->rowCount(), 0);
+    QCOMPARE(form.gridV()->model()->columnCount(), 0);
 
-    QTest::keyClicks(form.vrnt, QStringLiteral("2"));
-    window.retype(form.Summ, QStringLiteral("10"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("15"));
-    QCOMPARE(form.Label7->text(), QStringLiteral("15.625")); // 15 bets of 1.5625 at 10/15 each
+    QTest::keyClicks(form.vrntEdit(), QStringLiteral("2"));
+    window.retype(form.summ(), QStringLiteral("10"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("15"));
+    QCOMPARE(form.label7()->text(), QStringLiteral("15.625")); // 15 bets of 1.5625 at 10/15 each
     QCOMPARE(recorder.messages.size(), 1);
 }
 
@@ -159,25 +159,25 @@ void tst_TForm1::calcShowsAHiddenTotalAgain()
 {
     test::Window window;
     window.clickCell(2, 1);
-    QVERIFY(window.form.Label7->isHidden());
-    QVERIFY(window.form.Label3->isVisible());
-    QTest::mouseClick(window.form.Button1, Qt::LeftButton);
-    QVERIFY(window.form.Label7->isVisible());
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("39.0625"));
-    QCOMPARE(window.form.Label3->text(), QStringLiteral("20"));
+    QVERIFY(window.form.label7()->isHidden());
+    QVERIFY(window.form.label3()->isVisible());
+    QTest::mouseClick(window.form.button1(), Qt::LeftButton);
+    QVERIFY(window.form.label7()->isVisible());
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("39.0625"));
+    QCOMPARE(window.form.label3()->text(), QStringLiteral("20"));
 }
 
 void tst_TForm1::steppingTheStakeRecalculates()
 {
     test::Window window;
-    window.form.Summ->setFocus();
-    QTest::keyClick(window.form.Summ, Qt::Key_Up);
-    QCOMPARE(window.form.Summ->text(), QStringLiteral("21"));
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("41.0156")); // 20 × 1.953125 × 21/20
+    window.form.summ()->setFocus();
+    QTest::keyClick(window.form.summ(), Qt::Key_Up);
+    QCOMPARE(window.form.summ()->text(), QStringLiteral("21"));
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("41.0156")); // 20 × 1.953125 × 21/20
     QCOMPARE(window.gridV(0, ui::returnColumn(3)), QStringLiteral("2.0508"));
-    QTest::keyClick(window.form.Summ, Qt::Key_Down);
-    QTest::keyClick(window.form.Summ, Qt::Key_Down);
-    QCOMPARE(window.form.Label7->text(), QStringLiteral("37.1094"));
+    QTest::keyClick(window.form.summ(), Qt::Key_Down);
+    QTest::keyClick(window.form.summ(), Qt::Key_Down);
+    QCOMPARE(window.form.label7()->text(), QStringLiteral("37.1094"));
 }
 
 void tst_TForm1::reportText_data()
@@ -219,20 +219,20 @@ void tst_TForm1::webLink()
         opened << url;
         return starts;
     });
-    QCOMPARE(window.form.WWW->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(window.form.WWW, Qt::LeftButton);
-    QCOMPARE(opened, QList<QUrl>{QUrl(window.form.WWW->text())});
+    QCOMPARE(window.form.www()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(window.form.www(), Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{QUrl(window.form.www()->text())});
     QVERIFY(opened.front().scheme().startsWith(u"http"));
     QVERIFY(recorder.messages.isEmpty());
 
     starts = false;
-    QTest::mouseClick(window.form.WWW, Qt::LeftButton);
+    QTest::mouseClick(window.form.www(), Qt::LeftButton);
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Error run browser !")});
     QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Plain);
 
     // Only web addresses are handed to the desktop.
-    window.form.WWW->setText(QStringLiteral("file:///etc/passwd"));
-    QTest::mouseClick(window.form.WWW, Qt::LeftButton);
+    window.form.www()->setText(QStringLiteral("file:///etc/passwd"));
+    QTest::mouseClick(window.form.www(), Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
     QCOMPARE(recorder.messages.size(), 2);
 }
@@ -246,8 +246,8 @@ void tst_TForm1::localeChangeSwitchesTheSeparator()
         QCOMPARE(window.form.decimalSeparator(), ',');
         QCOMPARE(window.grid(0, 1), QStringLiteral("1,25"));
         QCOMPARE(window.gridV(0, ui::productColumn(3)), QStringLiteral("1,9531"));
-        QTest::mouseClick(window.form.Button1, Qt::LeftButton);
-        QCOMPARE(window.form.Label7->text(), QStringLiteral("39,0625"));
+        QTest::mouseClick(window.form.button1(), Qt::LeftButton);
+        QCOMPARE(window.form.label7()->text(), QStringLiteral("39,0625"));
     }
     test::announceLocaleChange(window.form);
     QCOMPARE(window.form.decimalSeparator(), '.');
@@ -259,22 +259,22 @@ void tst_TForm1::theCombinationsGridTakesADrag()
     test::Window window;
     ui::TForm1 &form = window.form;
     QCOMPARE(form.size(), ui::layout::Client);
-    QCOMPARE(form.Grid->geometry(), ui::layout::Grid);
-    QCOMPARE(form.GridV->geometry(), ui::layout::GridV);
+    QCOMPARE(form.grid()->geometry(), ui::layout::Grid);
+    QCOMPARE(form.gridV()->geometry(), ui::layout::GridV);
     // Wider and taller: the events grid fills the left edge, the combinations grid takes the rest.
-    const QPoint link = form.WWW->pos();
+    const QPoint link = form.www()->pos();
     form.resize(700, 600);
     QCOMPARE(form.size(), QSize(700, 600));
-    QCOMPARE(form.Grid->geometry(), QRect(ui::layout::Grid.topLeft(), QSize(ui::layout::Grid.width(), 600)));
-    QCOMPARE(form.GridV->geometry().topLeft(), ui::layout::GridV.topLeft());
-    QCOMPARE(form.GridV->width(), ui::layout::GridV.width() + 700 - ui::layout::Client.width());
-    QCOMPARE(600 - form.GridV->geometry().bottom() - 1, ui::layout::GridVBottomGap); // the same gap below it
-    QCOMPARE(700 - form.GridV->geometry().right() - 1, 3);                          // and at its right
-    QCOMPARE(form.WWW->pos(), link);                                                // the rest stays
+    QCOMPARE(form.grid()->geometry(), QRect(ui::layout::Grid.topLeft(), QSize(ui::layout::Grid.width(), 600)));
+    QCOMPARE(form.gridV()->geometry().topLeft(), ui::layout::GridV.topLeft());
+    QCOMPARE(form.gridV()->width(), ui::layout::GridV.width() + 700 - ui::layout::Client.width());
+    QCOMPARE(600 - form.gridV()->geometry().bottom() - 1, ui::layout::GridVBottomGap); // the same gap below it
+    QCOMPARE(700 - form.gridV()->geometry().right() - 1, 3);                          // and at its right
+    QCOMPARE(form.www()->pos(), link);                                                // the rest stays
     // Never narrower than the layout.
     form.resize(300, 600);
     QCOMPARE(form.size(), QSize(ui::layout::Client.width(), 600));
-    QCOMPARE(form.GridV->width(), ui::layout::GridV.width());
+    QCOMPARE(form.gridV()->width(), ui::layout::GridV.width());
 }
 
 void tst_TForm1::aFrameIsFittedInsideTheScreen_data()
@@ -325,19 +325,19 @@ void tst_TForm1::largeFiguresShowWhole()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.Summ, QStringLiteral("1000000000"));
+    window.retype(form.summ(), QStringLiteral("1000000000"));
     window.leave();
-    QCOMPARE(form.Summ->text(), QStringLiteral("1000000000"));
-    QVERIFY(form.Summ->fontMetrics().horizontalAdvance(form.Summ->text()) < form.Summ->width() - 16);
-    QCOMPARE(form.Summ->geometry().right(), ui::layout::Summ.right()); // it grows to the left
-    QCOMPARE(form.Label7->text(), QStringLiteral("1.95313E0009"));
-    QVERIFY(form.Label7->fontMetrics().horizontalAdvance(form.Label7->text()) <= form.Label7->width());
-    QVERIFY(form.Label7->geometry().right() < ui::layout::RightEdge);
-    QVERIFY(form.Label7->x() > form.Summ->geometry().right());
-    QVERIFY(form.Summ->x() > form.Button1->geometry().right());
-    window.retype(form.Summ, QStringLiteral("20"));
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
-    QCOMPARE(form.Label7->geometry(), ui::layout::Label7);
+    QCOMPARE(form.summ()->text(), QStringLiteral("1000000000"));
+    QVERIFY(form.summ()->fontMetrics().horizontalAdvance(form.summ()->text()) < form.summ()->width() - 16);
+    QCOMPARE(form.summ()->geometry().right(), ui::layout::Summ.right()); // it grows to the left
+    QCOMPARE(form.label7()->text(), QStringLiteral("1.95313E0009"));
+    QVERIFY(form.label7()->fontMetrics().horizontalAdvance(form.label7()->text()) <= form.label7()->width());
+    QVERIFY(form.label7()->geometry().right() < ui::layout::RightEdge);
+    QVERIFY(form.label7()->x() > form.summ()->geometry().right());
+    QVERIFY(form.summ()->x() > form.button1()->geometry().right());
+    window.retype(form.summ(), QStringLiteral("20"));
+    QCOMPARE(form.label7()->text(), QStringLiteral("39.0625"));
+    QCOMPARE(form.label7()->geometry(), ui::layout::Label7);
 }
 
 void tst_TForm1::controlsSitWhereTheLayoutNamesThem()
@@ -346,22 +346,22 @@ void tst_TForm1::controlsSitWhereTheLayoutNamesThem()
     test::Window window;
     ui::TForm1 &form = window.form;
     QCOMPARE(form.pos(), layout::WindowPosition);
-    for (const auto &[control, place] : {std::pair<QWidget *, QRect>{form.vrnt, layout::Vrnt}, {form.strok, layout::Strok},
-                                         {form.Label7, layout::Label7}, {form.Grid, layout::Grid}, {form.GridV, layout::GridV}})
+    for (const auto &[control, place] : {std::pair<QWidget *, QRect>{form.vrntEdit(), layout::Vrnt}, {form.strokEdit(), layout::Strok},
+                                         {form.label7(), layout::Label7}, {form.grid(), layout::Grid}, {form.gridV(), layout::GridV}})
         QCOMPARE(control->geometry(), place);
-    for (const auto &[control, place] : {std::pair<QWidget *, QPoint>{form.Label2, layout::Label2}, {form.Label4, layout::Label4},
-                                         {form.Label5, layout::Label5}, {form.Label6, layout::Label6}, {form.Label8, layout::Label8}})
+    for (const auto &[control, place] : {std::pair<QWidget *, QPoint>{form.label2(), layout::Label2}, {form.label4(), layout::Label4},
+                                         {form.label5(), layout::Label5}, {form.label6(), layout::Label6}, {form.label8(), layout::Label8}})
         QCOMPARE(control->pos(), place);
-    QCOMPARE(form.GridV->horizontalHeader()->height(), layout::GridVHeaderHeight);
+    QCOMPARE(form.gridV()->horizontalHeader()->height(), layout::GridVHeaderHeight);
     // The count follows "= Bets"; the link and the total keep to the right edge.
-    QCOMPARE(form.Label3->x(), std::max(layout::Label3.x(), form.Label4->geometry().right() + layout::Margin));
-    QVERIFY(form.WWW->geometry().right() < layout::RightEdge);
+    QCOMPARE(form.label3()->x(), std::max(layout::Label3.x(), form.label4()->geometry().right() + layout::Margin));
+    QVERIFY(form.www()->geometry().right() < layout::RightEdge);
     // The stake edit keeps its right edge and its gap to "Calc", which keeps its place and height.
-    QCOMPARE(form.Summ->geometry().right(), layout::Summ.right());
-    QCOMPARE(form.Summ->x() - (form.Button1->geometry().right() + 1), layout::Margin);
-    QCOMPARE(form.Button1->pos(), layout::Button1.topLeft());
-    QCOMPARE(form.Button1->height(), layout::Button1.height());
-    QVERIFY(form.Button1->fontMetrics().horizontalAdvance(form.Button1->text()) < form.Button1->width() - 2 * layout::Margin);
+    QCOMPARE(form.summ()->geometry().right(), layout::Summ.right());
+    QCOMPARE(form.summ()->x() - (form.button1()->geometry().right() + 1), layout::Margin);
+    QCOMPARE(form.button1()->pos(), layout::Button1.topLeft());
+    QCOMPARE(form.button1()->height(), layout::Button1.height());
+    QVERIFY(form.button1()->fontMetrics().horizontalAdvance(form.button1()->text()) < form.button1()->width() - 2 * layout::Margin);
 }
 
 void tst_TForm1::enterPressesTheFocusedCalc_data()
@@ -378,22 +378,22 @@ void tst_TForm1::enterPressesTheFocusedCalc()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     test::Window window;
     ui::TForm1 &form = window.form;
-    QSignalSpy presses(form.Button1, &QPushButton::clicked);
+    QSignalSpy presses(form.button1(), &QPushButton::clicked);
     window.clickCell(2, 1);
-    QVERIFY(form.Label7->isHidden());
-    for (ui::NumberEdit *edit : {form.vrnt, form.strok, form.Summ}) { // Enter in an edit does nothing
+    QVERIFY(form.label7()->isHidden());
+    for (ui::NumberEdit *edit : {form.vrntEdit(), form.strokEdit(), form.summ()}) { // Enter in an edit does nothing
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClick(edit, Qt::Key(key), modifiers);
     }
     QCOMPARE(presses.count(), 0);
-    QVERIFY(form.Label7->isHidden());
+    QVERIFY(form.label7()->isHidden());
 
-    form.Button1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form.Button1, Qt::Key(key), modifiers);
+    form.button1()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.button1(), Qt::Key(key), modifiers);
     QCOMPARE(presses.count(), 1);
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QStringLiteral("39.0625"));
-    QTest::keyClick(form.Button1, Qt::Key(key), Qt::ControlModifier | modifiers); // not with Ctrl
+    QVERIFY(form.label7()->isVisible());
+    QCOMPARE(form.label7()->text(), QStringLiteral("39.0625"));
+    QTest::keyClick(form.button1(), Qt::Key(key), Qt::ControlModifier | modifiers); // not with Ctrl
     QCOMPARE(presses.count(), 1);
 }
 
@@ -415,11 +415,11 @@ void tst_TForm1::theStakeShowsEveryValueWhole()
     test::LocaleScope scope(locale);
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.Summ, stake);
-    QVERIFY2(showsWhole(form.Summ), qPrintable(form.Summ->text())); // while typed, with the cursor
+    window.retype(form.summ(), stake);
+    QVERIFY2(showsWhole(form.summ()), qPrintable(form.summ()->text())); // while typed, with the cursor
     window.leave();
-    QVERIFY2(showsWhole(form.Summ), qPrintable(form.Summ->text()));
-    QVERIFY(form.Summ->x() > form.Button1->geometry().right());
+    QVERIFY2(showsWhole(form.summ()), qPrintable(form.summ()->text()));
+    QVERIFY(form.summ()->x() > form.button1()->geometry().right());
 }
 
 void tst_TForm1::anEmptyStakeHidesTheTotal()
@@ -427,21 +427,21 @@ void tst_TForm1::anEmptyStakeHidesTheTotal()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    window.retype(form.strok, QStringLiteral("7"));
-    window.retype(form.vrnt, QStringLiteral("4"));
-    QCOMPARE(form.Label3->text(), QStringLiteral("35"));
-    window.retype(form.Summ, QString());
-    QVERIFY(form.Label7->isHidden());
-    form.strok->setFocus(Qt::TabFocusReason);
+    window.retype(form.strokEdit(), QStringLiteral("7"));
+    window.retype(form.vrntEdit(), QStringLiteral("4"));
+    QCOMPARE(form.label3()->text(), QStringLiteral("35"));
+    window.retype(form.summ(), QString());
+    QVERIFY(form.label7()->isHidden());
+    form.strokEdit()->setFocus(Qt::TabFocusReason);
     for (int step = 0; step < 3; ++step) // n up to 10 by steps, k stays 4
-        QTest::keyClick(form.strok, Qt::Key_Up);
-    QCOMPARE(form.Label3->text(), QStringLiteral("210"));
-    QVERIFY(form.Label7->isHidden()); // no figure of the 35-bet system beside 210 bets
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QVERIFY(form.Label7->isHidden());
-    window.retype(form.Summ, QStringLiteral("21"));
-    QVERIFY(form.Label7->isVisible());
-    QCOMPARE(form.Label7->text(), QStringLiteral("51.2695")); // 210 bets of 1.25^4 = 2.44140625 at 0.1 each
+        QTest::keyClick(form.strokEdit(), Qt::Key_Up);
+    QCOMPARE(form.label3()->text(), QStringLiteral("210"));
+    QVERIFY(form.label7()->isHidden()); // no figure of the 35-bet system beside 210 bets
+    QTest::mouseClick(form.button1(), Qt::LeftButton);
+    QVERIFY(form.label7()->isHidden());
+    window.retype(form.summ(), QStringLiteral("21"));
+    QVERIFY(form.label7()->isVisible());
+    QCOMPARE(form.label7()->text(), QStringLiteral("51.2695")); // 210 bets of 1.25^4 = 2.44140625 at 0.1 each
     QVERIFY(recorder.messages.isEmpty());
 }
 
