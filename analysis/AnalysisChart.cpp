@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace analysis {
 
 namespace {
 
@@ -172,4 +172,4 @@ QList<qreal> AnalysisChart::greatestReturns() const { return values(*greatest_);
 
 QList<QPointF> AnalysisChart::stakeLine() const { return stake_->points(); }
 
-} // namespace ui
+} // namespace analysis

@@ -11,7 +11,7 @@ class QBarSet;
 class QLineSeries;
 class QValueAxis;
 
-namespace ui {
+namespace analysis {
 
 class AnalysisChart final : public QChartView {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     QValueAxis *returns_ = nullptr;
 };
 
-} // namespace ui
+} // namespace analysis

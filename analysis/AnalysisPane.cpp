@@ -16,7 +16,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace analysis {
 
 namespace {
 
@@ -52,19 +52,19 @@ AnalysisPane::AnalysisPane(QWidget &form, const AnalysisSource &source)
 
     runner_ = new AnalysisRunner(this);
     connect(runner_, &AnalysisRunner::finished, this, [this](const core::Analysis &analysis) {
-        guarded([&] {
+        errors::guarded([&] {
             analysis_ = analysis;
             showAnalysis();
             emit figuresShown();
         });
     });
     connect(runner_, &AnalysisRunner::failed, this,
-            [this](const QString &failure) { guarded([&] { showFailure(failure); }); });
+            [this](const QString &failure) { errors::guarded([&] { showFailure(failure); }); });
     // Decision: Escape closes the pane from either window. A control of the main window with a use
     // for it takes the first Escape: an events grid's editor with typed text, a number edit with
     // text to undo. The key belongs to the main window, whose shortcuts are live in the pane too.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
-    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { close(); }); });
+    connect(escape, &QShortcut::activated, this, [this] { errors::guarded([this] { close(); }); });
     connect(this, &QObject::destroyed, escape, &QObject::deleteLater);
 }
 
@@ -149,7 +149,7 @@ void AnalysisPane::buildLayout()
 
 void AnalysisPane::inputChanged()
 {
-    guarded([this] { recompute(); });
+    errors::guarded([this] { recompute(); });
 }
 
 void AnalysisPane::placeBesideForm()
@@ -247,4 +247,4 @@ void AnalysisPane::showFailure(const QString &failure)
     status_->setText(failure);
 }
 
-} // namespace ui
+} // namespace analysis

@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace ui {
+namespace analysis {
 
 class AnalysisChart;
 class AnalysisRunner;
@@ -79,4 +79,4 @@ private:
     QLabel *status_ = nullptr;
 };
 
-} // namespace ui
+} // namespace analysis

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-namespace ui {
+namespace analysis {
 
 AnalysisRunner::AnalysisRunner(QObject *parent)
     : QObject(parent), worker_([this](std::stop_token shutdown) { work(std::move(shutdown)); })
@@ -87,4 +87,4 @@ void AnalysisRunner::deliver(std::uint64_t generation, const std::optional<core:
         emit failed(failure);
 }
 
-} // namespace ui
+} // namespace analysis

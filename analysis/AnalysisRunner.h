@@ -13,7 +13,7 @@
 #include <stop_token>
 #include <thread>
 
-namespace ui {
+namespace analysis {
 
 // One worker thread runs one computation at a time. A request stops the computation in progress
 // and replaces any request still waiting, so a burst of keystrokes costs one computation after the
@@ -50,4 +50,4 @@ private:
     std::jthread worker_;                 // last: starts once the rest exists, and is joined first
 };
 
-} // namespace ui
+} // namespace analysis

@@ -4,7 +4,7 @@
 
 #include "core/analysis/Analysis.h"
 
-namespace ui {
+namespace analysis {
 
 class AnalysisSource {
 public:
@@ -17,4 +17,4 @@ protected:
     ~AnalysisSource() = default;
 };
 
-} // namespace ui
+} // namespace analysis

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace analysis {
 
 void announceChangedCells(QTableView &view, const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
@@ -45,4 +45,4 @@ void announceChangedCells(QTableView &view, const QModelIndex &topLeft, const QM
     }
 }
 
-} // namespace ui
+} // namespace analysis

@@ -5,7 +5,7 @@
 class QModelIndex;
 class QTableView;
 
-namespace ui {
+namespace analysis {
 
 // Announces a name change for every cell from topLeft to bottomRight that is on screen: a screen
 // reader keeps the text it read of a cell, and a grid's view tells it of no change of the cells'
@@ -13,4 +13,4 @@ namespace ui {
 // when they scroll into view.
 void announceChangedCells(QTableView &view, const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
-} // namespace ui
+} // namespace analysis

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace ui {
+namespace analysis {
 
 namespace {
 
@@ -46,4 +46,4 @@ PanePlace placePane(const QRect &window, QSize pane, const QRect &screen, int ga
     return {windowAt, QRect(QPoint(left, top), pane)};
 }
 
-} // namespace ui
+} // namespace analysis

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace ui {
+namespace analysis {
 
 struct PanePlace {
     QPoint window; // the main window's frame, moved only when neither side of it has room
@@ -20,4 +20,4 @@ struct PanePlace {
 // is never wider or taller than the screen.
 PanePlace placePane(const QRect &window, QSize pane, const QRect &screen, int gap);
 
-} // namespace ui
+} // namespace analysis

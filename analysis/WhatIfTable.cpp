@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace ui {
+namespace analysis {
 
 namespace {
 
@@ -108,4 +108,4 @@ void WhatIfTable::setRows(const std::vector<core::WhatIfRow> &rows, char separat
     fitting_ = false;
 }
 
-} // namespace ui
+} // namespace analysis

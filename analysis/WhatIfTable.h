@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-namespace ui {
+namespace analysis {
 
 class WhatIfTable final : public QTableWidget {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     bool fitting_ = false;
 };
 
-} // namespace ui
+} // namespace analysis

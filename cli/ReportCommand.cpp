@@ -38,7 +38,7 @@
 #define SORVANTA_VERSION "0"
 #endif
 
-namespace ui {
+namespace cli {
 
 namespace {
 
@@ -90,11 +90,11 @@ core::EditValue stakeOf(const QString &text)
     const long double value = numberOf(text);
     // Judged in cents: the nearest whole cents, and the amount no further from them than reading
     // in binary puts it.
-    const std::optional<std::int64_t> cents = stakeCents(value);
+    const std::optional<std::int64_t> cents = slips::stakeCents(value);
     if (!cents || std::fabs(value * 100.0L - static_cast<long double>(*cents)) > 1e-6L)
         throw BadInput(QStringLiteral("--stake: %1 is not an amount from %2 with at most two decimals")
-                           .arg(quoted(text), stakeRangeText()));
-    return stakeOfCents(*cents);
+                           .arg(quoted(text), slips::stakeRangeText()));
+    return slips::stakeOfCents(*cents);
 }
 
 // Decision: the comma-separated values of a list option, no more than there are events; the
@@ -130,13 +130,13 @@ std::uint32_t sizesOf(const QString &text, int eventCount)
     const QString option = QStringLiteral("sizes");
     if (text.trimmed().isEmpty())
         throw BadInput(QStringLiteral("--sizes: no size given"));
-    const int most = std::min(MostPerBet, eventCount);
+    const int most = std::min(slips::MostPerBet, eventCount);
     std::uint32_t sizes = 0;
     for (const QString &item : text.split(QLatin1Char(','))) {
         // From the second character on, so that "-1" is read as a number, and refused as one.
         const qsizetype dash = item.indexOf(QLatin1Char('-'), 1);
-        const int smallest = wholeNumber(option, dash < 0 ? item : item.left(dash), FewestPerBet, most);
-        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), FewestPerBet, most);
+        const int smallest = wholeNumber(option, dash < 0 ? item : item.left(dash), slips::FewestPerBet, most);
+        const int largest = dash < 0 ? smallest : wholeNumber(option, item.mid(dash + 1), slips::FewestPerBet, most);
         if (largest < smallest)
             throw BadInput(QStringLiteral("--sizes: the range %1 runs backwards; write it %2")
                                .arg(quoted(item), quoted(QStringLiteral("%1-%2").arg(largest).arg(smallest))));
@@ -334,14 +334,14 @@ core::Ticket inputOf(const QCommandLineParser &parser)
         try {
             // Decision: a slip named "-" is read from standard input, as many commands read "-".
             const QString path = parser.positionalArguments().front();
-            input = path == StandardStream ? readSlipFromStandardInput() : readSlip(path);
-        } catch (const SlipFileError &unread) {
+            input = path == StandardStream ? slips::readSlipFromStandardInput() : slips::readSlip(path);
+        } catch (const slips::SlipFileError &unread) {
             throw BadInput(QString::fromStdString(unread.what()));
         }
     }
     if (parser.isSet(QStringLiteral("events")))
-        input.n
-            = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), FewestEvents, MostEvents);
+        input.n = wholeNumber(QStringLiteral("events"), parser.value(QStringLiteral("events")), slips::FewestEvents,
+                              slips::MostEvents);
     const bool sizesGiven = parser.isSet(QStringLiteral("sizes"));
     const bool perBetGiven = parser.isSet(QStringLiteral("per-bet"));
     if (sizesGiven && perBetGiven)
@@ -368,8 +368,8 @@ core::Ticket inputOf(const QCommandLineParser &parser)
     } else if (perBetGiven) {
         // Decision: --per-bet names the one size, so it sets aside sizes a slip may carry.
         input.sizes = 0;
-        input.k = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), FewestPerBet,
-                              std::min(MostPerBet, input.n));
+        input.k = wholeNumber(QStringLiteral("per-bet"), parser.value(QStringLiteral("per-bet")), slips::FewestPerBet,
+                              std::min(slips::MostPerBet, input.n));
     } else if (input.sizes == 0 && input.k > input.n) {
         throw BadInput(
             QStringLiteral("--per-bet: the start value %1 is more than %2 events").arg(input.k).arg(input.n));
@@ -461,9 +461,9 @@ int exportList(const QString &path, const core::Ticket &input)
     // the signal ended.
     const StopSignals stopping;
     try {
-        const core::ListEnd end = exportBetList(path, input, [] { return stopSignal != 0; });
+        const core::ListEnd end = slips::exportBetList(path, input, [] { return stopSignal != 0; });
         return end == core::ListEnd::Cancelled ? static_cast<int>(stopSignal) : 0;
-    } catch (const ExportError &unwritten) {
+    } catch (const slips::ExportError &unwritten) {
         throw BadInput(QString::fromStdString(unwritten.what()));
     }
 }
@@ -490,13 +490,13 @@ int runCommandLine(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
     QTextStream out(stdout);
     QTextStream error(stderr);
-    const ExitStatus status = runReport(nativeArguments(argc, argv), out, error);
+    const ExitStatus status = runReport(slips::nativeArguments(argc, argv), out, error);
     out.flush();
     // Output that standard output could not take is a failure, not a report: a full disk, a
     // closed descriptor, a reader that went away.
     if (status == ExitStatus::Done
         && (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        error << "sorvanta: the output could not be written: " << systemReason(errno) << '\n';
+        error << "sorvanta: the output could not be written: " << slips::systemReason(errno) << '\n';
         return static_cast<int>(ExitStatus::OutputFailure);
     }
     error.flush();
@@ -539,11 +539,11 @@ Answered describeOptions(QCommandLineParser &parser)
          QStringLiteral("Write every bet as CSV to FILE (\"-\": standard output) instead of opening the window."),
          QStringLiteral("FILE")},
         {QStringLiteral("events"),
-         QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(FewestEvents).arg(MostEvents),
+         QStringLiteral("Number of events, %1 to %2 (start value 6).").arg(slips::FewestEvents).arg(slips::MostEvents),
          QStringLiteral("N")},
         {QStringLiteral("per-bet"),
          QStringLiteral("Events in each bet, %1 to N (start value 3). The one size of the bets; not with --sizes.")
-             .arg(FewestPerBet),
+             .arg(slips::FewestPerBet),
          QStringLiteral("K")},
         {QStringLiteral("sizes"),
          QStringLiteral("Several sizes of bets at once: events per bet, bankers included, as a list and ranges, "
@@ -555,7 +555,7 @@ Answered describeOptions(QCommandLineParser &parser)
          QStringLiteral("NAME")},
         {QStringLiteral("stake"),
          QStringLiteral("The stake, %1, or empty (start value 20): the total, or each bet's with --stake-mode per-bet.")
-             .arg(stakeRangeText()),
+             .arg(slips::stakeRangeText()),
          QStringLiteral("S")},
         {QStringLiteral("stake-mode"),
          QStringLiteral("What the stake is: \"total\", shared evenly by the bets (the start value), or \"per-bet\", "
@@ -669,7 +669,7 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
                 return ExitStatus::Done;
             }
             if (const int signal = exportList(path, input)) {
-                error << "sorvanta: The bet list " << quoted(shownPath(path))
+                error << "sorvanta: The bet list " << quoted(slips::shownPath(path))
                       << " was not written: it was interrupted.\n";
                 return signal == SIGTERM ? ExitStatus::Terminated : ExitStatus::Interrupted;
             }
@@ -689,4 +689,4 @@ ExitStatus runReport(const QStringList &arguments, QTextStream &out, QTextStream
     }
 }
 
-} // namespace ui
+} // namespace cli

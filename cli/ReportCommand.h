@@ -11,7 +11,7 @@
 
 class QTextStream;
 
-namespace ui {
+namespace cli {
 
 // The exit statuses of the command line; an export stopped by SIGINT or SIGTERM exits as a shell
 // reports a command those signals ended.
@@ -47,4 +47,4 @@ struct CommandLineError : std::runtime_error {
 // other bad input throw CommandLineError.
 std::optional<core::Ticket> windowSystem(const QStringList &arguments);
 
-} // namespace ui
+} // namespace cli

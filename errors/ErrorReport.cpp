@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace ui {
+namespace errors {
 
 namespace {
 
@@ -59,4 +59,4 @@ void reportFailure(const std::exception &failure) noexcept
     }
 }
 
-} // namespace ui
+} // namespace errors

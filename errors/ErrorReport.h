@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace ui {
+namespace errors {
 
 enum class MessageKind { Error, Plain };
 
@@ -43,4 +43,4 @@ void guarded(Body &&body) noexcept
     }
 }
 
-} // namespace ui
+} // namespace errors

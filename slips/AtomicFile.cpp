@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ui {
+namespace slips {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -133,4 +133,4 @@ void AtomicFile::commit()
     temporary_.clear();
 }
 
-} // namespace ui
+} // namespace slips

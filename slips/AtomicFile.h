@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace ui {
+namespace slips {
 
 // Why a file could not be read or written, in words for the user (without the file's name).
 struct FileProblem : std::runtime_error {
@@ -45,4 +45,4 @@ private:
 // The reason an errno names, as the C library words it ("No space left on device").
 QString systemReason(int error);
 
-} // namespace ui
+} // namespace slips

@@ -3,7 +3,7 @@
 
 #include "slips/AtomicFile.h"
 
-namespace ui {
+namespace slips {
 
 core::ListEnd exportBetList(const QString &path, const core::Ticket &system, const core::CancelCheck &cancelled,
                             const core::RowProgress &progress)
@@ -24,4 +24,4 @@ core::ListEnd exportBetList(const QString &path, const core::Ticket &system, con
     }
 }
 
-} // namespace ui
+} // namespace slips

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace ui {
+namespace slips {
 
 // A bet list that could not be written: the message names the file and the reason.
 struct ExportError : std::runtime_error {
@@ -21,4 +21,4 @@ struct ExportError : std::runtime_error {
 core::ListEnd exportBetList(const QString &path, const core::Ticket &system, const core::CancelCheck &cancelled = {},
                             const core::RowProgress &progress = {});
 
-} // namespace ui
+} // namespace slips

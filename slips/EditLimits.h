@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ui {
+namespace slips {
 
 // The number-of-events edit.
 inline constexpr int FewestEvents = 3;
@@ -46,4 +46,4 @@ inline QString stakeRangeText()
     return QStringLiteral("%1 to %2").arg(StakeMinimum, 0, 'f', StakeDecimals).arg(StakeMaximum, 0, 'f', 0);
 }
 
-} // namespace ui
+} // namespace slips

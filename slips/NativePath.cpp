@@ -6,7 +6,7 @@
 
 #include <dirent.h>
 
-namespace ui {
+namespace slips {
 
 namespace {
 
@@ -122,4 +122,4 @@ QString pathFromDialog(const QString &chosen)
     return matches == 1 ? folder + u'/' + found : chosen;
 }
 
-} // namespace ui
+} // namespace slips

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace slips {
 
 // The name's bytes read as UTF-8, each byte that is not part of a UTF-8 character kept as a
 // lone surrogate.
@@ -27,4 +27,4 @@ QStringList nativeArguments(int argc, char **argv);
 // their stray bytes: the one name in that folder it stands for, or the path as it is.
 QString pathFromDialog(const QString &chosen);
 
-} // namespace ui
+} // namespace slips

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace slips {
 
 namespace {
 
@@ -144,4 +144,4 @@ QHash<QString, qint64> writtenDecimals(const QByteArray &json)
     return decimals;
 }
 
-} // namespace ui
+} // namespace slips

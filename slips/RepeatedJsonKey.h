@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace slips {
 
 struct RepeatedJsonKey {
     QString key;
@@ -28,4 +28,4 @@ std::optional<RepeatedJsonKey> repeatedJsonKey(const QByteArray &json);
 // 0 for 125, 1e2 or 1.0, 2 for 0.25 or 25e-2, 20 for 0.99999999999999999999.
 QHash<QString, qint64> writtenDecimals(const QByteArray &json);
 
-} // namespace ui
+} // namespace slips

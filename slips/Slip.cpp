@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ui {
+namespace slips {
 
 namespace {
 
@@ -503,4 +503,4 @@ void writeSlip(const QString &path, const core::Ticket &slip)
     }
 }
 
-} // namespace ui
+} // namespace slips

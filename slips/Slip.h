@@ -11,7 +11,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace ui {
+namespace slips {
 
 // What a slip holds is a ticket: "Slip" is the name of its file form, and sameSlip of the
 // comparison of two, bit for bit.
@@ -64,4 +64,4 @@ core::Ticket readSlipFromStandardInput();
 // complete. Throws SlipFileError naming the file and the reason.
 void writeSlip(const QString &path, const core::Ticket &slip);
 
-} // namespace ui
+} // namespace slips

@@ -14,7 +14,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
-    guarded([&] { handled = QApplication::notify(receiver, event); });
+    errors::guarded([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 

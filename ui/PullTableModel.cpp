@@ -78,7 +78,7 @@ bool PullTableModel::setData(const QModelIndex &index, const QVariant &value, in
         || !(flags(index) & Qt::ItemIsEditable))
         return false;
     bool stored = false;
-    guarded([&] {
+    errors::guarded([&] {
         handlers_.commit(cellOf(index), value.toString());
         stored = true;
     });

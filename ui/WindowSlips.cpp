@@ -84,13 +84,13 @@ void WindowSlips::extendContextMenu(QMenu &menu, QWidget &over)
     }
 }
 
-void TForm1::buildSlipActions() { new SlipActions(std::make_unique<WindowSlips>(*this)); }
+void TForm1::buildSlipActions() { new slips::actions::SlipActions(std::make_unique<WindowSlips>(*this)); }
 
 void openSlipArgument(TForm1 &form, const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (!arguments[i].startsWith(u'-')) {
-            form.findChild<SlipActions *>()->openSlip(arguments[i]);
+            form.findChild<slips::actions::SlipActions *>()->openSlip(arguments[i]);
             return;
         }
     }

@@ -10,7 +10,7 @@ namespace ui {
 
 class TForm1;
 
-class WindowSlips final : public SlipWindow {
+class WindowSlips final : public slips::actions::SlipWindow {
 public:
     explicit WindowSlips(TForm1 &form) : form_(form) { }
 

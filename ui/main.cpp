@@ -14,19 +14,19 @@
 
 int main(int argc, char **argv)
 {
-    if (ui::wantsCommandLine(argc, argv))
-        return ui::runCommandLine(argc, argv);
+    if (cli::wantsCommandLine(argc, argv))
+        return cli::runCommandLine(argc, argv);
     ui::Application application(argc, argv);
     // Qt has taken its own options (-style, -platform, ...) out of the arguments by now; the rest
     // are the report's options, which the window takes too, or a slip. Decision: options the
     // window cannot start from are refused in one line before any window opens.
-    const QStringList arguments = ui::nativeArguments(argc, argv);
+    const QStringList arguments = slips::nativeArguments(argc, argv);
     std::optional<core::Ticket> system;
     try {
-        system = ui::windowSystem(arguments);
-    } catch (const ui::CommandLineError &bad) {
+        system = cli::windowSystem(arguments);
+    } catch (const cli::CommandLineError &bad) {
         std::fprintf(stderr, "sorvanta: %s\n", bad.what());
-        return static_cast<int>(ui::ExitStatus::BadInput);
+        return static_cast<int>(cli::ExitStatus::BadInput);
     }
     // The user's settings: ~/.config/Sorvanta/Sorvanta.conf on Linux.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvanta"),

@@ -196,11 +196,13 @@ void TForm1::buildLayout()
     Grid->verticalHeader()->setDefaultSectionSize(rowHeight);
 
     // Its maximum follows the number of events, from strokChange on.
-    vrnt = numberEdit("vrnt", layout::Vrnt, {0, FewestPerBet, MostPerBet, 3}, QStringLiteral("Events per combination"));
+    vrnt = numberEdit("vrnt", layout::Vrnt, {0, slips::FewestPerBet, slips::MostPerBet, 3},
+                      QStringLiteral("Events per combination"));
 
     Label2 = label("Label2", QStringLiteral("X"), layout::Label2);
 
-    strok = numberEdit("strok", layout::Strok, {0, FewestEvents, MostEvents, 6}, QStringLiteral("Number of events"));
+    strok = numberEdit("strok", layout::Strok, {0, slips::FewestEvents, slips::MostEvents, 6},
+                       QStringLiteral("Number of events"));
 
     Label4 = label("Label4", QStringLiteral("= Bets"), layout::Label4);
     // Decision: the layout's places assume 6-pixel digits; the desktop's sans-serif is wider, so
@@ -227,7 +229,8 @@ void TForm1::buildLayout()
 
     Label5 = label("Label5", QStringLiteral("$ bet"), layout::Label5);
 
-    Summ = numberEdit("Summ", layout::Summ, {StakeDecimals, StakeMinimum, StakeMaximum, core::StartStake},
+    Summ = numberEdit("Summ", layout::Summ,
+                      {slips::StakeDecimals, slips::StakeMinimum, slips::StakeMaximum, core::StartStake},
                       QStringLiteral("Stake"));
     // Decision: the stake edit keeps its right edge and grows to the left until its widest
     // stake fits whole in the desktop's font; beyond the layout's gap to "Calc", the button
@@ -280,7 +283,7 @@ void TForm1::buildLayout()
     for (auto [model, view] : {std::pair<PullTableModel *, QTableView *>{gridModel_, Grid}, {gridVModel_, GridV}})
         connect(model, &QAbstractItemModel::dataChanged, view,
                 [view](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                    announceChangedCells(*view, topLeft, bottomRight);
+                    analysis::announceChangedCells(*view, topLeft, bottomRight);
                 });
 
     setTabOrder(Grid, vrnt);
@@ -292,12 +295,13 @@ void TForm1::buildLayout()
 
 void TForm1::connectHandlers()
 {
-    connect(vrnt, &NumberEdit::changed, this, [this] { guarded([this] { vrntChange(vrnt); }); });
-    connect(strok, &NumberEdit::changed, this, [this] { guarded([this] { strokChange(strok); }); });
-    connect(Summ, &NumberEdit::changed, this, [this] { guarded([this] { SummChange(Summ); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(Button1); }); });
-    connect(Grid, &EventsGrid::currentCellMoved, this, [this] { guarded([this] { GridChange(Grid); }); });
-    connect(Grid, &EventsGrid::bankerToggled, this, [this](int row) { guarded([this, row] { toggleBanker(row); }); });
+    connect(vrnt, &NumberEdit::changed, this, [this] { errors::guarded([this] { vrntChange(vrnt); }); });
+    connect(strok, &NumberEdit::changed, this, [this] { errors::guarded([this] { strokChange(strok); }); });
+    connect(Summ, &NumberEdit::changed, this, [this] { errors::guarded([this] { SummChange(Summ); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { errors::guarded([this] { Button1Click(Button1); }); });
+    connect(Grid, &EventsGrid::currentCellMoved, this, [this] { errors::guarded([this] { GridChange(Grid); }); });
+    connect(Grid, &EventsGrid::bankerToggled, this,
+            [this](int row) { errors::guarded([this, row] { toggleBanker(row); }); });
     // Typing in another cell is another text, to report again if it is refused.
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { rejectedOdds_.reset(); });
 }
@@ -604,7 +608,7 @@ void TForm1::WWWClick(QObject *)
     const bool web = address.isValid() && (address.scheme() == u"http" || address.scheme() == u"https")
         && !address.host().isEmpty();
     if (!web || !urlOpener_(address))
-        showMessage(MessageKind::Plain, QStringLiteral("Error run browser !"));
+        errors::showMessage(errors::MessageKind::Plain, QStringLiteral("Error run browser !"));
 }
 
 void TForm1::colourLink()
@@ -670,7 +674,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == WWW && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && WWW->rect().contains(mouse->position().toPoint())) {
-            guarded([this] { WWWClick(WWW); });
+            errors::guarded([this] { WWWClick(WWW); });
             return true;
         }
     }
@@ -687,13 +691,13 @@ void TForm1::buildAnalysisLink()
     analysisLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     analysisLink->adjustSize();
     analysisLink->move(layout::RightEdge - analysisLink->width(), Label8->y());
-    const QString key = QKeySequence(AnalysisKey).toString(QKeySequence::NativeText);
+    const QString key = QKeySequence(analysis::AnalysisKey).toString(QKeySequence::NativeText);
     analysisLink->setToolTip(QStringLiteral("What the system can still return (%1)").arg(key));
     analysisLink->setAccessibleName(QStringLiteral("Analysis"));
     analysisLink->setAccessibleDescription(QStringLiteral("Opens the analysis of the system (%1)").arg(key));
-    connect(analysisLink, &QLabel::linkActivated, this, [this] { guarded([this] { openAnalysis(false); }); });
-    auto *shortcut = new QShortcut(QKeySequence(AnalysisKey), this);
-    connect(shortcut, &QShortcut::activated, this, [this] { guarded([this] { openAnalysis(true); }); });
+    connect(analysisLink, &QLabel::linkActivated, this, [this] { errors::guarded([this] { openAnalysis(false); }); });
+    auto *shortcut = new QShortcut(QKeySequence(analysis::AnalysisKey), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { errors::guarded([this] { openAnalysis(true); }); });
 
     // Connected before the window's own handlers, so the analysis starts on its thread while
     // the window recalculates on this one.
@@ -706,8 +710,8 @@ void TForm1::buildAnalysisLink()
 void TForm1::openAnalysis(bool moveKeyboard)
 {
     if (!analysisPane_) {
-        analysisPane_ = new AnalysisPane(*this, *this);
-        connect(this, &TForm1::analysisInputChanged, analysisPane_, &AnalysisPane::inputChanged);
+        analysisPane_ = new analysis::AnalysisPane(*this, *this);
+        connect(this, &TForm1::analysisInputChanged, analysisPane_, &analysis::AnalysisPane::inputChanged);
         analysisPane_->placeBesideForm();
         analysisPane_->show();
         return;
@@ -727,7 +731,7 @@ void TForm1::buildOddsFormatMenu()
     oddsFormatMenu = new OddsFormatMenu(Grid);
     oddsFormatMenu->setSeparator(separator_);
     connect(oddsFormatMenu, &OddsFormatMenu::formatChosen, this, [this](core::OddsFormat format) {
-        guarded([this, format] {
+        errors::guarded([this, format] {
             setOddsFormat(format);
             emit oddsFormatChosen(format);
         });
@@ -759,7 +763,7 @@ void TForm1::setOddsFormat(core::OddsFormat format)
     emit oddsFormatChanged();
 }
 
-AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
+analysis::AnalysisPane *TForm1::analysisPane() const { return analysisPane_; }
 
 void TForm1::systemOfEdits(core::Ticket &ticket) const
 {

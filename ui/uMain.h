@@ -48,16 +48,19 @@ class QLabel;
 class QPushButton;
 class QUrl;
 
+namespace analysis {
+class AnalysisPane;
+} // namespace analysis
+
 namespace ui {
 
-class AnalysisPane;
 class BackgroundTotal;
 class EventsGrid;
 class NumberEdit;
 class OddsFormatMenu;
 class SizesButton;
 
-class TForm1 final : public QWidget, public AnalysisSource {
+class TForm1 final : public QWidget, public analysis::AnalysisSource {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -167,7 +170,7 @@ public:
     // Opens the pane beside the window, or brings it to the front; with `moveKeyboard`, a pane
     // already open takes the keyboard, or gives it back to the window when it has it.
     void openAnalysis(bool moveKeyboard);
-    AnalysisPane *analysisPane() const;
+    analysis::AnalysisPane *analysisPane() const;
     // The ticket the window shows: as the edits and the events grid hold it, no bets (k 0) while
     // the events per combination is empty, and the n and k last recalculated while the number of
     // events is.
@@ -218,7 +221,7 @@ private:
     QLabel *analysisLink = nullptr;
 
     void buildAnalysisLink();
-    QPointer<AnalysisPane> analysisPane_;
+    QPointer<analysis::AnalysisPane> analysisPane_;
     // Sets the ticket's n and k to the edits': no bets (k 0) while either is empty, and the number
     // of event rows while the number of events is.
     void systemOfEdits(core::Ticket &ticket) const;

@@ -54,9 +54,10 @@ void TForm1::buildSizesButton()
     sizesButton->move(layout::SizesButton);
     sizesButton->setWidest(std::max(WWW->x() - layout::Margin - layout::SizesButton.x(), layout::SizesButtonNarrowest));
     connect(sizesButton, &SizesButton::sizesChosen, this,
-            [this](int n, std::uint32_t sizes) { guarded([this, n, sizes] { chooseSizes(n, sizes); }); });
+            [this](int n, std::uint32_t sizes) { errors::guarded([this, n, sizes] { chooseSizes(n, sizes); }); });
     connect(sizesButton, &SizesButton::perBetChosen, this, [this](bool perBet) {
-        guarded([this, perBet] { chooseStakeBasis(perBet ? core::StakeBasis::PerBet : core::StakeBasis::Total); });
+        errors::guarded(
+            [this, perBet] { chooseStakeBasis(perBet ? core::StakeBasis::PerBet : core::StakeBasis::Total); });
     });
     showSizes();
     sizesButton->show();

@@ -12,10 +12,10 @@
 namespace {
 
 // Presses a key in the edit and returns once the pane shows the figures of the new input.
-void keyToFigures(ui::TForm1 &form, ui::AnalysisPane &pane, Qt::Key key)
+void keyToFigures(ui::TForm1 &form, analysis::AnalysisPane &pane, Qt::Key key)
 {
     QEventLoop loop;
-    QObject::connect(&pane, &ui::AnalysisPane::figuresShown, &loop, &QEventLoop::quit);
+    QObject::connect(&pane, &analysis::AnalysisPane::figuresShown, &loop, &QEventLoop::quit);
     QTest::keyClick(form.vrntEdit(), key);
     loop.exec();
     pane.repaint();
@@ -30,9 +30,9 @@ void BM_KeystrokeToAnalysis(benchmark::State &state)
     form.strokEdit()->setValue(24);
     form.vrntEdit()->setValue(k - 1);
     form.openAnalysis(false);
-    ui::AnalysisPane *pane = form.analysisPane();
+    analysis::AnalysisPane *pane = form.analysisPane();
     QEventLoop first;
-    QObject::connect(pane, &ui::AnalysisPane::figuresShown, &first, &QEventLoop::quit);
+    QObject::connect(pane, &analysis::AnalysisPane::figuresShown, &first, &QEventLoop::quit);
     first.exec();
     form.vrntEdit()->setFocus();
     std::int32_t bets = 0;

@@ -26,7 +26,7 @@
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace ui {
+namespace slips::actions {
 
 namespace {
 
@@ -55,7 +55,7 @@ QString askForFile(QWidget *parent, SlipActions::FileQuestion question, const QS
 
 SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(),
+    QMessageBox box(QMessageBox::Question, errors::applicationTitle(),
                     QStringLiteral("Save the changes to \"%1\"?").arg(slipName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);
@@ -75,9 +75,9 @@ SlipActions::SaveChoice askToSave(QWidget *parent, const QString &slipName)
 void refuseIncompleteSlip(const QString &path)
 {
     const QString reason = QStringLiteral("the number of events and the events per combination must both be filled in");
-    showMessage(MessageKind::Error,
-                path.isEmpty() ? QStringLiteral("The slip cannot be saved: %1.").arg(reason)
-                               : fileMessage(QStringLiteral("slip"), path, QStringLiteral("saved"), reason));
+    errors::showMessage(errors::MessageKind::Error,
+                        path.isEmpty() ? QStringLiteral("The slip cannot be saved: %1.").arg(reason)
+                                       : fileMessage(QStringLiteral("slip"), path, QStringLiteral("saved"), reason));
 }
 
 } // namespace
@@ -89,15 +89,15 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
       }),
       question_([this](const QString &name) { return askToSave(&form_.widget(), name); })
 {
-    const auto action
-        = [this](const QString &text, const QKeySequence &keys, QWidget *owner, void (SlipActions::*run)()) {
-              auto *made = new QAction(text, owner);
-              made->setShortcut(keys);
-              made->setShortcutContext(owner == &form_.widget() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-              connect(made, &QAction::triggered, this, [this, run] { guarded([this, run] { (this->*run)(); }); });
-              owner->addAction(made);
-              return made;
-          };
+    const auto action = [this](const QString &text, const QKeySequence &keys, QWidget *owner,
+                               void (SlipActions::*run)()) {
+        auto *made = new QAction(text, owner);
+        made->setShortcut(keys);
+        made->setShortcutContext(owner == &form_.widget() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+        connect(made, &QAction::triggered, this, [this, run] { errors::guarded([this, run] { (this->*run)(); }); });
+        owner->addAction(made);
+        return made;
+    };
     openAction
         = action(QStringLiteral("Open slip…"), QKeySequence(Qt::CTRL | Qt::Key_O), &form_.widget(), &SlipActions::open);
     saveAction
@@ -109,7 +109,7 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
     copyBetAction = action(QStringLiteral("Copy bet"), QKeySequence(Qt::CTRL | Qt::Key_C), &form_.betList(),
                            &SlipActions::copyBet);
     copyListAction = new QAction(QStringLiteral("Copy whole list"), this);
-    connect(copyListAction, &QAction::triggered, this, [this] { guarded([this] { copyList(); }); });
+    connect(copyListAction, &QAction::triggered, this, [this] { errors::guarded([this] { copyList(); }); });
     // Decision: the window's keys work from every control of it, an editor or a number edit too,
     // where the desktop may bind Ctrl+E to "end of line" (End still moves there).
     new WindowKeys(form_.widget(), {openAction, saveAction, saveAsAction, exportAction}, this);
@@ -146,7 +146,7 @@ SlipActions::SlipActions(std::unique_ptr<SlipWindow> window)
     form_.widget().installEventFilter(this);
 
     // The title's mark of unsaved changes follows every change of the figures a slip holds.
-    form_.whenSlipFiguresChange([this] { guarded([this] { showModified(); }); });
+    form_.whenSlipFiguresChange([this] { errors::guarded([this] { showModified(); }); });
 }
 
 SlipActions::~SlipActions()
@@ -304,7 +304,7 @@ bool SlipActions::openSlip(const QString &path)
     try {
         slip = readSlip(path);
     } catch (const SlipFileError &error) {
-        showMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        errors::showMessage(errors::MessageKind::Error, QString::fromStdString(error.what()));
         return false;
     }
     apply(slip);
@@ -323,7 +323,7 @@ bool SlipActions::saveSlip(const QString &path)
     try {
         writeSlip(path, *slip);
     } catch (const SlipFileError &error) {
-        showMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        errors::showMessage(errors::MessageKind::Error, QString::fromStdString(error.what()));
         return false;
     }
     setSlipPath(path, *slip);
@@ -391,7 +391,8 @@ void SlipActions::startExport(const QString &path)
     progress_->setMinimumDuration(400);
     connect(progress_, &QProgressDialog::canceled, exportWatcher_, &QFutureWatcher<void>::cancel);
     connect(exportWatcher_, &QFutureWatcher<void>::progressValueChanged, progress_, &QProgressDialog::setValue);
-    connect(exportWatcher_, &QFutureWatcher<void>::finished, this, [this] { guarded([this] { exportDone(); }); });
+    connect(exportWatcher_, &QFutureWatcher<void>::finished, this,
+            [this] { errors::guarded([this] { exportDone(); }); });
 
     // The worker has its own copy of the system and of the path; it never touches the window.
     // What the worker did is told by the worker itself: a Cancel that comes after the list was
@@ -421,7 +422,7 @@ void SlipActions::exportDone()
         progress_->deleteLater();
     }
     if (!outcome.failure.isEmpty())
-        showMessage(MessageKind::Error, outcome.failure);
+        errors::showMessage(errors::MessageKind::Error, outcome.failure);
     emit exportFinished(outcome.failure.isEmpty() && outcome.end == core::ListEnd::Complete);
 }
 
@@ -429,7 +430,7 @@ bool SlipActions::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &form_.widget() && event->type() == QEvent::Close) {
         bool mayClose = false;
-        guarded([this, &mayClose] { mayClose = mayLeaveSlip(); });
+        errors::guarded([this, &mayClose] { mayClose = mayLeaveSlip(); });
         if (!mayClose) {
             event->ignore();
             return true;
@@ -438,4 +439,4 @@ bool SlipActions::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace ui
+} // namespace slips::actions

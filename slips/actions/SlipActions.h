@@ -21,7 +21,7 @@ class QProgressDialog;
 class QToolButton;
 class QWidget;
 
-namespace ui {
+namespace slips::actions {
 
 class SlipActions final : public QObject {
     Q_OBJECT
@@ -117,4 +117,4 @@ private:
     QPointer<QProgressDialog> progress_;
 };
 
-} // namespace ui
+} // namespace slips::actions

@@ -15,7 +15,7 @@ class QMenu;
 class QToolButton;
 class QWidget;
 
-namespace ui {
+namespace slips::actions {
 
 class SlipWindow {
 public:
@@ -51,4 +51,4 @@ public:
     virtual void extendContextMenu(QMenu &menu, QWidget &over) = 0;
 };
 
-} // namespace ui
+} // namespace slips::actions

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace ui {
+namespace slips::actions {
 
 WindowKeys::WindowKeys(QWidget &window, QList<QAction *> actions, QObject *owner)
     : QObject(owner), window_(window), actions_(std::move(actions))
@@ -33,4 +33,4 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     });
 }
 
-} // namespace ui
+} // namespace slips::actions

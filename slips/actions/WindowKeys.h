@@ -7,7 +7,7 @@
 class QAction;
 class QWidget;
 
-namespace ui {
+namespace slips::actions {
 
 // A control may claim a key for itself before the window's shortcuts see it: a line edit takes
 // Ctrl+E as "end of line" in the X11 desktop's key bindings. For the keys of the given actions
@@ -27,4 +27,4 @@ private:
     QList<QAction *> actions_;
 };
 
-} // namespace ui
+} // namespace slips::actions

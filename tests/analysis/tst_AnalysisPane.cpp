@@ -61,12 +61,12 @@ QStringList accessibleChildren(QWidget &widget)
     return names;
 }
 
-QString figure(const ui::AnalysisPane &pane, const char *name)
+QString figure(const analysis::AnalysisPane &pane, const char *name)
 {
     return pane.findChild<QLabel *>(QString::fromLatin1(name))->text();
 }
 
-QStringList tableRow(const ui::AnalysisPane &pane, int row)
+QStringList tableRow(const analysis::AnalysisPane &pane, int row)
 {
     QStringList texts;
     const QAbstractItemModel *model = pane.whatIfTable()->model();
@@ -85,10 +85,10 @@ void activate(QWidget &window)
 }
 
 // Opens the pane from its key and waits for its first figures, the keyboard in the window.
-ui::AnalysisPane *openAndWait(test::Window &window)
+analysis::AnalysisPane *openAndWait(test::Window &window)
 {
-    QTest::keyClick(&window.form, ui::AnalysisKey);
-    ui::AnalysisPane *pane = window.form.analysisPane();
+    QTest::keyClick(&window.form, analysis::AnalysisKey);
+    analysis::AnalysisPane *pane = window.form.analysisPane();
     if (pane && !QTest::qWaitForWindowActive(pane))
         qWarning("The pane did not open");
     activate(window.form);
@@ -155,10 +155,10 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     for (const QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(control == form.analysisLinkLabel() || !control->isVisible() || !link.intersects(control->geometry()),
                  qPrintable(control->objectName()));
-    QVERIFY(form.analysisLinkLabel()->toolTip().contains(QKeySequence(ui::AnalysisKey).toString(QKeySequence::NativeText)));
+    QVERIFY(form.analysisLinkLabel()->toolTip().contains(QKeySequence(analysis::AnalysisKey).toString(QKeySequence::NativeText)));
 
     // Opened and closed again, the pane leaves nothing behind.
-    QTest::keyClick(&form, ui::AnalysisKey);
+    QTest::keyClick(&form, analysis::AnalysisKey);
     QVERIFY(form.analysisPane());
     form.analysisPane()->close();
     QTRY_VERIFY(!form.analysisPane());
@@ -181,11 +181,11 @@ void tst_AnalysisPane::opens()
     test::Window window;
     ui::TForm1 &form = window.form;
     if (byKey) {
-        QTest::keyClick(form.summ(), ui::AnalysisKey); // from any control of the window
+        QTest::keyClick(form.summ(), analysis::AnalysisKey); // from any control of the window
     } else {
         QTest::mouseClick(form.analysisLinkLabel(), Qt::LeftButton, {}, form.analysisLinkLabel()->rect().center());
     }
-    ui::AnalysisPane *pane = form.analysisPane();
+    analysis::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     QVERIFY(pane->isVisible());
     QVERIFY(pane->isWindow());
@@ -204,14 +204,14 @@ void tst_AnalysisPane::keyMovesTheKeyboardBetweenTheWindows()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    QTest::keyClick(&form, ui::AnalysisKey);
-    ui::AnalysisPane *pane = form.analysisPane();
+    QTest::keyClick(&form, analysis::AnalysisKey);
+    analysis::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     QVERIFY(QTest::qWaitForWindowActive(pane));
     activate(form);
-    QTest::keyClick(&form, ui::AnalysisKey);
+    QTest::keyClick(&form, analysis::AnalysisKey);
     QTRY_COMPARE(QApplication::activeWindow(), pane);
-    QTest::keyClick(pane->whatIfTable(), ui::AnalysisKey);
+    QTest::keyClick(pane->whatIfTable(), analysis::AnalysisKey);
     QTRY_COMPARE(QApplication::activeWindow(), &form);
     QCOMPARE(form.analysisPane(), pane);
 }
@@ -238,8 +238,8 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    QTest::keyClick(&form, ui::AnalysisKey);
-    const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+    QTest::keyClick(&form, analysis::AnalysisKey);
+    const QPointer<analysis::AnalysisPane> pane = form.analysisPane();
     QVERIFY(pane);
     activate(form); // where the key leaves the keyboard on a desktop
     const bool inTheGrid = control == u"odds" || control == u"outcome";
@@ -277,8 +277,8 @@ void tst_AnalysisPane::staysOutOfTheWay()
     test::Window window;
     ui::TForm1 &form = window.form;
     form.move(windowAt);
-    QTest::keyClick(&form, ui::AnalysisKey);
-    const ui::AnalysisPane *pane = form.analysisPane();
+    QTest::keyClick(&form, analysis::AnalysisKey);
+    const analysis::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     const QRect paneFrame = pane->frameGeometry();
     QCOMPARE(form.size(), QSize(512, 445));
@@ -317,7 +317,7 @@ void tst_AnalysisPane::everyFigureIsOnTheScreen()
             form.move(x, y);
             const QRect before = form.frameGeometry();
             form.openAnalysis(false);
-            const QPointer<ui::AnalysisPane> pane = form.analysisPane();
+            const QPointer<analysis::AnalysisPane> pane = form.analysisPane();
             QVERIFY2(pane, where.constData());
             const QRect paneFrame = pane->frameGeometry();
             QVERIFY2(screen.contains(paneFrame), where.constData());
@@ -349,7 +349,7 @@ void tst_AnalysisPane::showsTheFiguresOfAWorkedCase()
     // (5.00 lost), so a profit is possible with two winners and certain only with all three.
     test::MessageRecorder recorder;
     test::Window window;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     window.retype(window.form.strokEdit(), QStringLiteral("3"));
     window.retype(window.form.vrntEdit(), QStringLiteral("2"));
@@ -428,7 +428,7 @@ void tst_AnalysisPane::everyFigureIsTheReports()
     test::MessageRecorder recorder;
     test::Window window(false); // a model tester would visit every one of 16,777,215 rows
     ui::TForm1 &form = window.form;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     if (sizes != 0)
         form.chooseSizes(events, sizes);
@@ -445,7 +445,7 @@ void tst_AnalysisPane::everyFigureIsTheReports()
     QString errors;
     QTextStream out(&json);
     QTextStream error(&errors);
-    QCOMPARE(ui::runReport(arguments + reportArguments, out, error), ui::ExitStatus::Done);
+    QCOMPARE(cli::runReport(arguments + reportArguments, out, error), cli::ExitStatus::Done);
     out.flush();
     const QJsonObject report = QJsonDocument::fromJson(json.toUtf8()).object();
     QVERIFY2(!report.isEmpty(), qPrintable(errors));
@@ -479,7 +479,7 @@ void tst_AnalysisPane::followsTypingAndEvents()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     QCOMPARE(figure(*pane, "totalReturn"), form.label7()->text());
 
@@ -534,11 +534,11 @@ void tst_AnalysisPane::newerInputSupersedesARunningComputation()
     ui::TForm1 &form = window.form;
     window.retype(form.strokEdit(), QStringLiteral("24"));
     window.retype(form.vrntEdit(), QStringLiteral("12"));
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     QVERIFY(!pane->isStale());
 
-    QSignalSpy shown(pane, &ui::AnalysisPane::figuresShown);
+    QSignalSpy shown(pane, &analysis::AnalysisPane::figuresShown);
     window.retype(form.vrntEdit(), QStringLiteral("11"));
     QVERIFY(pane->isStale());
     window.retype(form.vrntEdit(), QStringLiteral("10"));
@@ -556,16 +556,16 @@ void tst_AnalysisPane::newerInputSupersedesARunningComputation()
     QCOMPARE(pane->whatIfTable()->rowCount(), 25);
     for (int j = 0; j <= 24; ++j) {
         const core::WhatIfRow &row = expected->whatIf[static_cast<std::size_t>(j)];
-        QCOMPARE(tableRow(*pane, j).at(ui::WhatIfTable::LeastReturn), qtext(core::moneyText(row.minReturn, '.')));
-        QCOMPARE(tableRow(*pane, j).at(ui::WhatIfTable::GreatestReturn), qtext(core::moneyText(row.maxReturn, '.')));
+        QCOMPARE(tableRow(*pane, j).at(analysis::WhatIfTable::LeastReturn), qtext(core::moneyText(row.minReturn, '.')));
+        QCOMPARE(tableRow(*pane, j).at(analysis::WhatIfTable::GreatestReturn), qtext(core::moneyText(row.maxReturn, '.')));
     }
     QVERIFY(recorder.messages.isEmpty());
 }
 
 void tst_AnalysisPane::runnerDeliversOnlyTheNewestResult()
 {
-    ui::AnalysisRunner runner;
-    QSignalSpy finished(&runner, &ui::AnalysisRunner::finished);
+    analysis::AnalysisRunner runner;
+    QSignalSpy finished(&runner, &analysis::AnalysisRunner::finished);
     core::Ticket first{.stake = 20.0};
     first.n = 24;
     first.k = 12;
@@ -594,7 +594,7 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
 
     window.retype(form.summ(), QString());
@@ -619,7 +619,7 @@ void tst_AnalysisPane::anEmptyNumberOfEventsShowsTheWindowsSystem()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     const auto expectTheWindowsFigures = [&](const char *what, const QString &bets) {
         QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
@@ -649,7 +649,7 @@ void tst_AnalysisPane::negativeOddsShowTheNote()
 {
     test::MessageRecorder recorder;
     test::Window window;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("negativeOddsNote"));
     QVERIFY(!note->isVisible());
@@ -683,7 +683,7 @@ void tst_AnalysisPane::anEmptyChartShowsOnlyItsTitle()
     QFETCH(QString, change);
     QFETCH(bool, drawn);
     test::Window window;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     if (change == u"stake")
         window.retype(window.form.summ(), QString());
@@ -704,7 +704,7 @@ void tst_AnalysisPane::separatorFollowsTheLocale()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
     QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("39.0625"));
 
@@ -713,13 +713,13 @@ void tst_AnalysisPane::separatorFollowsTheLocale()
     QTRY_VERIFY_WITH_TIMEOUT(!pane->isStale(), FreshTimeout);
     QCOMPARE(figure(*pane, "totalReturn"), QStringLiteral("39,0625"));
     QCOMPARE(figure(*pane, "totalReturn"), form.label7()->text().replace(QLatin1Char('.'), QLatin1Char(',')));
-    QCOMPARE(tableRow(*pane, 0).at(ui::WhatIfTable::GreatestReturn), QStringLiteral("39,0625"));
+    QCOMPARE(tableRow(*pane, 0).at(analysis::WhatIfTable::GreatestReturn), QStringLiteral("39,0625"));
 }
 
 void tst_AnalysisPane::screenReadersHearWhatEachFigureIs()
 {
     test::Window window;
-    ui::AnalysisPane *pane = openAndWait(window);
+    analysis::AnalysisPane *pane = openAndWait(window);
     QVERIFY(pane);
 
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(pane->whatIfTable());
@@ -727,7 +727,7 @@ void tst_AnalysisPane::screenReadersHearWhatEachFigureIs()
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("What if"));
     QVERIFY(table->tableInterface());
     QCOMPARE(table->tableInterface()->rowCount(), 7);
-    QCOMPARE(table->tableInterface()->columnCount(), int(ui::WhatIfTable::ColumnCount));
+    QCOMPARE(table->tableInterface()->columnCount(), int(analysis::WhatIfTable::ColumnCount));
 
     QStringList described;
     for (const char *name : {"bets", "stakePerBet", "totalStake", "totalReturn", "profit", "returnOnStake", "maxReturn",

@@ -30,25 +30,25 @@ private slots:
 
 void tst_WhatIfTable::draggedWidthsStayThroughNewRows()
 {
-    ui::WhatIfTable table;
+    analysis::WhatIfTable table;
     table.setRows(rowsWithReturn(3.5), '.');
-    const int fittedList = table.columnWidth(ui::WhatIfTable::LeastLosers);
-    const int fittedReturn = table.columnWidth(ui::WhatIfTable::GreatestReturn);
-    const int fittedProfit = table.columnWidth(ui::WhatIfTable::GreatestProfit);
+    const int fittedList = table.columnWidth(analysis::WhatIfTable::LeastLosers);
+    const int fittedReturn = table.columnWidth(analysis::WhatIfTable::GreatestReturn);
+    const int fittedProfit = table.columnWidth(analysis::WhatIfTable::GreatestProfit);
 
     // As a drag on the header's border resizes a section.
-    table.horizontalHeader()->resizeSection(ui::WhatIfTable::LeastLosers, fittedList + 90);
-    table.horizontalHeader()->resizeSection(ui::WhatIfTable::GreatestReturn, fittedReturn + 40);
-    table.horizontalHeader()->resizeSection(ui::WhatIfTable::GreatestProfit, 5);
+    table.horizontalHeader()->resizeSection(analysis::WhatIfTable::LeastLosers, fittedList + 90);
+    table.horizontalHeader()->resizeSection(analysis::WhatIfTable::GreatestReturn, fittedReturn + 40);
+    table.horizontalHeader()->resizeSection(analysis::WhatIfTable::GreatestProfit, 5);
     table.setRows(rowsWithReturn(4.5), '.');
-    QCOMPARE(table.columnWidth(ui::WhatIfTable::LeastLosers), fittedList + 90);
-    QCOMPARE(table.columnWidth(ui::WhatIfTable::GreatestReturn), fittedReturn + 40);
-    QCOMPARE(table.columnWidth(ui::WhatIfTable::GreatestProfit), fittedProfit); // never narrower than its figure
+    QCOMPARE(table.columnWidth(analysis::WhatIfTable::LeastLosers), fittedList + 90);
+    QCOMPARE(table.columnWidth(analysis::WhatIfTable::GreatestReturn), fittedReturn + 40);
+    QCOMPARE(table.columnWidth(analysis::WhatIfTable::GreatestProfit), fittedProfit); // never narrower than its figure
 
     // A figure wider than the dragged width widens the column again.
     table.setRows(rowsWithReturn(123456789.5), '.');
-    QVERIFY(table.columnWidth(ui::WhatIfTable::GreatestReturn) > fittedReturn);
-    QVERIFY(table.columnWidth(ui::WhatIfTable::GreatestReturn) >= fittedReturn + 40);
+    QVERIFY(table.columnWidth(analysis::WhatIfTable::GreatestReturn) > fittedReturn);
+    QVERIFY(table.columnWidth(analysis::WhatIfTable::GreatestReturn) >= fittedReturn + 40);
 }
 
 QTEST_MAIN(tst_WhatIfTable)

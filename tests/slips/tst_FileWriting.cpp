@@ -47,7 +47,7 @@ QString messageOf(const Writer &write, const QString &path)
 
 Writer slipWriter()
 {
-    return [](const QString &path) { ui::writeSlip(path, ui::Slip{}); };
+    return [](const QString &path) { slips::writeSlip(path, slips::Slip{}); };
 }
 
 // The window's start system: 20 bets, a list shorter than one block.
@@ -56,7 +56,7 @@ Writer listWriter()
     return [](const QString &path) {
         core::EventTable events{};
         core::setDefaults(events);
-        ui::exportBetList(path, core::Ticket{6, 3, 20.0, events, {}});
+        slips::exportBetList(path, core::Ticket{6, 3, 20.0, events, {}});
     };
 }
 
@@ -160,9 +160,9 @@ void tst_FileWriting::aLinkKeepsPointingAtTheWrittenFile()
     writeFile(real, "old");
     QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     QVERIFY(QFile::link(real, link));
-    ui::writeSlip(link, ui::Slip{});
+    slips::writeSlip(link, slips::Slip{});
     QCOMPARE(QFileInfo(link).symLinkTarget(), real);
-    QCOMPARE(contentsOf(real), ui::slipJson(ui::Slip{}));
+    QCOMPARE(contentsOf(real), slips::slipJson(slips::Slip{}));
     struct stat info {};
     QCOMPARE(stat(QFile::encodeName(real).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0640u);
@@ -174,10 +174,10 @@ void tst_FileWriting::aPipeIsNotReadAsASlip()
     const QString pipe = folder.filePath(QStringLiteral("pipe.sorvanta"));
     QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // With no writer at the other end, reading it would wait for ever.
-    QVERIFY_THROWS_EXCEPTION(ui::SlipFileError, ui::readSlip(pipe));
+    QVERIFY_THROWS_EXCEPTION(slips::SlipFileError, slips::readSlip(pipe));
     try {
-        ui::readSlip(pipe);
-    } catch (const ui::SlipFileError &error) {
+        slips::readSlip(pipe);
+    } catch (const slips::SlipFileError &error) {
         QCOMPARE(QString::fromStdString(error.what()),
                  QStringLiteral("The slip \"%1\" cannot be opened: it is not a regular file.").arg(pipe));
     }
@@ -199,9 +199,9 @@ void tst_FileWriting::namesThatAreNotUtf8RoundTrip()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    const QString path = ui::pathFromNative(bytes);
-    QCOMPARE(ui::nativePath(path), bytes);
-    QCOMPARE(ui::shownPath(path), shown);
+    const QString path = slips::pathFromNative(bytes);
+    QCOMPARE(slips::nativePath(path), bytes);
+    QCOMPARE(slips::shownPath(path), shown);
 }
 
 void tst_FileWriting::filesWithNamesThatAreNotUtf8AreWrittenAndRead()
@@ -209,14 +209,14 @@ void tst_FileWriting::filesWithNamesThatAreNotUtf8AreWrittenAndRead()
     QTemporaryDir folder;
     const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xe9";
     for (const QByteArray &suffix : {QByteArray(".sorvanta"), QByteArray(".csv")}) {
-        const QString path = ui::pathFromNative(name + suffix);
+        const QString path = slips::pathFromNative(name + suffix);
         if (suffix == ".csv")
             listWriter()(path);
         else
             slipWriter()(path);
         QCOMPARE(access((name + suffix).constData(), F_OK), 0);
     }
-    QCOMPARE(ui::readSlip(ui::pathFromNative(name + ".sorvanta")).n, ui::Slip{}.n);
+    QCOMPARE(slips::readSlip(slips::pathFromNative(name + ".sorvanta")).n, slips::Slip{}.n);
     for (const char *suffix : {".sorvanta", ".csv"}) // Qt itself cannot name them to remove them
         QCOMPARE(unlink((name + suffix).constData()), 0);
 }
@@ -225,12 +225,12 @@ void tst_FileWriting::aNameFromTheDialogFindsItsFile()
 {
     QTemporaryDir folder;
     const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xe9.sorvanta";
-    slipWriter()(ui::pathFromNative(name));
+    slipWriter()(slips::pathFromNative(name));
     // A file dialog shows and hands back the name with U+FFFD for the stray byte.
     const QString chosen = folder.filePath(QStringLiteral("caf\uFFFD.sorvanta"));
-    QCOMPARE(ui::nativePath(ui::pathFromDialog(chosen)), name);
+    QCOMPARE(slips::nativePath(slips::pathFromDialog(chosen)), name);
     const QString typed = folder.filePath(QStringLiteral("new.sorvanta"));
-    QCOMPARE(ui::pathFromDialog(typed), typed);
+    QCOMPARE(slips::pathFromDialog(typed), typed);
     QCOMPARE(unlink(name.constData()), 0);
 }
 

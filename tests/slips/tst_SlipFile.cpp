@@ -19,9 +19,9 @@
 
 namespace {
 
-ui::Slip variedSlip()
+slips::Slip variedSlip()
 {
-    ui::Slip slip;
+    slips::Slip slip;
     slip.n = 24;
     slip.k = 12;
     slip.stake = 987654321.09; // every digit a stake can have: only a whole round trip keeps its double
@@ -29,8 +29,8 @@ ui::Slip variedSlip()
         slip.events[e].Odds = static_cast<std::int64_t>(e * 3791 + 101) * 100;
         slip.events[e].Outcome = static_cast<core::OutcomeCode>(static_cast<int>(e % 3) - 1);
     }
-    slip.events[0].Odds = ui::SlipOddsLimit * 100;
-    slip.events[1].Odds = -ui::SlipOddsLimit * 100;
+    slip.events[0].Odds = slips::SlipOddsLimit * 100;
+    slip.events[1].Odds = -slips::SlipOddsLimit * 100;
     slip.events[2].Odds = 0;
     slip.events[3].Odds = -200;
     for (const int event : {1, 7, 12, 24})
@@ -39,9 +39,9 @@ ui::Slip variedSlip()
 }
 
 // The same slip as version 1 wrote it: no banker marks.
-QByteArray versionOneJson(const ui::Slip &slip)
+QByteArray versionOneJson(const slips::Slip &slip)
 {
-    QString json = QString::fromUtf8(ui::slipJson(slip));
+    QString json = QString::fromUtf8(slips::slipJson(slip));
     json.replace(QRegularExpression(QStringLiteral("\\s*\"banker\": (true|false),")), QString());
     json.replace(QStringLiteral("\"version\": 2"), QStringLiteral("\"version\": 1"));
     return json.toUtf8();
@@ -50,7 +50,7 @@ QByteArray versionOneJson(const ui::Slip &slip)
 // The JSON of a valid slip with one field replaced by raw JSON text.
 QByteArray withField(const QString &key, const QByteArray &raw)
 {
-    QByteArray json = ui::slipJson(ui::Slip{});
+    QByteArray json = slips::slipJson(slips::Slip{});
     const QByteArray marker = "\"" + key.toUtf8() + "\": ";
     const qsizetype at = json.indexOf(marker);
     Q_ASSERT(at >= 0);
@@ -68,7 +68,7 @@ QByteArray withField(const QString &key, const QByteArray &raw)
 // The JSON of a valid slip with the first event replaced by raw JSON text.
 QByteArray withFirstEvent(const QByteArray &raw)
 {
-    QByteArray json = ui::slipJson(ui::Slip{});
+    QByteArray json = slips::slipJson(slips::Slip{});
     const qsizetype from = json.indexOf('{', json.indexOf("\"events\""));
     const qsizetype to = json.indexOf('}', from) + 1;
     return json.replace(from, to - from, raw);
@@ -131,38 +131,38 @@ void tst_SlipFile::roundTripKeepsEveryBit()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("weekend.sorvanta"));
     // Bankers beyond n and more bankers than k are kept as they are, as the window keeps them.
-    ui::Slip bankersBeyond{6, 2, 5.0, {}};
+    slips::Slip bankersBeyond{6, 2, 5.0, {}};
     for (const int event : {2, 3, 5, 20, 24})
         bankersBeyond.bankers.mark(event, true);
-    for (const ui::Slip &slip : {variedSlip(), ui::Slip{3, 1, std::nullopt, {}}, ui::Slip{6, 3, 1e9, {}}, ui::Slip{6, 6, 0.01, {}}, bankersBeyond}) {
-        ui::writeSlip(path, slip);
-        const ui::Slip read = ui::readSlip(path);
-        QVERIFY(ui::sameSlip(read, slip));
+    for (const slips::Slip &slip : {variedSlip(), slips::Slip{3, 1, std::nullopt, {}}, slips::Slip{6, 3, 1e9, {}}, slips::Slip{6, 6, 0.01, {}}, bankersBeyond}) {
+        slips::writeSlip(path, slip);
+        const slips::Slip read = slips::readSlip(path);
+        QVERIFY(slips::sameSlip(read, slip));
         QCOMPARE(read.bankers.among(core::MaxEvents), slip.bankers.among(core::MaxEvents));
         QCOMPARE(read.events[0].Odds, slip.events[0].Odds);
         QCOMPARE(read.stake.has_value(), slip.stake.has_value());
         if (slip.stake)
             QCOMPARE(std::bit_cast<std::uint64_t>(*read.stake), std::bit_cast<std::uint64_t>(*slip.stake));
     }
-    ui::Slip changed = variedSlip();
+    slips::Slip changed = variedSlip();
     changed.events[23].Odds += 100;
-    QVERIFY(!ui::sameSlip(changed, variedSlip()));
+    QVERIFY(!slips::sameSlip(changed, variedSlip()));
     changed = variedSlip();
     changed.stake = std::nextafter(*changed.stake, 1.0);
-    QVERIFY(!ui::sameSlip(changed, variedSlip()));
+    QVERIFY(!slips::sameSlip(changed, variedSlip()));
     changed = variedSlip();
     changed.bankers.mark(24, false);
-    QVERIFY(!ui::sameSlip(changed, variedSlip()));
+    QVERIFY(!slips::sameSlip(changed, variedSlip()));
 }
 
 void tst_SlipFile::formatIsNamedAndVersioned()
 {
-    ui::Slip slip;
+    slips::Slip slip;
     slip.stake = 20.0;
     slip.events[1].Outcome = core::OutcomeCode::Lost;
     slip.bankers.mark(2, true);
     slip.bankers.mark(20, true);
-    const QJsonObject root = QJsonDocument::fromJson(ui::slipJson(slip)).object();
+    const QJsonObject root = QJsonDocument::fromJson(slips::slipJson(slip)).object();
     QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("sorvanta-slip"));
     QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 2);
     QCOMPARE(root.value(QStringLiteral("n")).toInteger(), 6);
@@ -180,22 +180,22 @@ void tst_SlipFile::formatIsNamedAndVersioned()
         QCOMPARE(banker.toBool(), e == 1 || e == 19);
         QCOMPARE(events[e].toObject().size(), 3);
     }
-    QVERIFY(QJsonDocument::fromJson(ui::slipJson(ui::Slip{})).object().value(QStringLiteral("stake")).isNull());
+    QVERIFY(QJsonDocument::fromJson(slips::slipJson(slips::Slip{})).object().value(QStringLiteral("stake")).isNull());
 }
 
 void tst_SlipFile::versionOneIsReadWithoutBankers()
 {
-    const ui::Slip slip = variedSlip();
+    const slips::Slip slip = variedSlip();
     const QByteArray json = versionOneJson(slip);
     QVERIFY(!json.contains("banker"));
-    const ui::Slip read = ui::parseSlip(json);
+    const slips::Slip read = slips::parseSlip(json);
     QCOMPARE(read.bankers.among(core::MaxEvents), 0u);
-    ui::Slip unmarked = slip;
+    slips::Slip unmarked = slip;
     unmarked.bankers = {};
-    QVERIFY(ui::sameSlip(read, unmarked));
+    QVERIFY(slips::sameSlip(read, unmarked));
     // Written again, it is a version 2 slip with every mark false.
-    QVERIFY(ui::slipJson(read).contains("\"version\": 2"));
-    QVERIFY(ui::sameSlip(ui::parseSlip(ui::slipJson(read)), unmarked));
+    QVERIFY(slips::slipJson(read).contains("\"version\": 2"));
+    QVERIFY(slips::sameSlip(slips::parseSlip(slips::slipJson(read)), unmarked));
 }
 
 namespace {
@@ -203,9 +203,9 @@ namespace {
 // A version 3 slip of a Lucky 15, with "sizes" or "stakeMode" given the JSON `value`.
 QByteArray luckyFifteenWith(const char *field, const QByteArray &value)
 {
-    ui::Slip slip{4, 1, 10.0, {}};
+    slips::Slip slip{4, 1, 10.0, {}};
     slip.sizes = 0b1111;
-    QJsonObject root = QJsonDocument::fromJson(ui::slipJson(slip)).object();
+    QJsonObject root = QJsonDocument::fromJson(slips::slipJson(slip)).object();
     root.insert(QLatin1String(field), QJsonDocument::fromJson("[" + value + "]").array().at(0));
     return QJsonDocument(root).toJson();
 }
@@ -214,23 +214,23 @@ QByteArray luckyFifteenWith(const char *field, const QByteArray &value)
 
 void tst_SlipFile::sizesAndStakeModeMakeVersionThree()
 {
-    ui::Slip luckyFifteen{4, 1, 0.5, {}};
+    slips::Slip luckyFifteen{4, 1, 0.5, {}};
     luckyFifteen.sizes = 0b1111;
     luckyFifteen.stakeBasis = core::StakeBasis::PerBet;
-    ui::Slip yankee{4, 2, 10.0, {}};
+    slips::Slip yankee{4, 2, 10.0, {}};
     yankee.sizes = 0b1110;
-    ui::Slip oneSizePerBet{6, 3, 2.0, {}};
+    slips::Slip oneSizePerBet{6, 3, 2.0, {}};
     oneSizePerBet.stakeBasis = core::StakeBasis::PerBet;
-    ui::Slip gaps = variedSlip();
+    slips::Slip gaps = variedSlip();
     gaps.sizes = 1u << 0 | 1u << 11 | 1u << 23;
     struct Case {
-        ui::Slip slip;
+        slips::Slip slip;
         QList<int> sizes;
         QString stakeMode;
     };
     for (const Case &c : {Case{luckyFifteen, {1, 2, 3, 4}, "perBet"}, Case{yankee, {2, 3, 4}, "total"},
                           Case{oneSizePerBet, {3}, "perBet"}, Case{gaps, {1, 12, 24}, "total"}}) {
-        const QByteArray json = ui::slipJson(c.slip);
+        const QByteArray json = slips::slipJson(c.slip);
         const QJsonObject root = QJsonDocument::fromJson(json).object();
         QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 3);
         QList<int> sizes;
@@ -238,21 +238,21 @@ void tst_SlipFile::sizesAndStakeModeMakeVersionThree()
             sizes << size.toInt();
         QCOMPARE(sizes, c.sizes);
         QCOMPARE(root.value(QStringLiteral("stakeMode")).toString(), c.stakeMode);
-        const ui::Slip read = ui::parseSlip(json);
-        QVERIFY(ui::sameSlip(read, c.slip));
+        const slips::Slip read = slips::parseSlip(json);
+        QVERIFY(slips::sameSlip(read, c.slip));
         QCOMPARE(read.sizes, c.slip.sizes);
         QVERIFY(read.stakeBasis == c.slip.stakeBasis);
     }
     // Either new field tells two slips apart.
-    ui::Slip total = luckyFifteen;
+    slips::Slip total = luckyFifteen;
     total.stakeBasis = core::StakeBasis::Total;
-    QVERIFY(!ui::sameSlip(total, luckyFifteen));
+    QVERIFY(!slips::sameSlip(total, luckyFifteen));
     total.sizes = 0b0111;
-    QVERIFY(!ui::sameSlip(total, yankee));
+    QVERIFY(!slips::sameSlip(total, yankee));
     // A version 3 slip of the one size k, total stake, reads as a version 2 slip does.
-    const ui::Slip plain = ui::parseSlip(luckyFifteenWith("sizes", "[1]").replace("\"perBet\"", "\"total\""));
+    const slips::Slip plain = slips::parseSlip(luckyFifteenWith("sizes", "[1]").replace("\"perBet\"", "\"total\""));
     QCOMPARE(plain.sizes, 0u);
-    QVERIFY(ui::slipJson(plain).contains("\"version\": 2"));
+    QVERIFY(slips::slipJson(plain).contains("\"version\": 2"));
 }
 
 void tst_SlipFile::badSizesAndStakeModesAreRefused_data()
@@ -280,9 +280,9 @@ void tst_SlipFile::badSizesAndStakeModesAreRefused()
     QFETCH(QByteArray, json);
     QFETCH(QString, reason);
     try {
-        ui::parseSlip(json);
+        slips::parseSlip(json);
         QFAIL("the slip was read");
-    } catch (const ui::SlipFormatError &error) {
+    } catch (const slips::SlipFormatError &error) {
         QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
     }
 }
@@ -291,9 +291,9 @@ namespace {
 
 // A slip of a fraction won, an American price half won and a decimal in a dead heat of three,
 // shown as fractions: version 4.
-ui::Slip exactSlip()
+slips::Slip exactSlip()
 {
-    ui::Slip slip{3, 2, 30.0, {}};
+    slips::Slip slip{3, 2, 30.0, {}};
     core::enterOdds(slip.events[0], "5/6", core::OddsFormat::Fractional, '.');
     core::enterOdds(slip.events[1], "-110", core::OddsFormat::American, '.');
     slip.events[1].Outcome = core::OutcomeCode::HalfWon;
@@ -306,7 +306,7 @@ ui::Slip exactSlip()
 // exactSlip's JSON with its first event, or the slip itself when `event` is empty, given the field.
 QByteArray exactSlipWith(const char *field, const QByteArray &value, bool inEvent = true, int version = 4)
 {
-    QJsonObject root = QJsonDocument::fromJson(ui::slipJson(exactSlip())).object();
+    QJsonObject root = QJsonDocument::fromJson(slips::slipJson(exactSlip())).object();
     const QJsonValue json = QJsonDocument::fromJson("[" + value + "]").array().at(0);
     if (inEvent) {
         QJsonArray events = root.value(QStringLiteral("events")).toArray();
@@ -325,8 +325,8 @@ QByteArray exactSlipWith(const char *field, const QByteArray &value, bool inEven
 
 void tst_SlipFile::exactOddsAndNewerResultsMakeVersionFour()
 {
-    const ui::Slip slip = exactSlip();
-    const QByteArray json = ui::slipJson(slip);
+    const slips::Slip slip = exactSlip();
+    const QByteArray json = slips::slipJson(slip);
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 4);
     QCOMPARE(root.value(QStringLiteral("oddsFormat")).toString(), QStringLiteral("fractional"));
@@ -339,25 +339,25 @@ void tst_SlipFile::exactOddsAndNewerResultsMakeVersionFour()
     QCOMPARE(events[2].toObject().value(QStringLiteral("odds")).toInteger(), 400);
     QCOMPARE(events[2].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("decimal"));
     QCOMPARE(events[2].toObject().value(QStringLiteral("outcome")).toString(), QStringLiteral("dead-heat-3"));
-    QVERIFY(ui::sameSlip(ui::parseSlip(json), slip));
+    QVERIFY(slips::sameSlip(slips::parseSlip(json), slip));
 
     // Any one of them alone needs version 4; the same odds typed as a decimal do not.
-    ui::Slip formatOnly{3, 2, 30.0, {}};
+    slips::Slip formatOnly{3, 2, 30.0, {}};
     formatOnly.oddsFormat = core::OddsFormat::American;
-    ui::Slip resultOnly{3, 2, 30.0, {}};
+    slips::Slip resultOnly{3, 2, 30.0, {}};
     resultOnly.events[23].Outcome = core::OutcomeCode::HalfLost;
-    ui::Slip formOnly{3, 2, 30.0, {}};
+    slips::Slip formOnly{3, 2, 30.0, {}};
     core::enterOdds(formOnly.events[23], "1/4", core::OddsFormat::Fractional, '.');
-    ui::Slip decimal{3, 2, 30.0, {}};
+    slips::Slip decimal{3, 2, 30.0, {}};
     core::enterOdds(decimal.events[23], "1.25", core::OddsFormat::Fractional, '.');
-    QVERIFY(!ui::sameSlip(formOnly, decimal));
-    for (const ui::Slip &one : {formatOnly, resultOnly, formOnly}) {
-        const QByteArray written = ui::slipJson(one);
+    QVERIFY(!slips::sameSlip(formOnly, decimal));
+    for (const slips::Slip &one : {formatOnly, resultOnly, formOnly}) {
+        const QByteArray written = slips::slipJson(one);
         QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("version")).toInteger(), 4);
-        QVERIFY(ui::sameSlip(ui::parseSlip(written), one));
-        QVERIFY(!ui::sameSlip(one, decimal));
+        QVERIFY(slips::sameSlip(slips::parseSlip(written), one));
+        QVERIFY(!slips::sameSlip(one, decimal));
     }
-    QVERIFY(ui::slipJson(decimal).contains("\"version\": 2"));
+    QVERIFY(slips::slipJson(decimal).contains("\"version\": 2"));
 }
 
 void tst_SlipFile::badVersionFourSlipsAreRefused_data()
@@ -373,7 +373,7 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
     QTest::newRow("fraction as text") << exactSlipWith("odds", "\"5/6\"") << badFraction;
     QTest::newRow("fraction as hundredths") << exactSlipWith("odds", "183") << badFraction;
     QTest::newRow("fraction part only rounding to whole")
-        << compactWith(ui::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5,5.99999999999999999999]") << badFraction;
+        << compactWith(slips::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5,5.99999999999999999999]") << badFraction;
     QTest::newRow("fraction not in lowest terms") << exactSlipWith("odds", "[10, 12]")
                                                   << QStringLiteral("the odds of event 1 must be a fraction in lowest terms: [5, 6], not [10, 12]");
     QTest::newRow("zero not over one") << exactSlipWith("odds", "[0, 5]")
@@ -394,7 +394,7 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
     QTest::newRow("no form") << noForm << QStringLiteral("event 1 has no field \"form\"");
     QTest::newRow("odds format in version 3") << exactSlipWith("oddsFormat", "\"decimal\"", false, 3) << QStringLiteral("the slip has an unknown field \"oddsFormat\"");
     // A version 3 slip knows only the three results of old.
-    QJsonObject halfWon = QJsonDocument::fromJson(ui::slipJson(ui::Slip{4, 2, 10.0, {}}).replace("\"outcome\": \"won\"", "\"outcome\": \"half-won\"")).object();
+    QJsonObject halfWon = QJsonDocument::fromJson(slips::slipJson(slips::Slip{4, 2, 10.0, {}}).replace("\"outcome\": \"won\"", "\"outcome\": \"half-won\"")).object();
     QTest::newRow("a newer result in version 2") << QJsonDocument(halfWon).toJson()
                                                  << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
 }
@@ -403,13 +403,13 @@ void tst_SlipFile::badVersionFourSlipsAreRefused() { badSizesAndStakeModesAreRef
 
 void tst_SlipFile::exactDecimalsAreKeptInTenThousandths()
 {
-    ui::Slip slip{3, 2, 30.0, {}};
+    slips::Slip slip{3, 2, 30.0, {}};
     slip.oddsFormat = core::OddsFormat::DecimalExact;
     core::enterOdds(slip.events[0], "1.825", core::OddsFormat::DecimalExact, '.');
     core::setExactDecimalOdds(slip.events[1], core::OddsLimit);
     core::setExactDecimalOdds(slip.events[2], -core::OddsLimit);
     core::enterOdds(slip.events[3], "-0.1255", core::OddsFormat::DecimalExact, '.');
-    const QByteArray json = ui::slipJson(slip);
+    const QByteArray json = slips::slipJson(slip);
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     QCOMPARE(root.value(QStringLiteral("version")).toInteger(), 4);
     QCOMPARE(root.value(QStringLiteral("oddsFormat")).toString(), QStringLiteral("decimalExact"));
@@ -421,8 +421,8 @@ void tst_SlipFile::exactDecimalsAreKeptInTenThousandths()
     }
     QCOMPARE(events[4].toObject().value(QStringLiteral("odds")).toInteger(), 125);
     QCOMPARE(events[4].toObject().value(QStringLiteral("form")).toString(), QStringLiteral("decimal"));
-    const ui::Slip read = ui::parseSlip(json);
-    QVERIFY(ui::sameSlip(read, slip));
+    const slips::Slip read = slips::parseSlip(json);
+    QVERIFY(slips::sameSlip(read, slip));
     QCOMPARE(read.events[0].Odds, 18250);
 
     // Odds in that form are whole ten-thousandths within the range the table stores.
@@ -445,9 +445,9 @@ void tst_SlipFile::exactDecimalsAreKeptInTenThousandths()
                                        std::pair{QByteArray("-9223372036854775801"), beyond},
                                        std::pair{QByteArray("1e19"), beyond}}) {
         try {
-            ui::parseSlip(withExactOdds(odds));
+            slips::parseSlip(withExactOdds(odds));
             QFAIL(odds.constData());
-        } catch (const ui::SlipFormatError &error) {
+        } catch (const slips::SlipFormatError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
         }
     }
@@ -471,7 +471,7 @@ void tst_SlipFile::stakesInWholeCentsAreRead()
 {
     QFETCH(QByteArray, written);
     QFETCH(double, stake);
-    const ui::Slip slip = ui::parseSlip(withField(QStringLiteral("stake"), written));
+    const slips::Slip slip = slips::parseSlip(withField(QStringLiteral("stake"), written));
     QVERIFY(slip.stake.has_value());
     QCOMPARE(std::bit_cast<std::uint64_t>(*slip.stake), std::bit_cast<std::uint64_t>(stake));
 }
@@ -480,11 +480,11 @@ void tst_SlipFile::wholeNumbersWrittenExactlyAreRead()
 {
     // A whole number may have a point, zeros after it or an exponent, as long as it is whole as written.
     for (const char *six : {"6.0", "6e0", "0.6e1", "600E-2", "6.000e+0"})
-        QCOMPARE(ui::parseSlip(withField(QStringLiteral("n"), six)).n, 6);
-    const ui::Slip odds = ui::parseSlip(withFirstEvent("{\"odds\": 1.25e2, \"outcome\": \"won\", \"banker\": false}"));
+        QCOMPARE(slips::parseSlip(withField(QStringLiteral("n"), six)).n, 6);
+    const slips::Slip odds = slips::parseSlip(withFirstEvent("{\"odds\": 1.25e2, \"outcome\": \"won\", \"banker\": false}"));
     QCOMPARE(odds.events[0].Odds, 125 * (core::OddsScale / 100));
-    const ui::Slip fraction = ui::parseSlip(compactWith(ui::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5.0,0.6e1]"));
-    QVERIFY(ui::sameSlip(fraction, exactSlip()));
+    const slips::Slip fraction = slips::parseSlip(compactWith(slips::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5.0,0.6e1]"));
+    QVERIFY(slips::sameSlip(fraction, exactSlip()));
 }
 
 void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
@@ -494,7 +494,7 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     const QString notJson = QStringLiteral("it is not JSON");
     QTest::newRow("not JSON") << QByteArray("n = 6, k = 3") << notJson;
     QTest::newRow("empty file") << QByteArray() << notJson;
-    QTest::newRow("cut short") << ui::slipJson(ui::Slip{}).left(200) << notJson;
+    QTest::newRow("cut short") << slips::slipJson(slips::Slip{}).left(200) << notJson;
     QTest::newRow("a list, not an object") << QByteArray("[6, 3]") << QStringLiteral("not a Sorvanta slip (no JSON object)");
     QTest::newRow("another format") << withField(QStringLiteral("format"), "\"spreadsheet\"")
                                     << QStringLiteral("not a Sorvanta slip (its \"format\" is not \"sorvanta-slip\")");
@@ -529,7 +529,7 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("stake only rounding to cents") << withField(QStringLiteral("stake"), "0.300000000000000001") << wholeCents;
     QTest::newRow("stake in cents only by rounding an exponent") << withField(QStringLiteral("stake"), "3000000000000000001e-19") << wholeCents;
     QTest::newRow("stake negative") << withField(QStringLiteral("stake"), "-20") << wholeCents;
-    QTest::newRow("no stake field") << QByteArray(ui::slipJson(ui::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
+    QTest::newRow("no stake field") << QByteArray(slips::slipJson(slips::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
     QTest::newRow("an unknown field") << withField(QStringLiteral("k"), "3, \"bankers\": [1]") << QStringLiteral("the slip has an unknown field \"bankers\"");
     const QString eventList = QStringLiteral("\"events\" must be a list of 24 events");
     QTest::newRow("events an object") << withField(QStringLiteral("events"), "{}") << eventList;
@@ -550,13 +550,13 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("banker null") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": null}") << badMark;
     QTest::newRow("banker a list") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": [true]}") << badMark;
     QTest::newRow("banker missing in version 2") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\"}") << QStringLiteral("event 1 has no field \"banker\"");
-    QTest::newRow("banker missing in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false,"), 16, "") << QStringLiteral("event 24 has no field \"banker\"");
-    QTest::newRow("banker in a version 1 slip") << QByteArray(versionOneJson(ui::Slip{})).replace("\"odds\": 125,", "\"odds\": 125, \"banker\": false,") << QStringLiteral("event 1 has an unknown field \"banker\"");
+    QTest::newRow("banker missing in a later event") << QByteArray(slips::slipJson(slips::Slip{})).replace(QByteArray(slips::slipJson(slips::Slip{})).lastIndexOf("\"banker\": false,"), 16, "") << QStringLiteral("event 24 has no field \"banker\"");
+    QTest::newRow("banker in a version 1 slip") << QByteArray(versionOneJson(slips::Slip{})).replace("\"odds\": 125,", "\"odds\": 125, \"banker\": false,") << QStringLiteral("event 1 has an unknown field \"banker\"");
     QTest::newRow("a field twice") << withField(QStringLiteral("n"), "6, \"n\": 7") << QStringLiteral("the slip has the field \"n\" twice");
     QTest::newRow("a field twice, the same value") << withField(QStringLiteral("stake"), "null, \"stake\": null") << QStringLiteral("the slip has the field \"stake\" twice");
     QTest::newRow("a field twice, one written with escapes") << withField(QStringLiteral("k"), "3, \"\\u006b\": 2") << QStringLiteral("the slip has the field \"k\" twice");
     QTest::newRow("a field twice in an event") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"odds\": 150, \"banker\": false}") << QStringLiteral("event 1 has the field \"odds\" twice");
-    QTest::newRow("a field twice in a later event") << QByteArray(ui::slipJson(ui::Slip{})).replace(QByteArray(ui::slipJson(ui::Slip{})).lastIndexOf("\"banker\": false"), 15, "\"banker\": false, \"banker\": true") << QStringLiteral("event 24 has the field \"banker\" twice");
+    QTest::newRow("a field twice in a later event") << QByteArray(slips::slipJson(slips::Slip{})).replace(QByteArray(slips::slipJson(slips::Slip{})).lastIndexOf("\"banker\": false"), 15, "\"banker\": false, \"banker\": true") << QStringLiteral("event 24 has the field \"banker\" twice");
     QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
     QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
                                        << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
@@ -569,9 +569,9 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason()
     QTemporaryDir folder;
     const QString path = writeFile(folder, QStringLiteral("bad.sorvanta"), contents);
     try {
-        ui::readSlip(path);
+        slips::readSlip(path);
         QFAIL("The bad file was read");
-    } catch (const ui::SlipFileError &error) {
+    } catch (const slips::SlipFileError &error) {
         const QString message = QString::fromStdString(error.what());
         QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(path)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
@@ -587,29 +587,29 @@ void tst_SlipFile::hugeFileIsRefusedUnread()
     QVERIFY(huge.resize(100 * 1024 * 1024)); // a sparse file of 100 MB: no disk, no memory
     huge.close();
     try {
-        ui::readSlip(path);
+        slips::readSlip(path);
         QFAIL("The huge file was read");
-    } catch (const ui::SlipFileError &error) {
+    } catch (const slips::SlipFileError &error) {
         QCOMPARE(QString::fromStdString(error.what()),
                  QStringLiteral("The slip \"%1\" cannot be opened: it is larger than a slip can be (104857600 bytes; a slip has at most 1048576).").arg(path));
     }
     // A text within the limit but past it in bytes, as a pipe or a growing file may give.
-    QVERIFY_THROWS_EXCEPTION(ui::SlipFormatError, ui::parseSlip(QByteArray(ui::SlipSizeLimit + 1, ' ')));
+    QVERIFY_THROWS_EXCEPTION(slips::SlipFormatError, slips::parseSlip(QByteArray(slips::SlipSizeLimit + 1, ' ')));
 }
 
 void tst_SlipFile::missingFileAndFolderAreNamed()
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("gone.sorvanta"));
-    QVERIFY_THROWS_EXCEPTION(ui::SlipFileError, ui::readSlip(missing));
+    QVERIFY_THROWS_EXCEPTION(slips::SlipFileError, slips::readSlip(missing));
     try {
-        ui::readSlip(missing);
-    } catch (const ui::SlipFileError &error) {
+        slips::readSlip(missing);
+    } catch (const slips::SlipFileError &error) {
         QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing));
     }
     try {
-        ui::readSlip(folder.path());
-    } catch (const ui::SlipFileError &error) {
+        slips::readSlip(folder.path());
+    } catch (const slips::SlipFileError &error) {
         QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: it is a folder.").arg(folder.path()));
     }
 }
@@ -634,7 +634,7 @@ void tst_SlipFile::failedSaveKeepsTheOldFile()
     if (place == u"read-only") {
         if (geteuid() == 0)
             QSKIP("The superuser may write into a read-only folder; the kernel's folder stands in");
-        path = writeFile(folder, QStringLiteral("old.sorvanta"), ui::slipJson(variedSlip()));
+        path = writeFile(folder, QStringLiteral("old.sorvanta"), slips::slipJson(variedSlip()));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     } else if (place == u"kernel") {
         path = QStringLiteral("/proc/version");
@@ -644,9 +644,9 @@ void tst_SlipFile::failedSaveKeepsTheOldFile()
     }
     before = contentsOf(path);
     try {
-        ui::writeSlip(path, ui::Slip{});
+        slips::writeSlip(path, slips::Slip{});
         QFAIL("The save did not fail");
-    } catch (const ui::SlipFileError &error) {
+    } catch (const slips::SlipFileError &error) {
         const QString message = QString::fromStdString(error.what());
         QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be saved: ").arg(path)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));

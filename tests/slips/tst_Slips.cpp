@@ -28,9 +28,9 @@
 
 namespace {
 
-ui::SlipActions &actionsOf(ui::TForm1 &form)
+slips::actions::SlipActions &actionsOf(ui::TForm1 &form)
 {
-    auto *actions = form.findChild<ui::SlipActions *>();
+    auto *actions = form.findChild<slips::actions::SlipActions *>();
     Q_ASSERT(actions);
     return *actions;
 }
@@ -69,7 +69,7 @@ Shown shownBy(test::Window &window)
 struct Answers {
     explicit Answers(ui::TForm1 &form)
     {
-        actionsOf(form).setFileChooser([this](ui::SlipActions::FileQuestion question, const QString &suggestion) {
+        actionsOf(form).setFileChooser([this](slips::actions::SlipActions::FileQuestion question, const QString &suggestion) {
             questions << question;
             suggestions << suggestion;
             return file;
@@ -80,8 +80,8 @@ struct Answers {
         });
     }
     QString file;
-    ui::SlipActions::SaveChoice choice = ui::SlipActions::SaveChoice::Cancel;
-    QList<ui::SlipActions::FileQuestion> questions;
+    slips::actions::SlipActions::SaveChoice choice = slips::actions::SlipActions::SaveChoice::Cancel;
+    QList<slips::actions::SlipActions::FileQuestion> questions;
     QStringList suggestions;
     QStringList askedAbout;
 };
@@ -204,7 +204,7 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
         answers.file = path;
         window.form.grid()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); // no slip yet: Save asks where
-        QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::SaveSlip});
+        QCOMPARE(answers.questions, QList{slips::actions::SlipActions::FileQuestion::SaveSlip});
         QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
         QTest::mouseClick(window.form.button1(), Qt::LeftButton);
         saved = shownBy(window);
@@ -214,7 +214,7 @@ void tst_Slips::saveAndOpenRestoreEveryFigure()
         Answers answers(window.form);
         answers.file = path;
         QTest::keyClick(window.form.vrntEdit(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::OpenSlip});
+        QCOMPARE(answers.questions, QList{slips::actions::SlipActions::FileQuestion::OpenSlip});
         QVERIFY(answers.askedAbout.isEmpty()); // no slip was open: nothing to ask
         QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 weekend.sorvanta"));
         QCOMPARE(shownBy(window), saved);
@@ -285,7 +285,7 @@ void tst_Slips::bankersAreSavedAndOpened()
         marked = window.form.bankers();
     }
     QVERIFY(marked.holds(20));
-    QCOMPARE(ui::readSlip(path).bankers, marked);
+    QCOMPARE(slips::readSlip(path).bankers, marked);
 
     test::Window window;
     toggleBanker(window, 4); // a mark the slip does not hold: opening replaces every mark
@@ -310,10 +310,10 @@ void tst_Slips::aVersionOneSlipOpensWithNoBankers()
     test::MessageRecorder recorder;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("old.sorvanta"));
-    ui::Slip slip;
+    slips::Slip slip;
     slip.k = 2;
     slip.stake = 10.0;
-    QString json = QString::fromUtf8(ui::slipJson(slip));
+    QString json = QString::fromUtf8(slips::slipJson(slip));
     json.replace(QRegularExpression(QStringLiteral("\\s*\"banker\": false,")), QString());
     json.replace(QStringLiteral("\"version\": 2"), QStringLiteral("\"version\": 1"));
     writeFile(path, json.toUtf8());
@@ -353,9 +353,9 @@ void tst_Slips::badFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
-    QByteArray newer = ui::slipJson(ui::Slip{});
+    QByteArray newer = slips::slipJson(slips::Slip{});
     newer.replace("\"version\": 2", "\"version\": 5");
-    QByteArray kAboveN = ui::slipJson(ui::Slip{});
+    QByteArray kAboveN = slips::slipJson(slips::Slip{});
     kAboveN.replace("\"k\": 3", "\"k\": 9");
     QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "it is not JSON";
     QTest::newRow("a newer version") << newer << "written by a newer Sorvanta";
@@ -378,7 +378,7 @@ void tst_Slips::badFilesChangeNothing()
     const Shown before = shownBy(window);
     QVERIFY(!actionsOf(window.form).openSlip(bad));
     QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Error);
+    QCOMPARE(recorder.messages.front().kind, errors::MessageKind::Error);
     QVERIFY2(recorder.messages.front().text.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(bad)),
              qPrintable(recorder.messages.front().text));
     QVERIFY2(recorder.messages.front().text.contains(reason), qPrintable(recorder.messages.front().text));
@@ -421,7 +421,7 @@ void tst_Slips::aSaveThatFailsOnTheDiskKeepsTheChanges()
     }
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be saved: File too large.").arg(path)});
     QCOMPARE(contentsOf(path), saved);
-    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Cancel;
     QVERIFY(!window.form.close()); // still changed: closing asks
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("weekend.sorvanta")});
 }
@@ -476,21 +476,21 @@ void tst_Slips::closingAsksOnlyAfterChangesToASlip()
     QVERIFY(actionsOf(window.form).openSlip(path));
     window.clickCell(1, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2.2")); // typed, not yet committed: a change
-    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Cancel;
     QVERIFY(!window.form.close());
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("close.sorvanta")});
     QVERIFY(window.form.isVisible());
 
-    answers.choice = ui::SlipActions::SaveChoice::Save;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Save;
     QVERIFY(window.form.close());
-    QCOMPARE(ui::readSlip(path).events[1].Odds, 22000);
+    QCOMPARE(slips::readSlip(path).events[1].Odds, 22000);
     QVERIFY(recorder.messages.isEmpty());
 
     window.form.show();
     window.retype(window.form.summ(), QStringLiteral("5"));
-    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Discard;
     QVERIFY(window.form.close());
-    QCOMPARE(*ui::readSlip(path).stake, 20.0);
+    QCOMPARE(*slips::readSlip(path).stake, 20.0);
     QCOMPARE(answers.askedAbout.size(), 3);
 }
 
@@ -507,17 +507,17 @@ void tst_Slips::openingAnotherSlipAsksFirst()
     window.retype(window.form.strokEdit(), QStringLiteral("9"));
 
     answers.file = second;
-    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Cancel;
     actionsOf(window.form).openAction->trigger();
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("first.sorvanta")});
     QVERIFY(answers.questions.isEmpty()); // cancelled before any file was asked for
     QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("9"));
 
-    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Discard;
     actionsOf(window.form).openAction->trigger();
     QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("6"));
     QCOMPARE(shownTitle(window.form), QStringLiteral("Sorvanta \u2014 second.sorvanta"));
-    QCOMPARE(ui::readSlip(first).n, 6); // discarded, never saved
+    QCOMPARE(slips::readSlip(first).n, 6); // discarded, never saved
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -531,7 +531,7 @@ void tst_Slips::markingABankerIsAChange()
     QVERIFY(actionsOf(window.form).saveSlip(path));
 
     toggleBanker(window, 3);
-    answers.choice = ui::SlipActions::SaveChoice::Cancel;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Cancel;
     QVERIFY(!window.form.close());
     QCOMPARE(answers.askedAbout, QStringList{QStringLiteral("marks.sorvanta")});
 
@@ -541,19 +541,19 @@ void tst_Slips::markingABankerIsAChange()
 
     window.form.show();
     toggleBanker(window, 3);
-    answers.choice = ui::SlipActions::SaveChoice::Save;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Save;
     QVERIFY(window.form.close());
     QCOMPARE(answers.askedAbout.size(), 2);
-    QVERIFY(ui::readSlip(path).bankers.holds(4));
+    QVERIFY(slips::readSlip(path).bankers.holds(4));
 
     // A mark beyond n is a change too, though no figure on screen shows it.
     window.form.show();
     toggleBanker(window, 19);
     QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("6"));
-    answers.choice = ui::SlipActions::SaveChoice::Discard;
+    answers.choice = slips::actions::SlipActions::SaveChoice::Discard;
     QVERIFY(window.form.close());
     QCOMPARE(answers.askedAbout.size(), 3);
-    QVERIFY(!ui::readSlip(path).bankers.holds(20));
+    QVERIFY(!slips::readSlip(path).bankers.holds(20));
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -563,11 +563,11 @@ namespace {
 QString startSlip(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("start.sorvanta"));
-    ui::Slip slip;
+    slips::Slip slip;
     slip.n = 9;
     slip.k = 4;
     slip.stake = 12.5;
-    ui::writeSlip(path, slip);
+    slips::writeSlip(path, slip);
     return path;
 }
 
@@ -604,7 +604,7 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
     test::MessageRecorder recorder;
     const auto systemOf = [](QStringList options) {
         options.prepend(QStringLiteral("sorvanta"));
-        const std::optional<ui::Slip> system = ui::windowSystem(options);
+        const std::optional<slips::Slip> system = cli::windowSystem(options);
         if (!system)
             qFatal("no system for %s", qPrintable(options.join(u' ')));
         return *system;
@@ -643,8 +643,8 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
     }
     QVERIFY(recorder.messages.isEmpty());
     // No option: the slip, or nothing, is opened as ever.
-    QVERIFY(!ui::windowSystem({QStringLiteral("sorvanta")}));
-    QVERIFY(!ui::windowSystem({QStringLiteral("sorvanta"), QStringLiteral("weekend.sorvanta")}));
+    QVERIFY(!cli::windowSystem({QStringLiteral("sorvanta")}));
+    QVERIFY(!cli::windowSystem({QStringLiteral("sorvanta"), QStringLiteral("weekend.sorvanta")}));
     // Bad input is refused in the report's words.
     for (const auto &[options, message] :
          {std::pair{QStringList{QStringLiteral("--events"), QStringLiteral("2")},
@@ -654,9 +654,9 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
           std::pair{QStringList{QStringLiteral("missing.sorvanta"), QStringLiteral("--events"), QStringLiteral("5")},
                     "The slip \"missing.sorvanta\" cannot be opened: No such file or directory."}}) {
         try {
-            ui::windowSystem(QStringList{QStringLiteral("sorvanta")} + options);
+            cli::windowSystem(QStringList{QStringLiteral("sorvanta")} + options);
             QFAIL("the options were taken");
-        } catch (const ui::CommandLineError &bad) {
+        } catch (const cli::CommandLineError &bad) {
             QCOMPARE(QString::fromUtf8(bad.what()), QString::fromUtf8(message));
         }
     }
@@ -665,7 +665,7 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
 void tst_Slips::menusAndButtonOfferTheActions()
 {
     test::Window window;
-    ui::SlipActions &actions = actionsOf(window.form);
+    slips::actions::SlipActions &actions = actionsOf(window.form);
     QCOMPARE(actions.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(actions.saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(actions.saveAsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
@@ -726,7 +726,7 @@ void tst_Slips::windowKeysWorkFromEveryControl()
     EndOfLineKey endOfLine;
     focus->installEventFilter(&endOfLine);
     QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::ExportList});
+    QCOMPARE(answers.questions, QList{slips::actions::SlipActions::FileQuestion::ExportList});
     QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(answers.questions.size(), 2);
     QVERIFY(recorder.messages.isEmpty());
@@ -803,7 +803,7 @@ void tst_Slips::copyPutsTheCurrentBetAsShown()
 void tst_Slips::copyWorksAfterAMenuWithNoBet()
 {
     test::Window window;
-    ui::SlipActions &actions = actionsOf(window.form);
+    slips::actions::SlipActions &actions = actionsOf(window.form);
     window.form.gridV()->setCurrentIndex({});
     QMenu *menu = actions.contextMenu(window.form.gridV());
     QVERIFY(!actions.copyBetAction->isEnabled()); // the menu offers no bet to copy
@@ -821,9 +821,9 @@ void tst_Slips::wideOddsInAnOpenedSlipShowWhole()
     test::MessageRecorder recorder;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("wide.sorvanta"));
-    ui::Slip slip;
+    slips::Slip slip;
     core::setOdds(slip.events[0], 12345678.0L);
-    ui::writeSlip(path, slip);
+    slips::writeSlip(path, slip);
     test::Window window;
     QCOMPARE(window.form.strokEdit()->text(), QString::number(slip.n));
     const int narrow = window.form.grid()->columnWidth(1);
@@ -837,7 +837,7 @@ void tst_Slips::wideOddsInAnOpenedSlipShowWhole()
 void tst_Slips::copyingTheWholeList()
 {
     test::Window window;
-    ui::SlipActions &actions = actionsOf(window.form);
+    slips::actions::SlipActions &actions = actionsOf(window.form);
     window.retype(window.form.summ(), QString());
     delete actions.contextMenu(window.form.gridV());
     QVERIFY(actions.copyListAction->isEnabled());
@@ -877,9 +877,9 @@ void tst_Slips::exportWritesTheListOnScreen()
         toggleBanker(window, row);
     QCOMPARE(window.form.gridV()->model()->rowCount(), bets);
     answers.file = path;
-    QSignalSpy finished(&actionsOf(window.form), &ui::SlipActions::exportFinished);
+    QSignalSpy finished(&actionsOf(window.form), &slips::actions::SlipActions::exportFinished);
     QTest::keyClick(window.form.strokEdit(), Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(answers.questions, QList{ui::SlipActions::FileQuestion::ExportList});
+    QCOMPARE(answers.questions, QList{slips::actions::SlipActions::FileQuestion::ExportList});
     QVERIFY(finished.wait());
     QCOMPARE(finished.front().front().toBool(), true);
 
@@ -913,9 +913,9 @@ void tst_Slips::cancelledFullScaleExportLeavesNothing()
     window.retype(window.form.strokEdit(), QStringLiteral("24"));
     window.retype(window.form.vrntEdit(), QStringLiteral("12"));
     QCOMPARE(window.form.label3()->text(), QStringLiteral("2704156"));
-    ui::SlipActions &actions = actionsOf(window.form);
+    slips::actions::SlipActions &actions = actionsOf(window.form);
     for (const QString &target : {path, old}) {
-        QSignalSpy finished(&actions, &ui::SlipActions::exportFinished);
+        QSignalSpy finished(&actions, &slips::actions::SlipActions::exportFinished);
         actions.startExport(target);
         QProgressDialog *progress = actions.progressDialog();
         QVERIFY(progress);
@@ -941,8 +941,8 @@ void tst_Slips::aCancelAfterTheListIsInPlaceReportsItWritten()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bets.csv"));
     test::Window window;
-    ui::SlipActions &actions = actionsOf(window.form);
-    QSignalSpy finished(&actions, &ui::SlipActions::exportFinished);
+    slips::actions::SlipActions &actions = actionsOf(window.form);
+    QSignalSpy finished(&actions, &slips::actions::SlipActions::exportFinished);
     actions.startExport(path);
     // The worker puts the list in place while this thread handles no event; Cancel comes after.
     for (int waited = 0; !QFile::exists(path) && waited < 10000; waited += 10)

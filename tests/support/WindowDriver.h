@@ -21,7 +21,7 @@
 namespace test {
 
 struct Message {
-    ui::MessageKind kind;
+    errors::MessageKind kind;
     QString title;
     QString text;
 };
@@ -30,12 +30,12 @@ struct Message {
 class MessageRecorder {
 public:
     MessageRecorder()
-        : previous_(ui::setMessageSink([this](ui::MessageKind kind, const QString &title, const QString &text) {
+        : previous_(errors::setMessageSink([this](errors::MessageKind kind, const QString &title, const QString &text) {
               messages.append({kind, title, text});
           }))
     {
     }
-    ~MessageRecorder() { ui::setMessageSink(previous_); }
+    ~MessageRecorder() { errors::setMessageSink(previous_); }
     MessageRecorder(const MessageRecorder &) = delete;
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
@@ -50,7 +50,7 @@ public:
     QList<Message> messages;
 
 private:
-    ui::MessageSink previous_;
+    errors::MessageSink previous_;
 };
 
 // Sets the default locale for as long as it lives, telling the window when it changes.

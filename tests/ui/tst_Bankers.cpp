@@ -58,13 +58,13 @@ void toggle(test::Window &window, int row, Gesture gesture = Gesture::ClickOnThe
 }
 
 // Opens the analysis from its key, the keyboard staying in the window.
-const ui::AnalysisPane *openAnalysis(ui::TForm1 &form)
+const analysis::AnalysisPane *openAnalysis(ui::TForm1 &form)
 {
-    QTest::keyClick(&form, ui::AnalysisKey);
+    QTest::keyClick(&form, analysis::AnalysisKey);
     return form.analysisPane();
 }
 
-QString figureOf(const ui::AnalysisPane &pane, const char *name)
+QString figureOf(const analysis::AnalysisPane &pane, const char *name)
 {
     return pane.findChild<QLabel *>(QString::fromLatin1(name))->text();
 }
@@ -308,7 +308,7 @@ void tst_Bankers::theAnalysisFollowsTheBankers()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    const ui::AnalysisPane *pane = openAnalysis(form);
+    const analysis::AnalysisPane *pane = openAnalysis(form);
     QVERIFY(pane);
     const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     QTRY_COMPARE(figure("bets"), QStringLiteral("20"));
@@ -333,7 +333,7 @@ void tst_Bankers::theAnalysisSaysWhyTooManyBankersLeaveNoBet()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    const ui::AnalysisPane *pane = openAnalysis(form);
+    const analysis::AnalysisPane *pane = openAnalysis(form);
     QVERIFY(pane);
     const auto figure = [pane](const char *name) { return figureOf(*pane, name); };
     const QLabel *note = pane->findChild<QLabel *>(QStringLiteral("tooManyBankersNote"));

@@ -94,7 +94,7 @@ void tst_House::aFailingEventEndsInTheReport()
     QCOMPARE(recorder.texts(), (QStringList{QStringLiteral("Floating point overflow."), QStringLiteral("Unknown failure."),
                                             QStringLiteral("Floating point overflow.")}));
     for (const test::Message &message : recorder.messages)
-        QCOMPARE(message.kind, ui::MessageKind::Error);
+        QCOMPARE(message.kind, errors::MessageKind::Error);
 
     // The program carries on: the next event is handled as ever.
     QEvent next(Counts);

@@ -368,8 +368,8 @@ void tst_OddsFormats::aSlipKeepsTheFormatAndTheExactOdds()
         window.typeInCell(1, 1, QStringLiteral("100/30"));
         window.typeInCell(1, 2, QStringLiteral("dh3"));
         window.typeInCell(2, 2, QStringLiteral("h+"));
-        QVERIFY(window.form.findChild<ui::SlipActions *>()->saveSlip(path));
-        QVERIFY(ui::readSlip(path).oddsFormat == OddsFormat::Fractional);
+        QVERIFY(window.form.findChild<slips::actions::SlipActions *>()->saveSlip(path));
+        QVERIFY(slips::readSlip(path).oddsFormat == OddsFormat::Fractional);
         saved = window.form.events();
         // The format alone is a change of the slip, and going back is none.
         choose(window.form, OddsFormat::Decimal);
@@ -380,7 +380,7 @@ void tst_OddsFormats::aSlipKeepsTheFormatAndTheExactOdds()
     test::Window window;
     ui::rememberOddsFormat(window.form, settings);
     choose(window.form, OddsFormat::American);
-    QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    QVERIFY(window.form.findChild<slips::actions::SlipActions *>()->openSlip(path));
     QVERIFY(window.form.events() == saved);
     QVERIFY(window.form.oddsFormat() == OddsFormat::Fractional);
     QCOMPARE((QStringList{window.grid(0, 1), window.grid(1, 1), window.grid(1, 2), window.grid(2, 2)}),

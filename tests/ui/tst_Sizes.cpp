@@ -285,12 +285,12 @@ void tst_Sizes::aSlipKeepsTheSizesAndTheStakesBasis()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("lucky.sorvanta"));
-    ui::Slip lucky{4, 1, 0.5, {}};
+    slips::Slip lucky{4, 1, 0.5, {}};
     lucky.sizes = core::sizesFrom(1, 4);
     lucky.stakeBasis = core::StakeBasis::PerBet;
-    ui::writeSlip(path, lucky);
+    slips::writeSlip(path, lucky);
     test::Window window;
-    QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+    QVERIFY(window.form.findChild<slips::actions::SlipActions *>()->openSlip(path));
     QCOMPARE(window.form.sizesButtonWidget()->text(), QStringLiteral("Lucky 15"));
     QCOMPARE(window.form.label5()->text(), QStringLiteral("$ each bet"));
     QCOMPARE(window.form.label3()->text(), QStringLiteral("15"));
@@ -321,14 +321,14 @@ void tst_Sizes::undoInAnEditStopsAtAChangeMadeElsewhere()
     QFETCH(QString, change);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("stake.sorvanta"));
-    ui::writeSlip(path, ui::Slip{5, 2, 10, {}});
+    slips::writeSlip(path, slips::Slip{5, 2, 10, {}});
     test::Window window;
     window.retype(window.form.summ(), QStringLiteral("100"));
     window.retype(window.form.summ(), QStringLiteral("10"));
     if (change == u"cover")
         choose(window.form, QStringLiteral("Goliath"));
     else if (change == u"slip")
-        QVERIFY(window.form.findChild<ui::SlipActions *>()->openSlip(path));
+        QVERIFY(window.form.findChild<slips::actions::SlipActions *>()->openSlip(path));
     else if (change == u"odds")
         window.typeInCell(0, 1, QStringLiteral("2"));
     else if (change == u"banker")
@@ -420,7 +420,7 @@ void tst_Sizes::theAnalysisStaysBesideTheWidenedWindow()
     // The offscreen platform cannot raise the window it shows; nothing else may warn.
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
     form.openAnalysis(false);
-    const ui::AnalysisPane *pane = form.analysisPane();
+    const analysis::AnalysisPane *pane = form.analysisPane();
     QVERIFY(pane);
     QVERIFY(!pane->frameGeometry().intersects(form.frameGeometry()));
     const int layoutWidth = form.width();

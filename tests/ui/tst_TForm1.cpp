@@ -143,7 +143,7 @@ void tst_TForm1::emptyEdits()
 
     window.retype(form.vrntEdit(), QString());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
-    QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Error);
+    QCOMPARE(recorder.messages.front().kind, errors::MessageKind::Error);
     QCOMPARE(form.label3()->text(), QStringLiteral("0"));
     QCOMPARE(form.gridV()->model()->rowCount(), 0);
     QCOMPARE(form.gridV()->model()->columnCount(), 0);
@@ -196,13 +196,13 @@ void tst_TForm1::reportText()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(ui::reportText(message), shown);
+    QCOMPARE(errors::reportText(message), shown);
 }
 
 void tst_TForm1::failuresReachTheReportWithTheTitle()
 {
     test::MessageRecorder recorder;
-    ui::guarded([] { throw std::runtime_error("Invalid floating point operation"); });
+    errors::guarded([] { throw std::runtime_error("Invalid floating point operation"); });
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Invalid floating point operation."));
     // The application's name as written, whatever the executable is called (here tst_TForm1).
@@ -228,7 +228,7 @@ void tst_TForm1::webLink()
     starts = false;
     QTest::mouseClick(window.form.www(), Qt::LeftButton);
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Error run browser !")});
-    QCOMPARE(recorder.messages.front().kind, ui::MessageKind::Plain);
+    QCOMPARE(recorder.messages.front().kind, errors::MessageKind::Plain);
 
     // Only web addresses are handed to the desktop.
     window.form.www()->setText(QStringLiteral("file:///etc/passwd"));
