@@ -24,10 +24,7 @@ namespace {
 // Generous: a computation at 24 events, 12 per bet, in a debug or sanitizer build.
 constexpr int FreshTimeout = 60000;
 
-QString qtext(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
+QString qtext(const std::string &text) { return QString::fromStdString(text); }
 
 QStringList directChildNames(const QWidget &widget)
 {
@@ -44,8 +41,8 @@ QStringList tabOrder(const QWidget &window)
     const QWidget *first = window.findChild<QWidget *>(QStringLiteral("Grid"));
     const QWidget *widget = first;
     do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && widget->isEnabled() &&
-            widget->parentWidget() == &window)
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && widget->isEnabled()
+            && widget->parentWidget() == &window)
             names << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != first);
@@ -134,9 +131,9 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
 {
     test::Window window;
     ui::TForm1 &form = window.form;
-    const QStringList before{"Grid",   "vrnt",   "Label2", "strok",  "Label4", "Label3", "WWW",  "Button1",
-                             "Label5", "Summ",   "Label6", "Label7", "Label8", "GridV",  "analysisLink", "SlipButton",
-                             "sizesButton"}; // the one control the sizes add, last and outside the tab order
+    const QStringList before{"Grid",   "vrnt",    "Label2",       "strok",      "Label4",     "Label3",
+                             "WWW",    "Button1", "Label5",       "Summ",       "Label6",     "Label7",
+                             "Label8", "GridV",   "analysisLink", "SlipButton", "sizesButton"}; // the one control the sizes add, last and outside the tab order
     QCOMPARE(directChildNames(form), before);
     QCOMPARE(form.size(), QSize(512, 445));
     QCOMPARE(tabOrder(form), (QStringList{"Grid", "vrnt", "strok", "Summ", "Button1", "GridV"}));
@@ -155,7 +152,8 @@ void tst_AnalysisPane::closedPaneLeavesTheWindowAsItWas()
     for (const QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(control == form.analysisLinkLabel() || !control->isVisible() || !link.intersects(control->geometry()),
                  qPrintable(control->objectName()));
-    QVERIFY(form.analysisLinkLabel()->toolTip().contains(QKeySequence(analysis::AnalysisKey).toString(QKeySequence::NativeText)));
+    QVERIFY(form.analysisLinkLabel()->toolTip().contains(
+        QKeySequence(analysis::AnalysisKey).toString(QKeySequence::NativeText)));
 
     // Opened and closed again, the pane leaves nothing behind.
     QTest::keyClick(&form, analysis::AnalysisKey);
@@ -221,6 +219,7 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane_data()
     QTest::addColumn<QString>("control"); // an object name, or the events grid's column: "odds", "outcome"
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("firstEscapeCloses");
+    // clang-format off
     QTest::newRow("the combinations grid") << "GridV" << QString() << true;
     QTest::newRow("the Calc button") << "Button1" << QString() << true;
     QTest::newRow("a number edit as it was") << "Summ" << QString() << true;
@@ -228,6 +227,7 @@ void tst_AnalysisPane::escapeInTheWindowClosesThePane_data()
     QTest::newRow("an events grid's editor as it was") << "odds" << QString() << true;
     QTest::newRow("an events grid's editor with typed text: cancelled first") << "odds" << "4" << false;
     QTest::newRow("the pick list's editor with typed text: cancelled first") << "outcome" << "-" << false;
+    // clang-format on
 }
 
 void tst_AnalysisPane::escapeInTheWindowClosesThePane()
@@ -323,7 +323,8 @@ void tst_AnalysisPane::everyFigureIsOnTheScreen()
             QVERIFY2(screen.contains(paneFrame), where.constData());
             const QRect after = form.frameGeometry();
             QVERIFY2(after.top() == before.top(), where.constData());
-            const auto fits = [&](int left) { return left >= screen.left() && left + paneFrame.width() - 1 <= screen.right(); };
+            const auto fits
+                = [&](int left) { return left >= screen.left() && left + paneFrame.width() - 1 <= screen.right(); };
             const bool room = fits(before.right() + 1 + Gap) || fits(before.left() - Gap - paneFrame.width());
             if (before.width() + Gap + paneFrame.width() <= screen.width()) {
                 QVERIFY2(!paneFrame.intersects(after), where.constData());
@@ -406,6 +407,7 @@ void tst_AnalysisPane::everyFigureIsTheReports_data()
     QTest::addColumn<QString>("stake");
     QTest::addColumn<QStringList>("reportArguments");
     QTest::addColumn<QString>("totalStake"); // worked out by hand
+    // clang-format off
     QTest::newRow("one size, the total") << 6 << 0u << false << "20" << QStringList{} << "20";
     QTest::newRow("a Yankee, a stake per bet") << 4 << core::sizesFrom(2, 4) << true << "1"
                                                << QStringList{"--cover", "yankee"} << "11";
@@ -415,6 +417,7 @@ void tst_AnalysisPane::everyFigureIsTheReports_data()
     QTest::newRow("every size of 24, a stake per bet") << 24 << core::sizesFrom(1, 24) << true << "20"
                                                        << QStringList{"--events", "24", "--sizes", "1-24"}
                                                        << "3.35544E0008";
+    // clang-format on
 }
 
 void tst_AnalysisPane::everyFigureIsTheReports()
@@ -440,7 +443,8 @@ void tst_AnalysisPane::everyFigureIsTheReports()
     // The same system and stake on the command line: the window's start values and these options.
     QStringList arguments{"sorvanta", "--report", "--stake", stake};
     if (perBet)
-        arguments << "--stake-mode" << "per-bet";
+        arguments << "--stake-mode"
+                  << "per-bet";
     QString json;
     QString errors;
     QTextStream out(&json);
@@ -457,12 +461,13 @@ void tst_AnalysisPane::everyFigureIsTheReports()
     QCOMPARE(figure(*pane, "bets"), qtext(core::integerText(report.value("bets").toInteger())));
     for (const char *key : {"stakePerBet", "totalStake", "totalReturn", "profit", "maxReturn"})
         QCOMPARE(figure(*pane, key), money(key));
-    QCOMPARE(figure(*pane, "returnOnStake"),
-             qtext(core::percentText(report.value("returnOnStake").toDouble(), '.')));
+    QCOMPARE(figure(*pane, "returnOnStake"), qtext(core::percentText(report.value("returnOnStake").toDouble(), '.')));
     const QJsonObject breakEven = report.value("breakEven").toObject();
-    for (const auto &[name, key] : {std::pair{"breakEvenPossible", "possible"}, std::pair{"breakEvenCertain", "certain"}}) {
+    for (const auto &[name, key] :
+         {std::pair{"breakEvenPossible", "possible"}, std::pair{"breakEvenCertain", "certain"}}) {
         const QJsonValue winners = breakEven.value(QLatin1StringView(key));
-        const QString expected = winners.isNull() ? QStringLiteral("no number of winners")
+        const QString expected = winners.isNull()
+            ? QStringLiteral("no number of winners")
             : QStringLiteral("%1 winning event%2").arg(winners.toInt()).arg(winners.toInt() == 1 ? "" : "s");
         QCOMPARE(figure(*pane, name), expected);
     }
@@ -557,7 +562,8 @@ void tst_AnalysisPane::newerInputSupersedesARunningComputation()
     for (int j = 0; j <= 24; ++j) {
         const core::WhatIfRow &row = expected->whatIf[static_cast<std::size_t>(j)];
         QCOMPARE(tableRow(*pane, j).at(analysis::WhatIfTable::LeastReturn), qtext(core::moneyText(row.minReturn, '.')));
-        QCOMPARE(tableRow(*pane, j).at(analysis::WhatIfTable::GreatestReturn), qtext(core::moneyText(row.maxReturn, '.')));
+        QCOMPARE(tableRow(*pane, j).at(analysis::WhatIfTable::GreatestReturn),
+                 qtext(core::moneyText(row.maxReturn, '.')));
     }
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -611,7 +617,8 @@ void tst_AnalysisPane::emptyEditsShowWhatCanBeShown()
     QCOMPARE(figure(*pane, "bets"), QStringLiteral("0"));
     QCOMPARE(pane->whatIfTable()->rowCount(), 0);
     QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages.front().text, QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+    QCOMPARE(recorder.messages.front().text,
+             QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
 }
 
 void tst_AnalysisPane::anEmptyNumberOfEventsShowsTheWindowsSystem()
@@ -732,12 +739,14 @@ void tst_AnalysisPane::screenReadersHearWhatEachFigureIs()
     QStringList described;
     for (const char *name : {"bets", "stakePerBet", "totalStake", "totalReturn", "profit", "returnOnStake", "maxReturn",
                              "breakEvenPossible", "breakEvenCertain"}) {
-        QAccessibleInterface *value = QAccessible::queryAccessibleInterface(pane->findChild<QLabel *>(QString::fromLatin1(name)));
+        QAccessibleInterface *value
+            = QAccessible::queryAccessibleInterface(pane->findChild<QLabel *>(QString::fromLatin1(name)));
         QCOMPARE(value->text(QAccessible::Name), figure(*pane, name)); // the figure itself is read
         described << value->text(QAccessible::Description);
     }
-    QCOMPARE(described, (QStringList{"Bets", "Stake per bet", "Total stake", "Total return", "Profit", "Return on stake",
-                                     "Maximum return", "Break-even: profit possible from", "Break-even: profit certain from"}));
+    QCOMPARE(described,
+             (QStringList{"Bets", "Stake per bet", "Total stake", "Total return", "Profit", "Return on stake",
+                          "Maximum return", "Break-even: profit possible from", "Break-even: profit certain from"}));
     QVERIFY(!pane->chart()->accessibleName().isEmpty());
 }
 

@@ -74,7 +74,7 @@ struct WorkedCase {
 };
 std::ostream &operator<<(std::ostream &out, const WorkedCase &c) { return out << c.name; }
 
-class WorkedAnalysis : public ::testing::TestWithParam<WorkedCase> {};
+class WorkedAnalysis : public ::testing::TestWithParam<WorkedCase> { };
 
 TEST_P(WorkedAnalysis, GivesTheFiguresWorkedByHand)
 {
@@ -102,6 +102,7 @@ TEST_P(WorkedAnalysis, GivesTheFiguresWorkedByHand)
     EXPECT_EQ(result.breakEven->certain, c.certain);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Systems, WorkedAnalysis, ::testing::Values(
     // Bets 9.92, 10.385 and 10.72 at 10 each.
     WorkedCase{"two of three", {"3.10", "3.20", "3.35"}, 2, 30.0, "10", "310.25",
@@ -132,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, WorkedAnalysis, ::testing::Values(
                 {2, "0", {1, 2}, "0.9", {1, 3}, 1, "-3", "-2.1"},
                 {3, "0", {1, 2, 3}, "0", {1, 2, 3}, 0, "-3", "-3"}},
                std::nullopt, std::nullopt}));
+// clang-format on
 
 TEST(Analysis, FiguresForTheOutcomesAsEntered)
 {
@@ -179,8 +181,8 @@ TEST(Analysis, AnEmptyStakeLeavesOnlyTheLosersAndCounts)
 {
     const core::Analysis result = analysed(inputOf({"3.10", "3.20", "3.35"}, 2, std::nullopt));
     EXPECT_EQ(result.bets, 3);
-    for (const core::Money money : {result.stake, result.stakePerBet, result.totalReturn, result.profit,
-                                    result.returnOnStake, result.maxReturn})
+    for (const core::Money money :
+         {result.stake, result.stakePerBet, result.totalReturn, result.profit, result.returnOnStake, result.maxReturn})
         EXPECT_FALSE(money);
     ASSERT_EQ(result.whatIf.size(), 4u);
     EXPECT_EQ(result.whatIf[1].maxLosers, std::vector<int>{1});
@@ -208,8 +210,8 @@ TEST(Analysis, ASystemWithoutBetsHasOnlyItsCountsAndStake)
         const core::Analysis result = analysed(input);
         EXPECT_EQ(result.bets, 0);
         EXPECT_EQ(result.stake, core::Money(20.0)); // the stake typed is still the stake
-        for (const core::Money money : {result.stakePerBet, result.totalReturn, result.profit, result.returnOnStake,
-                                        result.maxReturn})
+        for (const core::Money money :
+             {result.stakePerBet, result.totalReturn, result.profit, result.returnOnStake, result.maxReturn})
             EXPECT_FALSE(money);
         EXPECT_TRUE(result.whatIf.empty());
         EXPECT_FALSE(result.breakEven);
@@ -262,8 +264,8 @@ double windowTotal(const core::EventTable &events, int n, int k, double stake)
 core::EventTable withLosers(core::EventTable events, int n, const std::vector<int> &losers)
 {
     for (int e = 1; e <= n; ++e)
-        events[static_cast<std::size_t>(e - 1)].Outcome =
-            std::find(losers.begin(), losers.end(), e) != losers.end() ? Lost : Won;
+        events[static_cast<std::size_t>(e - 1)].Outcome
+            = std::find(losers.begin(), losers.end(), e) != losers.end() ? Lost : Won;
     return events;
 }
 
@@ -297,11 +299,13 @@ TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
         const std::string about = std::to_string(k) + " of " + std::to_string(n) + ", system " + std::to_string(system);
 
         ASSERT_TRUE(sameBits(*result.totalReturn, windowTotal(input.events, n, k, *input.stake))) << about;
-        ASSERT_TRUE(sameBits(*result.maxReturn, windowTotal(withLosers(input.events, n, {}), n, k, *input.stake))) << about;
+        ASSERT_TRUE(sameBits(*result.maxReturn, windowTotal(withLosers(input.events, n, {}), n, k, *input.stake)))
+            << about;
         ASSERT_EQ(result.whatIf.size(), static_cast<std::size_t>(n + 1)) << about;
         for (const core::WhatIfRow &row : result.whatIf) {
             const std::string at = about + ", losing " + std::to_string(row.losing);
-            for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}}) {
+            for (const auto &[total, losers] :
+                 {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}}) {
                 ASSERT_EQ(losers.size(), static_cast<std::size_t>(row.losing)) << at;
                 const core::EventTable events = withLosers(input.events, n, losers);
                 ASSERT_TRUE(sameBits(total, windowTotal(events, n, k, *input.stake))) << at;
@@ -314,10 +318,12 @@ TEST(Analysis, EveryWhatIfTotalIsTheWindowsTotalForThatCase)
                 for (int other = 1; other <= n; ++other) {
                     const bool otherBelow = odds(other) < odds(e) || (odds(other) == odds(e) && other < e);
                     if (lowLoses && otherBelow) {
-                        ASSERT_NE(std::find(row.maxLosers.begin(), row.maxLosers.end(), other), row.maxLosers.end()) << at;
+                        ASSERT_NE(std::find(row.maxLosers.begin(), row.maxLosers.end(), other), row.maxLosers.end())
+                            << at;
                     }
                     if (highLoses && !otherBelow && other != e) {
-                        ASSERT_NE(std::find(row.minLosers.begin(), row.minLosers.end(), other), row.minLosers.end()) << at;
+                        ASSERT_NE(std::find(row.minLosers.begin(), row.minLosers.end(), other), row.minLosers.end())
+                            << at;
                     }
                 }
             }
@@ -358,8 +364,8 @@ core::Ticket randomSystem(std::mt19937 &random)
     for (int banker = std::uniform_int_distribution(0, 2)(random); banker > 0; --banker)
         input.bankers.mark(std::uniform_int_distribution(1, n)(random), true);
     randomEventsAndStake(input, random);
-    input.stakeBasis = std::uniform_int_distribution(0, 1)(random) == 0 ? core::StakeBasis::Total
-                                                                        : core::StakeBasis::PerBet;
+    input.stakeBasis
+        = std::uniform_int_distribution(0, 1)(random) == 0 ? core::StakeBasis::Total : core::StakeBasis::PerBet;
     return input;
 }
 
@@ -394,13 +400,14 @@ TEST(Analysis, SeveralSizesGiveTheSystemsTotalForEveryCase)
         ASSERT_EQ(result.bets, system.betCount()) << about;
         ASSERT_EQ(result.perBet, 0) << about;
         ASSERT_TRUE(sameBits(*result.totalReturn, *core::systemTotalReturn(system, input.events, stake))) << about;
-        ASSERT_TRUE(sameBits(*result.maxReturn, *core::systemTotalReturn(system, withLosers(input.events, n, {}), stake)))
+        ASSERT_TRUE(
+            sameBits(*result.maxReturn, *core::systemTotalReturn(system, withLosers(input.events, n, {}), stake)))
             << about;
         ASSERT_EQ(result.whatIf.size(), static_cast<std::size_t>(n + 1)) << about;
         for (const core::WhatIfRow &row : result.whatIf) {
             const std::string at = about + ", losing " + std::to_string(row.losing);
             for (const auto &[total, losers, winning] : {std::tuple{*row.minReturn, row.minLosers, row.minWinningBets},
-                                                          {*row.maxReturn, row.maxLosers, row.maxWinningBets}}) {
+                                                         {*row.maxReturn, row.maxLosers, row.maxWinningBets}}) {
                 const core::EventTable events = withLosers(input.events, n, losers);
                 ASSERT_TRUE(sameBits(total, *core::systemTotalReturn(system, events, stake))) << at;
                 ASSERT_TRUE(sameBits(total, betByBetTotal(system, events, *result.stakePerBet))) << at;
@@ -444,7 +451,8 @@ TEST(Analysis, ALargeSystemOfSeveralSizesGivesTheSystemsTotalForEveryCase)
     for (std::size_t j = 0; j <= 2; ++j) {
         const core::WhatIfRow &row = result.whatIf[j];
         for (const auto &[total, losers] : {std::pair{*row.minReturn, row.minLosers}, {*row.maxReturn, row.maxLosers}})
-            EXPECT_TRUE(sameBits(total, betByBetTotal(system, withLosers(input.events, n, losers), *result.stakePerBet)))
+            EXPECT_TRUE(
+                sameBits(total, betByBetTotal(system, withLosers(input.events, n, losers), *result.stakePerBet)))
                 << "losing " << j << ", bet by bet";
     }
 }

@@ -167,7 +167,7 @@ struct BankerCase {
 };
 std::ostream &operator<<(std::ostream &out, const BankerCase &c) { return out << c.name; }
 
-class WorkedBankers : public ::testing::TestWithParam<BankerCase> {};
+class WorkedBankers : public ::testing::TestWithParam<BankerCase> { };
 
 TEST_P(WorkedBankers, ListsTheBetsThatHoldTheBankers)
 {
@@ -184,7 +184,8 @@ TEST_P(WorkedBankers, ListsTheBetsThatHoldTheBankers)
     core::BuildCombinations(table, c.k, n, bankersOf(c.bankers));
     ASSERT_EQ(rowsOf(table), c.rows);
     for (std::int32_t r = 0; r < table.CombinationCount; ++r)
-        EXPECT_EQ(core::CombinationProduct(table, events, r, c.k), c.products[static_cast<std::size_t>(r)]) << "row " << r;
+        EXPECT_EQ(core::CombinationProduct(table, events, r, c.k), c.products[static_cast<std::size_t>(r)])
+            << "row " << r;
     EXPECT_EQ(core::TotalReturn(table, events, c.k, c.stake), c.total);
 }
 
@@ -194,6 +195,7 @@ std::vector<Event> middleBanker(core::OutcomeCode third)
     return {{"1.50", Won}, {"2.50", Won}, {"2.00", third}, {"4.00", Won}};
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Systems, WorkedBankers, ::testing::Values(
     // 2 bankers with 2 of 3: stake 30 is 10 a bet; 180 + 75 + 112.5.
     BankerCase{"two bankers with two of three",
@@ -218,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, WorkedBankers, ::testing::Values(
                {{1, 2, 3, 4}}, {30.0L}, 300.0},
     BankerCase{"more bankers than events per bet make no bet", middleBanker(Won), 2, {1, 2, 4}, 6.0,
                {}, {}, 0.0}));
+// clang-format on
 
 TEST(BankerEnumeration, AHiddenBankerCountsAgainWhenShown)
 {
@@ -315,15 +318,20 @@ TEST(BankerEnumeration, IsTodaysSystemFilteredToTheBankersBitForBit)
             }
         }
         ASSERT_EQ(rowsOf(held), rows) << at;
-        ASSERT_EQ(held.CombinationCount, core::binomial(s.n - s.bankers.countAmong(s.n), s.k - s.bankers.countAmong(s.n))) << at;
+        ASSERT_EQ(held.CombinationCount,
+                  core::binomial(s.n - s.bankers.countAmong(s.n), s.k - s.bankers.countAmong(s.n)))
+            << at;
 
         // The stake is split over the bets that exist; the total adds them in row order.
         double sum = 0.0;
         for (std::int32_t r = 0; r < held.CombinationCount; ++r) {
-            ASSERT_TRUE(sameBits(core::CombinationProduct(held, s.events, r, s.k), products[static_cast<std::size_t>(r)])) << at;
+            ASSERT_TRUE(
+                sameBits(core::CombinationProduct(held, s.events, r, s.k), products[static_cast<std::size_t>(r)]))
+                << at;
             const double perBet = core::stakePerBet(static_cast<std::int32_t>(rows.size()), s.stake);
             const double bet = static_cast<double>(
-                static_cast<long double>(static_cast<double>(products[static_cast<std::size_t>(r)])) * static_cast<long double>(perBet));
+                static_cast<long double>(static_cast<double>(products[static_cast<std::size_t>(r)]))
+                * static_cast<long double>(perBet));
             ASSERT_TRUE(sameBits(core::betReturn(held, s.events, r, s.k, s.stake), bet)) << at;
             sum = static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(bet));
         }
@@ -342,8 +350,8 @@ TEST(BankerEnumeration, IsTodaysSystemFilteredToTheBankersBitForBit)
 core::EventTable withLosers(core::EventTable events, int n, const std::vector<int> &losers)
 {
     for (int e = 1; e <= n; ++e)
-        events[static_cast<std::size_t>(e - 1)].Outcome =
-            std::find(losers.begin(), losers.end(), e) != losers.end() ? Lost : Won;
+        events[static_cast<std::size_t>(e - 1)].Outcome
+            = std::find(losers.begin(), losers.end(), e) != losers.end() ? Lost : Won;
     return events;
 }
 
@@ -360,7 +368,8 @@ WindowFigures windowFigures(const core::EventTable &events, const RandomSystem &
     std::int32_t winning = 0;
     for (std::int32_t r = 0; r < table.CombinationCount; ++r) {
         const std::vector<int> row = rowOf(table, r);
-        winning += std::all_of(row.begin(), row.end(), [&](int e) { return events[static_cast<std::size_t>(e - 1)].Outcome == Won; });
+        winning += std::all_of(row.begin(), row.end(),
+                               [&](int e) { return events[static_cast<std::size_t>(e - 1)].Outcome == Won; });
     }
     return {core::TotalReturn(table, events, s.k, s.stake), winning};
 }

@@ -46,13 +46,14 @@ TEST(BetListCsv, SmallSystemMatchesTheFiguresWorkedByHand)
     // figure was worked with exact fractions rounded to 64 bits at every extended step and to
     // 53 bits where a double is kept, then written with 17 significant digits.
     const core::Ticket system{4, 2, 10.0, eventsOf({{"1.90", Won}, {"2.35", Won}, {"1.45", Lost}, {"1.75", Returned}})};
-    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n"
-                             "1,1,2,4.4649999999999999,7.4416666666666664\r\n"
-                             "2,1,3,0,0\r\n"
-                             "3,1,4,1.8999999999999999,3.1666666666666665\r\n"
-                             "4,2,3,0,0\r\n"
-                             "5,2,4,2.3500000000000001,3.916666666666667\r\n"
-                             "6,3,4,0,0\r\n");
+    EXPECT_EQ(csvOf(system),
+              "Bet,Event 1,Event 2,Product,Return\r\n"
+              "1,1,2,4.4649999999999999,7.4416666666666664\r\n"
+              "2,1,3,0,0\r\n"
+              "3,1,4,1.8999999999999999,3.1666666666666665\r\n"
+              "4,2,3,0,0\r\n"
+              "5,2,4,2.3500000000000001,3.916666666666667\r\n"
+              "6,3,4,0,0\r\n");
 }
 
 TEST(BetListCsv, SeveralSizesFillTheColumnsOfTheLargest)
@@ -62,22 +63,23 @@ TEST(BetListCsv, SeveralSizesFillTheColumnsOfTheLargest)
     core::Ticket system{4, 0, 0.5, eventsOf({{"2.00", Won}, {"3.50", Won}, {"4.00", Won}, {"1.50", Won}})};
     system.sizes = core::findCover("lucky15")->sizes;
     system.stakeBasis = core::StakeBasis::PerBet;
-    EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Event 3,Event 4,Product,Return\r\n"
-                             "1,1,,,,2,1\r\n"
-                             "2,2,,,,3.5,1.75\r\n"
-                             "3,3,,,,4,2\r\n"
-                             "4,4,,,,1.5,0.75\r\n"
-                             "5,1,2,,,7,3.5\r\n"
-                             "6,1,3,,,8,4\r\n"
-                             "7,1,4,,,3,1.5\r\n"
-                             "8,2,3,,,14,7\r\n"
-                             "9,2,4,,,5.25,2.625\r\n"
-                             "10,3,4,,,6,3\r\n"
-                             "11,1,2,3,,28,14\r\n"
-                             "12,1,2,4,,10.5,5.25\r\n"
-                             "13,1,3,4,,12,6\r\n"
-                             "14,2,3,4,,21,10.5\r\n"
-                             "15,1,2,3,4,42,21\r\n");
+    EXPECT_EQ(csvOf(system),
+              "Bet,Event 1,Event 2,Event 3,Event 4,Product,Return\r\n"
+              "1,1,,,,2,1\r\n"
+              "2,2,,,,3.5,1.75\r\n"
+              "3,3,,,,4,2\r\n"
+              "4,4,,,,1.5,0.75\r\n"
+              "5,1,2,,,7,3.5\r\n"
+              "6,1,3,,,8,4\r\n"
+              "7,1,4,,,3,1.5\r\n"
+              "8,2,3,,,14,7\r\n"
+              "9,2,4,,,5.25,2.625\r\n"
+              "10,3,4,,,6,3\r\n"
+              "11,1,2,3,,28,14\r\n"
+              "12,1,2,4,,10.5,5.25\r\n"
+              "13,1,3,4,,12,6\r\n"
+              "14,2,3,4,,21,10.5\r\n"
+              "15,1,2,3,4,42,21\r\n");
     // The same stake as a total of 7.50 shares out to the same 0.50 a bet.
     core::Ticket byTotal = system;
     byTotal.stake = 7.5;
@@ -95,11 +97,14 @@ TEST(BetListCsv, BankersKeepOnlyTheBetsThatHoldThem)
     core::CombinationTable table;
     core::BuildCombinations(table, 2.0, 4.0, system.bankers);
     ASSERT_EQ(table.CombinationCount, 3);
-    const auto returnOf = [&](std::int32_t r) { return core::listFigure(core::betReturn(table, system.events, r, 2.0, 10.0)); };
+    const auto returnOf
+        = [&](std::int32_t r) { return core::listFigure(core::betReturn(table, system.events, r, 2.0, 10.0)); };
+    // clang-format off
     EXPECT_EQ(csvOf(system), "Bet,Event 1,Event 2,Product,Return\r\n"
                              "1,1,2,4.4649999999999999," + returnOf(0) + "\r\n"
                              "2,2,3,0,0\r\n"
                              "3,2,4,2.3500000000000001," + returnOf(2) + "\r\n");
+    // clang-format on
     EXPECT_EQ(returnOf(0), "14.883333333333333"); // 4.465 × 10/3, rounded as a double
 
     // More bankers than events per bet: no bet holds them all.
@@ -112,10 +117,11 @@ TEST(BetListCsv, ReturnsThatCannotBeComputedAreEmptyFields)
 {
     core::EventTable events;
     core::setDefaults(events);
-    EXPECT_EQ(csvOf({3, 1, std::nullopt, events}), "Bet,Event 1,Product,Return\r\n"
-                                                   "1,1,1.25,\r\n"
-                                                   "2,2,1.25,\r\n"
-                                                   "3,3,1.25,\r\n");
+    EXPECT_EQ(csvOf({3, 1, std::nullopt, events}),
+              "Bet,Event 1,Product,Return\r\n"
+              "1,1,1.25,\r\n"
+              "2,2,1.25,\r\n"
+              "3,3,1.25,\r\n");
 
     // 22 events of odds 10^14: the product 10^308 is still a double, its return at a stake
     // of 10^9 on one bet is not. Then 24 such events: the product itself leaves the range.
@@ -159,7 +165,8 @@ TEST(BetListCsv, EveryFigureReadsBackAsTheGridsValue)
         EXPECT_EQ(fields[0], std::to_string(r + 1));
         for (int j = 1; j <= 4; ++j)
             EXPECT_EQ(fields[static_cast<std::size_t>(j)], std::to_string(table.entry(j, r)));
-        EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr), static_cast<double>(core::CombinationProduct(table, events, r, 4.0)));
+        EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr),
+                  static_cast<double>(core::CombinationProduct(table, events, r, 4.0)));
         EXPECT_EQ(std::strtod(fields[6].c_str(), nullptr), core::betReturn(table, events, r, 4.0, 37.5));
     }
 }
@@ -177,7 +184,8 @@ TEST(BetListCsv, CancelStopsBetweenBlocksAndProgressCountsRows)
             for (char c : text)
                 lines += c == '\n';
         },
-        [&] { return reported.size() == 3; }, [&](std::int64_t written, std::int64_t rows) {
+        [&] { return reported.size() == 3; },
+        [&](std::int64_t written, std::int64_t rows) {
             EXPECT_EQ(rows, 134596);
             reported.push_back(written);
         });
@@ -186,9 +194,9 @@ TEST(BetListCsv, CancelStopsBetweenBlocksAndProgressCountsRows)
     EXPECT_EQ(lines, 1u + 32768u); // the header and two whole blocks of rows, nothing after
 
     reported.clear();
-    EXPECT_EQ(core::writeBetListCsv(system, [](std::string_view) {}, {}, [&](std::int64_t written, std::int64_t) {
-                  reported.push_back(written);
-              }),
+    EXPECT_EQ(core::writeBetListCsv(
+                  system, [](std::string_view) {}, {},
+                  [&](std::int64_t written, std::int64_t) { reported.push_back(written); }),
               core::ListEnd::Complete);
     EXPECT_EQ(reported.back(), 134596);
 }
@@ -198,11 +206,9 @@ struct FigureCase {
     const char *text;
 };
 std::ostream &operator<<(std::ostream &out, const FigureCase &c) { return out << c.text; }
-class ListFigure : public ::testing::TestWithParam<FigureCase> {};
-TEST_P(ListFigure, WritesSeventeenSignificantDigits)
-{
-    EXPECT_EQ(core::listFigure(GetParam().value), GetParam().text);
-}
+class ListFigure : public ::testing::TestWithParam<FigureCase> { };
+TEST_P(ListFigure, WritesSeventeenSignificantDigits) { EXPECT_EQ(core::listFigure(GetParam().value), GetParam().text); }
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Figures, ListFigure, ::testing::Values(
     FigureCase{1.953125, "1.953125"},                      // exact: trailing zeros dropped
     FigureCase{0.1, "0.10000000000000001"},                // the double nearest 0.1, whole
@@ -212,5 +218,6 @@ INSTANTIATE_TEST_SUITE_P(Figures, ListFigure, ::testing::Values(
     FigureCase{0.0, "0"},
     FigureCase{std::numeric_limits<double>::infinity(), ""},
     FigureCase{std::numeric_limits<double>::quiet_NaN(), ""}));
+// clang-format on
 
 } // namespace

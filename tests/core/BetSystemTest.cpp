@@ -55,7 +55,8 @@ TEST(BetSystem, EveryRowIsTheWalksRowOfItsSizeInTurn)
                     for (const std::vector<int> &expected : rows[static_cast<std::size_t>(k - 1)]) {
                         const core::Bet bet = system.unrank(row++);
                         if (eventsOf(bet) != expected) {
-                            FAIL() << "n " << n << ", sizes " << sizes << ", bankers " << bankers << ", row " << row - 1;
+                            FAIL() << "n " << n << ", sizes " << sizes << ", bankers " << bankers << ", row "
+                                   << row - 1;
                         }
                     }
                 }
@@ -102,7 +103,7 @@ std::ostream &operator<<(std::ostream &out, const BlockCase &c)
     return out << "n " << c.system.n << ", sizes " << c.system.sizes << ", row " << c.row;
 }
 
-class BlockOfRow : public ::testing::TestWithParam<BlockCase> {};
+class BlockOfRow : public ::testing::TestWithParam<BlockCase> { };
 
 TEST_P(BlockOfRow, IsTheSizeWhoseRowsHoldIt)
 {
@@ -119,6 +120,7 @@ constexpr core::BetSystem Sizes235{6, 0b10110, 0};
 // trebles, 4 fourfolds.
 constexpr core::BetSystem Banker2{5, 0b1111, 0b10};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Systems, BlockOfRow, ::testing::Values(
     BlockCase{Sizes235, 0, {2, 0, 15}},
     BlockCase{Sizes235, 14, {2, 0, 15}},      // last double
@@ -129,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, BlockOfRow, ::testing::Values(
     BlockCase{Banker2, 0, {1, 0, 1}},         // the banker alone
     BlockCase{Banker2, 1, {2, 1, 4}},
     BlockCase{Banker2, 14, {4, 11, 4}}));
+// clang-format on
 
 TEST(BetSystem, SizesWithoutBetsCountNone)
 {

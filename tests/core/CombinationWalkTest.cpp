@@ -72,7 +72,8 @@ struct TailFinishingCollector : PairFinishingCollector {
 };
 
 // Every combination of k of the candidates, by choosing in order: the reference to compare with.
-void choose(const std::vector<int> &candidates, std::size_t from, int k, std::vector<int> &prefix, std::vector<std::vector<int>> &out)
+void choose(const std::vector<int> &candidates, std::size_t from, int k, std::vector<int> &prefix,
+            std::vector<std::vector<int>> &out)
 {
     if (k == 0) {
         out.push_back(prefix);

@@ -37,7 +37,7 @@ struct EnumerationCase {
 };
 std::ostream &operator<<(std::ostream &out, const EnumerationCase &c) { return out << c.k << " of " << c.n; }
 
-class Enumeration : public ::testing::TestWithParam<EnumerationCase> {};
+class Enumeration : public ::testing::TestWithParam<EnumerationCase> { };
 
 TEST_P(Enumeration, CountsAndOrdersEveryCombination)
 {
@@ -53,6 +53,7 @@ TEST_P(Enumeration, CountsAndOrdersEveryCombination)
     EXPECT_EQ(table.CombinationCount, core::binomial(c.n, c.k));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Systems, Enumeration, ::testing::Values(
     EnumerationCase{6, 3, 20, {1, 2, 3}, {1, 2, 4}, {4, 5, 6}},
     EnumerationCase{4, 2, 6, {1, 2}, {1, 3}, {3, 4}},
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, Enumeration, ::testing::Values(
     EnumerationCase{24, 4, 10626, {1, 2, 3, 4}, {1, 2, 3, 5}, {21, 22, 23, 24}},
     EnumerationCase{24, 5, 42504, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {20, 21, 22, 23, 24}},
     EnumerationCase{24, 12, 2704156, range(1, 12), [] { auto v = range(1, 11); v.push_back(13); return v; }(), range(13, 24)}));
+// clang-format on
 
 TEST(Enumeration, EveryRowIsAscendingAndFollowsItsPredecessor)
 {
@@ -81,8 +83,8 @@ TEST(Enumeration, EveryRowIsAscendingAndFollowsItsPredecessor)
 
 TEST(Enumeration, NoValueOrImpossibleSystemGivesNothing)
 {
-    const std::pair<core::EditValue, core::EditValue> cases[] = {
-        {std::nullopt, 6.0}, {3.0, std::nullopt}, {0.0, 6.0}, {7.0, 6.0}, {-1.0, 6.0}};
+    const std::pair<core::EditValue, core::EditValue> cases[]
+        = {{std::nullopt, 6.0}, {3.0, std::nullopt}, {0.0, 6.0}, {7.0, 6.0}, {-1.0, 6.0}};
     for (const auto &[k, n] : cases) {
         core::CombinationTable table;
         core::BuildCombinations(table, 3.0, 6.0);

@@ -18,7 +18,7 @@ struct CoverCase {
 
 std::ostream &operator<<(std::ostream &out, const CoverCase &c) { return out << c.typed; }
 
-class NamedCover : public ::testing::TestWithParam<CoverCase> {};
+class NamedCover : public ::testing::TestWithParam<CoverCase> { };
 
 TEST_P(NamedCover, IsFoundWithItsEventsSizesAndBets)
 {
@@ -32,6 +32,7 @@ TEST_P(NamedCover, IsFoundWithItsEventsSizesAndBets)
         EXPECT_EQ(cover->system().hasSize(k), k >= c.smallest && k <= c.n) << "size " << k;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Covers, NamedCover, ::testing::Values(
     CoverCase{"trixie", "Trixie", 3, 2, 4},
     CoverCase{"patent", "Patent", 3, 1, 7},
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, NamedCover, ::testing::Values(
     CoverCase{"goliath", "Goliath", 8, 2, 247},
     CoverCase{"Lucky15", "Lucky 15", 4, 1, 15},          // any case
     CoverCase{"SUPERYANKEE", "Canadian", 5, 2, 26}));
+// clang-format on
 
 TEST(NamedCover, OtherNamesFindNone)
 {

@@ -19,7 +19,7 @@ struct OddsCase {
 };
 std::ostream &operator<<(std::ostream &out, const OddsCase &c) { return out << c.typed; }
 
-class SetOdds : public ::testing::TestWithParam<OddsCase> {};
+class SetOdds : public ::testing::TestWithParam<OddsCase> { };
 
 TEST_P(SetOdds, StoresWholeHundredthsWithTiesToEven)
 {
@@ -29,6 +29,7 @@ TEST_P(SetOdds, StoresWholeHundredthsWithTiesToEven)
     EXPECT_EQ(event.Odds, c.stored);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ties, SetOdds, ::testing::Values(
     OddsCase{"1.125", 11200}, OddsCase{"1.375", 13800}, OddsCase{"1.625", 16200}, OddsCase{"1.875", 18800},
     OddsCase{"0.125", 1200},
@@ -36,17 +37,20 @@ INSTANTIATE_TEST_SUITE_P(Ties, SetOdds, ::testing::Values(
     OddsCase{"1.005", 10000},
     OddsCase{"1.065", 10700}, // near a half: the extended product decides
     OddsCase{"0.295", 2900}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(AnyNumber, SetOdds, ::testing::Values(
     OddsCase{"-2", -20000}, OddsCase{"0", 0}, OddsCase{"123.45", 1234500}, OddsCase{"920000000000000", 9200000000000000000}));
+// clang-format on
 
 TEST(SetOdds, TooLargeFailsAndKeepsTheOldOdds)
 {
     for (long double x : {9.3e14L, -9.3e14L, 1e30L, 1e4000L}) {
         core::EventRecord event;
         core::setOdds(event, 2.5L);
-        EXPECT_TRUE(failsWith<core::FloatingPointError>([&] { core::setOdds(event, x); },
-                                                        "Invalid floating point operation"))
+        EXPECT_TRUE(
+            failsWith<core::FloatingPointError>([&] { core::setOdds(event, x); }, "Invalid floating point operation"))
             << static_cast<double>(x);
         EXPECT_EQ(event.Odds, 25000);
     }
@@ -55,11 +59,13 @@ TEST(SetOdds, TooLargeFailsAndKeepsTheOldOdds)
 TEST(Outcomes, FirstCharacterDecides)
 {
     using core::OutcomeCode;
+    // clang-format off
     const std::pair<const char *, OutcomeCode> cases[] = {
         {"+", OutcomeCode::Won},  {"+x", OutcomeCode::Won},     {"1", OutcomeCode::Returned},
         {"1.5", OutcomeCode::Returned}, {"10", OutcomeCode::Returned}, {"-", OutcomeCode::Lost},
         {"0", OutcomeCode::Lost}, {" +", OutcomeCode::Lost},    {"", OutcomeCode::Lost},
     };
+    // clang-format on
     for (const auto &[text, code] : cases)
         EXPECT_EQ(core::ParseOutcome(text), code) << '"' << text << '"';
 }

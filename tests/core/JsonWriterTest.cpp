@@ -71,18 +71,19 @@ TEST(JsonWriter, ContainersByLinesAndOnOneLine)
     out.key("last").beginObject();
     out.endObject();
     out.endObject();
-    EXPECT_EQ(out.text(), "{\n"
-                          "  \"name\": \"x\",\n"
-                          "  \"list\": [1, -2],\n"
-                          "  \"empty\": [],\n"
-                          "  \"rows\": [\n"
-                          "    {\"a\": null, \"b\": true},\n"
-                          "    {\"a\": false}\n"
-                          "  ],\n"
-                          "  \"none\": [\n"
-                          "  ],\n"
-                          "  \"last\": {}\n"
-                          "}");
+    EXPECT_EQ(out.text(),
+              "{\n"
+              "  \"name\": \"x\",\n"
+              "  \"list\": [1, -2],\n"
+              "  \"empty\": [],\n"
+              "  \"rows\": [\n"
+              "    {\"a\": null, \"b\": true},\n"
+              "    {\"a\": false}\n"
+              "  ],\n"
+              "  \"none\": [\n"
+              "  ],\n"
+              "  \"last\": {}\n"
+              "}");
 }
 
 TEST(JsonWriter, NumbersReadBackAsTheSameDoubles)
@@ -91,11 +92,13 @@ TEST(JsonWriter, NumbersReadBackAsTheSameDoubles)
         double value;
         const char *json;
     };
+    // clang-format off
     for (const Case &c : {Case{20.0, "20"}, Case{0.1, "0.10000000000000001"}, Case{-0.5, "-0.5"},
                           Case{1.0 / 3.0, "0.33333333333333331"}, Case{1e300, "1.0000000000000001e+300"},
                           Case{std::numeric_limits<double>::infinity(), "null"},
                           Case{-std::numeric_limits<double>::infinity(), "null"},
                           Case{std::numeric_limits<double>::quiet_NaN(), "null"}}) {
+        // clang-format on
         core::JsonWriter out;
         out.beginArray();
         out.number(c.value);

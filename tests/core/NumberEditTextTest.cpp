@@ -27,7 +27,7 @@ struct ReadCase {
     std::optional<double> number;
 };
 std::ostream &operator<<(std::ostream &out, const ReadCase &c) { return out << '"' << narrow(c.text) << '"'; }
-class TypedNumber : public ::testing::TestWithParam<ReadCase> {};
+class TypedNumber : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(TypedNumber, ReadsTheNumberWritten)
 {
@@ -35,6 +35,7 @@ TEST_P(TypedNumber, ReadsTheNumberWritten)
     EXPECT_EQ(core::typedNumber(c.text, c.separator), c.number);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Plain, TypedNumber, ::testing::Values(
     ReadCase{u"1.5", u'.', 1.5},
     ReadCase{u"  +2,5  ", u',', 2.5},       // spaces around, a plus sign
@@ -43,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Plain, TypedNumber, ::testing::Values(
     ReadCase{u"1;25", u';', 1.25},          // the edit's own separator
     ReadCase{u"15e-2", u'.', 0.15},
     ReadCase{u"2.5E+1", u'.', 25.0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(MissingDigitsReadAsZero, TypedNumber, ::testing::Values(
     ReadCase{u".", u'.', 0.0},
     ReadCase{u"+", u'.', 0.0},
@@ -52,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(MissingDigitsReadAsZero, TypedNumber, ::testing::Values
     ReadCase{u"e5", u'.', 0.0},
     ReadCase{u"   ", u'.', 0.0},             // blank: the edit itself takes it as no value
     ReadCase{u"", u'.', 0.0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BeyondTheDoubleRange, TypedNumber, ::testing::Values(
     ReadCase{u"100e306", u'.', 1e308},
     ReadCase{u"1000e306", u'.', Infinity},   // the first digit above the units: too large
@@ -62,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(BeyondTheDoubleRange, TypedNumber, ::testing::Values(
     ReadCase{u"0000e999", u'.', 0.0},        // no significant digit at all
     ReadCase{u"1e99999999999999", u'.', Infinity},
     ReadCase{u"1e-99999999999999", u'.', 0.0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NotATypedNumber, TypedNumber, ::testing::Values(
     ReadCase{u"-5", u'.', std::nullopt},     // no minus sign: the edit takes no negative number
     ReadCase{u"1 2", u'.', std::nullopt},
@@ -71,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(NotATypedNumber, TypedNumber, ::testing::Values(
     ReadCase{u"inf", u'.', std::nullopt},
     ReadCase{u"1\u00a05", u'.', std::nullopt}, // a no-break space is no space
     ReadCase{u"1;5", u'.', std::nullopt}));    // ";" separates only when it is the separator
+// clang-format on
 
 struct TypingCase {
     std::u16string_view text;
@@ -82,7 +90,7 @@ std::ostream &operator<<(std::ostream &out, const TypingCase &c)
 {
     return out << '"' << narrow(c.text) << "\" over \"" << narrow(c.shown) << "\", " << c.decimals << " decimals";
 }
-class MayBeTyped : public ::testing::TestWithParam<TypingCase> {};
+class MayBeTyped : public ::testing::TestWithParam<TypingCase> { };
 
 TEST_P(MayBeTyped, AcceptsEveryBeginningOfANumberWithinTheDecimals)
 {
@@ -90,6 +98,7 @@ TEST_P(MayBeTyped, AcceptsEveryBeginningOfANumberWithinTheDecimals)
     EXPECT_EQ(core::mayBeTyped(c.text, c.shown, c.decimals, u'.'), c.typeable);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Grammar, MayBeTyped, ::testing::Values(
     TypingCase{u"", u"", 2, true},
     TypingCase{u"  1", u"", 2, true},         // spaces may lead
@@ -101,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Grammar, MayBeTyped, ::testing::Values(
     TypingCase{u"1e-2", u"", 2, true},
     TypingCase{u"1e2.5", u"", 2, false},
     TypingCase{u"x", u"", 2, false}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Decimals, MayBeTyped, ::testing::Values(
     TypingCase{u"1.23", u"", 2, true},
     TypingCase{u"1.234", u"", 2, false},
@@ -110,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Decimals, MayBeTyped, ::testing::Values(
     TypingCase{u"1.234", u"1.2345", 2, true}, // a text shown from code keeps its decimals
     TypingCase{u"1.23456", u"1.2345", 2, false},
     TypingCase{u"1.5", u"-1.5", 0, true}));   // counted in a shown text that could not be typed
+// clang-format on
 
 TEST(NumberEditSeparator, DotAndCommaBecomeTheSeparator)
 {
@@ -145,7 +157,7 @@ std::ostream &operator<<(std::ostream &out, const RoundCase &c)
 {
     return out << c.number << " to " << c.places << " places";
 }
-class RoundedHalfEven : public ::testing::TestWithParam<RoundCase> {};
+class RoundedHalfEven : public ::testing::TestWithParam<RoundCase> { };
 
 TEST_P(RoundedHalfEven, RoundsAsTheShownDigitsRead)
 {
@@ -153,6 +165,7 @@ TEST_P(RoundedHalfEven, RoundsAsTheShownDigitsRead)
     EXPECT_EQ(core::roundedHalfEven(c.number, c.places), c.rounded);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Halves, RoundedHalfEven, ::testing::Values(
     RoundCase{2.675, 2, 2.68},   // the double lies below 2.675; its 15 digits read a half
     RoundCase{2.665, 2, 2.66},   // a half to the even hundredth
@@ -165,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundedHalfEven, ::testing::Values(
     RoundCase{0.0051, 2, 0.01},
     RoundCase{123456789.125, 2, 123456789.12},
     RoundCase{-2.675, 2, -2.68}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edges, RoundedHalfEven, ::testing::Values(
     RoundCase{0.15, 0, 0.0},     // an exponent below the decimals kept
     RoundCase{0.004, 2, 0.0},    // the first kept digit is already past the number
@@ -174,14 +189,15 @@ INSTANTIATE_TEST_SUITE_P(Edges, RoundedHalfEven, ::testing::Values(
     RoundCase{1e20, 2, 1e20},    // all 15 digits stand before the decimals: unchanged
     RoundCase{1.25, -1, 0.0},    // no negative places reach the edit; such a call cuts to tens
     RoundCase{Infinity, 2, Infinity}));
+// clang-format on
 
 TEST(RoundedAndLimited, RoundsFirstThenLimits)
 {
-    EXPECT_EQ(core::roundedAndLimited(0.15, 0, 1.0, 23.0), 1.0);   // rounds to 0, then the minimum
+    EXPECT_EQ(core::roundedAndLimited(0.15, 0, 1.0, 23.0), 1.0); // rounds to 0, then the minimum
     EXPECT_EQ(core::roundedAndLimited(23.4, 0, 1.0, 23.0), 23.0);
     EXPECT_EQ(core::roundedAndLimited(30.0, 0, 1.0, 23.0), 23.0);
     EXPECT_EQ(core::roundedAndLimited(2.675, 2, 0.01, 1e9), 2.68);
-    EXPECT_EQ(core::roundedAndLimited(7.125, 2, 5.0, 5.0), 7.12);   // minimum not below maximum: no limit
+    EXPECT_EQ(core::roundedAndLimited(7.125, 2, 5.0, 5.0), 7.12); // minimum not below maximum: no limit
     EXPECT_EQ(core::roundedAndLimited(Infinity, 2, 0.01, 1e9), 1e9);
 }
 

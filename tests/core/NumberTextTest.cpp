@@ -24,7 +24,7 @@ std::string withComma(std::string text)
     return text;
 }
 
-class FixedForm : public ::testing::TestWithParam<FormCase> {};
+class FixedForm : public ::testing::TestWithParam<FormCase> { };
 
 TEST_P(FixedForm, WritesTheExpectedText)
 {
@@ -33,6 +33,7 @@ TEST_P(FixedForm, WritesTheExpectedText)
     EXPECT_EQ(core::fixedText(c.value, c.precision, c.digits, ','), withComma(c.text));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Odds, FixedForm, ::testing::Values(
     FormCase{1.25L, 4, 2, "1.25"}, FormCase{100.25L, 4, 2, "100.30"}, FormCase{123.456L, 4, 2, "123.50"},
     FormCase{1234.5L, 4, 2, "1235.00"},
@@ -42,15 +43,18 @@ INSTANTIATE_TEST_SUITE_P(Odds, FixedForm, ::testing::Values(
     FormCase{0.995L, 4, 2, "1.00"}, FormCase{0.045L, 4, 2, "0.05"}, FormCase{0.005L, 4, 2, "0.01"},
     FormCase{0.004L, 4, 2, "0.00"}, FormCase{-0.004L, 4, 2, "0.00"}, // a rounded zero loses its sign
     FormCase{0.0L, 4, 2, "0.00"}, FormCase{-1.5L, 4, 2, "-1.50"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Products, FixedForm, ::testing::Values(
     FormCase{1.953125L, 6, 4, "1.9531"}, FormCase{3.8146972656L, 6, 4, "3.8147"},
     FormCase{1234.5L, 6, 4, "1234.5000"}, FormCase{12345.678L, 6, 4, "12345.7000"},
     FormCase{1234567.0L, 6, 4, "1.23457E0006"}, FormCase{0.00005L, 6, 4, "0.0001"},
     FormCase{-0.00004L, 6, 4, "0.0000"}, FormCase{1.5e20L, 6, 4, "1.5E0020"}, FormCase{1e48L, 6, 4, "1E0048"},
     FormCase{4.465L, 6, 4, "4.4650"}));
+// clang-format on
 
-class GeneralForm : public ::testing::TestWithParam<FormCase> {};
+class GeneralForm : public ::testing::TestWithParam<FormCase> { };
 
 TEST_P(GeneralForm, WritesTheExpectedText)
 {
@@ -59,6 +63,7 @@ TEST_P(GeneralForm, WritesTheExpectedText)
     EXPECT_EQ(core::generalText(c.value, c.precision, c.digits, ','), withComma(c.text));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Totals, GeneralForm, ::testing::Values(
     FormCase{20.0L, 6, 4, "20"}, FormCase{39.0625L, 6, 4, "39.0625"}, FormCase{12.3456789L, 6, 4, "12.3457"},
     FormCase{1.953125L, 6, 4, "1.95313"}, FormCase{1.0L / 3.0L, 6, 4, "0.333333"},
@@ -68,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Totals, GeneralForm, ::testing::Values(
     FormCase{0.0L, 6, 4, "0"}, FormCase{-2.5L, 6, 4, "-2.5"},
     FormCase{14.524999999999999L, 6, 4, "14.525"},
     FormCase{1e300L, 6, 5, "1E300"})); // more than four exponent digits asked: no padding
+// clang-format on
 
 TEST(FigureForms, EachFigureShowsInItsForm)
 {
@@ -141,9 +147,12 @@ struct EntryCase {
     char separator;
     long double value; // with default 0
 };
-std::ostream &operator<<(std::ostream &out, const EntryCase &c) { return out << '"' << c.text << "\" with " << c.separator; }
+std::ostream &operator<<(std::ostream &out, const EntryCase &c)
+{
+    return out << '"' << c.text << "\" with " << c.separator;
+}
 
-class NumberEntry : public ::testing::TestWithParam<EntryCase> {};
+class NumberEntry : public ::testing::TestWithParam<EntryCase> { };
 
 TEST_P(NumberEntry, ReadsTheWholeTextOrGivesTheDefault)
 {
@@ -151,6 +160,7 @@ TEST_P(NumberEntry, ReadsTheWholeTextOrGivesTheDefault)
     EXPECT_EQ(core::numberEntry(c.text, 0.0L, c.separator), c.value);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Grammar, NumberEntry, ::testing::Values(
     EntryCase{"2.5", '.', 2.5L}, EntryCase{"  2.75  ", '.', 2.75L}, EntryCase{".5", '.', 0.5L},
     EntryCase{"5.", '.', 5.0L}, EntryCase{"1e2", '.', 100.0L}, EntryCase{"1E", '.', 1.0L},
@@ -162,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, NumberEntry, ::testing::Values(
     EntryCase{"\t1", '.', 0.0L}, EntryCase{"1 000", '.', 0.0L}, EntryCase{"1E5000", '.', 0.0L},
     EntryCase{"1E4999", '.', 0.0L}, // beyond the extended range
     EntryCase{"1,5", ',', 1.5L}, EntryCase{"2.5", ',', 0.0L}, EntryCase{"2,", ',', 2.0L}));
+// clang-format on
 
 TEST(NumberEntry, GivesTheCallersDefault)
 {

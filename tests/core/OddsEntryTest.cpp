@@ -35,7 +35,7 @@ std::ostream &operator<<(std::ostream &out, const TypedCase &c)
     return out << core::oddsFormatName(c.format) << " \"" << c.typed << '"';
 }
 
-class TypedOdds : public ::testing::TestWithParam<TypedCase> {};
+class TypedOdds : public ::testing::TestWithParam<TypedCase> { };
 
 TEST_P(TypedOdds, StoreTheOddsEachFormatShows)
 {
@@ -57,6 +57,7 @@ TEST_P(TypedOdds, StoreTheOddsEachFormatShows)
     EXPECT_TRUE(core::oddsValue(again) == core::oddsValue(event)) << shown;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LadderPrices, TypedOdds,
     ::testing::Values(TypedCase{Fractional, "8/13", "1.62", "8/13", "1.62", "1.62", Fractional},
@@ -81,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{Decimal, "-200", "-200.00", "-200.00", "-200.00", "-200.00", Decimal},
                       TypedCase{Decimal, "0.5", "0.50", "0.50", "0.50", "0.50", Decimal},
                       TypedCase{Decimal, "5/2", "0.00", "0.00", "0.00", "0.00", Decimal}));
+// clang-format on
 
 // American prices written with decimals that are all zeros are the prices; exact decimals keep
 // their thousandths and ten-thousandths, which hundredths would round.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PricesAndExactDecimals, TypedOdds,
     ::testing::Values(TypedCase{American, "+150.0", "2.50", "3/2", "+150", "2.50", American},
@@ -108,9 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{Exact, "2.5e0", "2.50", "3/2", "+150", "2.50", Decimal},
                       TypedCase{Fractional, "33/40", "1.83", "33/40", "1.83", "1.825", Fractional},
                       TypedCase{Fractional, "5/6", "1.83", "5/6", "-120", "1.83", Fractional}));
+// clang-format on
 
 // Text a format cannot read stores odds of 0, as a decimal cell does with text that is no number.
-class UnreadableOdds : public ::testing::TestWithParam<std::pair<OddsFormat, const char *>> {};
+class UnreadableOdds : public ::testing::TestWithParam<std::pair<OddsFormat, const char *>> { };
 
 TEST_P(UnreadableOdds, StoreOddsOfZero)
 {
@@ -120,6 +124,7 @@ TEST_P(UnreadableOdds, StoreOddsOfZero)
     EXPECT_EQ(event, (core::EventRecord{0, OutcomeCode::Won, 1, Decimal}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Malformed, UnreadableOdds,
                          ::testing::Values(std::pair{Fractional, "5/0"}, std::pair{Fractional, "1/1000001"},
                                            std::pair{Fractional, "1000001/1"}, std::pair{Fractional, "-5/2"},
@@ -137,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, UnreadableOdds,
                                            std::pair{Decimal, ""}, std::pair{Exact, "1.82501"},
                                            std::pair{Exact, "1.825x"}, std::pair{Exact, "\u2212" "1.5"},
                                            std::pair{Exact, "evens"}));
+// clang-format on
 
 TEST(TypedOdds, BeyondTheRangeFailAndLeaveTheOddsAsTheyWere)
 {
@@ -202,7 +208,7 @@ struct ParsedCase {
 };
 std::ostream &operator<<(std::ostream &out, const ParsedCase &c) { return out << '"' << c.typed << '"'; }
 
-class TypedResult : public ::testing::TestWithParam<ParsedCase> {};
+class TypedResult : public ::testing::TestWithParam<ParsedCase> { };
 
 TEST_P(TypedResult, IsTheNewCodeExactlyOrElseByItsFirstCharacter)
 {

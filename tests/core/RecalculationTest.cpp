@@ -53,7 +53,9 @@ Outcome outcomeOf(const core::CombinationTable &table, std::string total)
 {
     Outcome outcome{table.CombinationCount, table.width(), table.eventCount(), table.bankers(), {}, std::move(total)};
     if (table.CombinationCount > 0)
-        outcome.rows.assign(table.row(0), table.row(0) + static_cast<std::size_t>(table.CombinationCount) * static_cast<std::size_t>(table.width()));
+        outcome.rows.assign(
+            table.row(0),
+            table.row(0) + static_cast<std::size_t>(table.CombinationCount) * static_cast<std::size_t>(table.width()));
     return outcome;
 }
 
@@ -81,7 +83,9 @@ core::EventTable eventsWith(Odds odds)
             break;
         case Odds::Varied:
             core::setOdds(events[e], 1.05L + 0.37L * static_cast<long double>(e));
-            events[e].Outcome = e % 5 == 3 ? core::OutcomeCode::Lost : e % 7 == 2 ? core::OutcomeCode::Returned : core::OutcomeCode::Won;
+            events[e].Outcome = e % 5 == 3 ? core::OutcomeCode::Lost
+                : e % 7 == 2               ? core::OutcomeCode::Returned
+                                           : core::OutcomeCode::Won;
             break;
         case Odds::Huge:
             core::setOdds(events[e], 9.0e14L);
@@ -106,7 +110,7 @@ struct System {
 
 std::ostream &operator<<(std::ostream &out, const System &system) { return out << system.name; }
 
-class ConcurrentRecalculation : public ::testing::TestWithParam<System> {};
+class ConcurrentRecalculation : public ::testing::TestWithParam<System> { };
 
 TEST_P(ConcurrentRecalculation, EqualsTheTableThenTheTotalToTheBit)
 {
@@ -119,10 +123,13 @@ TEST_P(ConcurrentRecalculation, EqualsTheTableThenTheTotalToTheBit)
     // Each table first holds a larger system, so that entries left over from it would show.
     core::CombinationTable sequential;
     core::BuildCombinations(sequential, 9.0, 18.0);
-    const std::string sequentialFailure = buildFailureOf([&] { core::BuildCombinations(sequential, system.k, system.n, bankers); });
-    const Outcome expected = outcomeOf(sequential, sequentialFailure.empty()
-                                                       ? totalOf([&] { return core::TotalReturn(sequential, events, system.k, system.stake); })
-                                                       : sequentialFailure);
+    const std::string sequentialFailure
+        = buildFailureOf([&] { core::BuildCombinations(sequential, system.k, system.n, bankers); });
+    const Outcome expected
+        = outcomeOf(sequential,
+                    sequentialFailure.empty()
+                        ? totalOf([&] { return core::TotalReturn(sequential, events, system.k, system.stake); })
+                        : sequentialFailure);
     if (*system.failure == '\0')
         EXPECT_TRUE(expected.total.starts_with("bits ")) << expected;
     else
@@ -133,14 +140,16 @@ TEST_P(ConcurrentRecalculation, EqualsTheTableThenTheTotalToTheBit)
         core::CombinationTable table;
         core::BuildCombinations(table, 9.0, 18.0);
         core::RecalculatedTotal total;
-        const std::string failure = buildFailureOf(
-            [&] { total = core::recalculate(table, events, system.k, system.n, bankers, system.stake, concurrentFrom); });
+        const std::string failure = buildFailureOf([&] {
+            total = core::recalculate(table, events, system.k, system.n, bankers, system.stake, concurrentFrom);
+        });
         EXPECT_EQ(failure, sequentialFailure) << "from " << concurrentFrom << " bets";
         EXPECT_EQ(outcomeOf(table, failure.empty() ? totalOf([&] { return total.value(); }) : failure), expected)
             << "from " << concurrentFrom << " bets";
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Systems, ConcurrentRecalculation, ::testing::Values(
     System{"Large", 10.0, 20.0, {}, 20.0, Odds::Default},
     System{"LargeWithLostAndReturnedEvents", 9.0, 19.0, {}, 37.5, Odds::Varied},
@@ -162,5 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Systems, ConcurrentRecalculation, ::testing::Values(
     System{"KOutOfIntegerRange", 1e10, 6.0, {}, 20.0, Odds::Default, "(Double) into type (Integer)"},
     System{"TooManyEvents", 10.0, 25.0, {}, 20.0, Odds::Default, "at most 24 events"}),
     [](const ::testing::TestParamInfo<System> &system) { return std::string(system.param.name); });
+// clang-format on
 
 } // namespace

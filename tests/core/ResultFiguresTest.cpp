@@ -40,7 +40,7 @@ std::ostream &operator<<(std::ostream &out, const EffectiveCase &c)
     return out << c.event.odds << ' ' << core::outcomeText(c.event.outcome);
 }
 
-class EffectiveOdds : public ::testing::TestWithParam<EffectiveCase> {};
+class EffectiveOdds : public ::testing::TestWithParam<EffectiveCase> { };
 
 TEST_P(EffectiveOdds, AreTheExactRatioRoundedOnce)
 {
@@ -52,6 +52,7 @@ constexpr auto Decimal = OddsFormat::Decimal;
 constexpr auto Fractional = OddsFormat::Fractional;
 constexpr auto American = OddsFormat::American;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Results, EffectiveOdds,
     ::testing::Values(EffectiveCase{{"5/6", Fractional, OutcomeCode::Won}, 110000.0L / 6.0L},
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectiveCase{{"-110", American, OutcomeCode::Returned}, 10000.0L},
                       EffectiveCase{{"-110", American, OutcomeCode::Lost}, 0.0L},
                       EffectiveCase{{"-2", Decimal, OutcomeCode::HalfWon}, -5000.0L}));
+// clang-format on
 
 // The odds of the largest decimal odds there are: every part still fits, and the result is exact.
 TEST(EffectiveOdds, HoldAtTheEndsOfTheDecimalRange)
@@ -91,7 +93,7 @@ struct SystemCase {
 };
 std::ostream &operator<<(std::ostream &out, const SystemCase &c) { return out << c.what; }
 
-class ResultSystem : public ::testing::TestWithParam<SystemCase> {};
+class ResultSystem : public ::testing::TestWithParam<SystemCase> { };
 
 TEST_P(ResultSystem, ReturnsTheFigureWorkedByHand)
 {
@@ -211,15 +213,15 @@ TEST(DecimalOdds, WonLostOrReturnedGiveTheBitsTheyAlwaysGave)
 
         ASSERT_TRUE(std::holds_alternative<core::ScaledOdds>(core::walkOddsOf(input.events, n)));
         const double expected = oldTotal(system, input.events, perBet);
-        EXPECT_TRUE(sameBits(*core::systemTotalReturn(system, input.events, core::Stake{core::StakeBasis::Total,
-                                                                                          input.stake}),
-                             expected));
+        EXPECT_TRUE(
+            sameBits(*core::systemTotalReturn(system, input.events, core::Stake{core::StakeBasis::Total, input.stake}),
+                     expected));
         EXPECT_TRUE(sameBits(*core::analyse(input)->totalReturn, expected));
         const core::Bet last = system.unrank(system.betCount() - 1);
         long double product = 1.0L;
         for (int j = 0; j < last.size; ++j)
-            product = (product * oldEffectiveOdds(input.events[last.events[static_cast<std::size_t>(j)] - 1u]))
-                / 10000.0L;
+            product
+                = (product * oldEffectiveOdds(input.events[last.events[static_cast<std::size_t>(j)] - 1u])) / 10000.0L;
         EXPECT_TRUE(sameBits(core::rowProduct(system, input.events, system.betCount() - 1), product));
 
         // The extended walk, given the same whole numbers, gives the same bits as the integer one.

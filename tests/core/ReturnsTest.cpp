@@ -48,7 +48,7 @@ struct WorkedBet {
     std::vector<int> members;                // none: every bet of the system
     std::optional<long double> product = {}; // compared as `Precision` says
     std::optional<double> betReturn = {};
-    std::string_view productText = {};       // fixed form, 6 digits and 4 decimals
+    std::string_view productText = {}; // fixed form, 6 digits and 4 decimals
 };
 
 // How a worked product is compared: to the bit in extended (a product that is exact there), or
@@ -57,7 +57,7 @@ enum class Precision { Extended, Double };
 
 struct WorkedTotal {
     std::string_view name;
-    std::vector<Event> events;               // the first events; the rest keep their defaults
+    std::vector<Event> events; // the first events; the rest keep their defaults
     double k;
     double n;
     double stake;
@@ -65,11 +65,11 @@ struct WorkedTotal {
     std::vector<WorkedBet> bets;
     double total;
     std::optional<double> stakePerBet = {};
-    std::string_view totalText = {};         // general form, 6 digits
+    std::string_view totalText = {}; // general form, 6 digits
 };
 std::ostream &operator<<(std::ostream &out, const WorkedTotal &c) { return out << c.name; }
 
-class WorkedTotals : public ::testing::TestWithParam<WorkedTotal> {};
+class WorkedTotals : public ::testing::TestWithParam<WorkedTotal> { };
 
 TEST_P(WorkedTotals, GiveTheWorkedFigures)
 {
@@ -114,6 +114,7 @@ TEST_P(WorkedTotals, GiveTheWorkedFigures)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Systems, WorkedTotals,
     ::testing::Values(
@@ -151,12 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
                     .bets = {{.members = {1, 2, 3, 4, 5}, .productText = "5.1480"}},
                     .total = 514.8}),
     [](const ::testing::TestParamInfo<WorkedTotal> &row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(ProductBound, TakesTheLargestMagnitudesAndNotesASign)
 {
     // Effective odds 2, -900000, 1.5, 0 (lost at 50) and 1 (returned at -7); the sixth is beyond n.
-    const core::EventTable events = eventsOf({{"2", Won}, {"-900000", Won}, {"1.5", Won}, {"50", Lost},
-                                              {"-7", Returned}, {"-1000000", Won}});
+    const core::EventTable events
+        = eventsOf({{"2", Won}, {"-900000", Won}, {"1.5", Won}, {"50", Lost}, {"-7", Returned}, {"-1000000", Won}});
     const core::ProductBound two = core::productBound(events, 5, 2);
     EXPECT_EQ(two.magnitude, 1800000.0L); // 900000 × 2, though the product of the two is negative
     EXPECT_TRUE(two.negative);
@@ -180,8 +182,10 @@ TEST(TotalReturn, AllReturnedGivesTheStakeBack)
 TEST(TotalReturn, MatchesTheSumOfTheBetReturnsToTheBit)
 {
     // The total carries partial products from row to row; it must equal the row-by-row sum.
+    // clang-format off
     auto events = eventsOf({{"1.37", Won}, {"2.91", Won}, {"1.05", Lost}, {"3.33", Won}, {"1.75", Returned},
                             {"7.77", Won}, {"1.01", Won}, {"2.22", Won}, {"0", Won}, {"-1.5", Won}, {"4.44", Won}});
+    // clang-format on
     core::CombinationTable table;
     for (double k : {1.0, 4.0, 6.0, 11.0}) {
         core::BuildCombinations(table, k, 11.0);

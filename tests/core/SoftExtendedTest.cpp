@@ -80,7 +80,7 @@ SoftExtended apply(char operation, SoftExtended a, SoftExtended b)
     }
 }
 
-class WorkedArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
+class WorkedArithmetic : public ::testing::TestWithParam<ArithmeticCase> { };
 
 TEST_P(WorkedArithmetic, RoundsAsWorkedOut)
 {
@@ -93,7 +93,10 @@ TEST_P(WorkedArithmetic, RoundsAsWorkedOut)
 #if SORVANTA_HAS_X87
     const long double a = x87::toLongDouble(c.a);
     const long double b = x87::toLongDouble(c.b);
-    const long double unit = c.operation == '+' ? a + b : c.operation == '-' ? a - b : c.operation == '*' ? a * b : a / b;
+    const long double unit = c.operation == '+' ? a + b
+        : c.operation == '-'                    ? a - b
+        : c.operation == '*'                    ? a * b
+                                                : a / b;
     EXPECT_TRUE(x87::sameResult(x87::fromLongDouble(unit), c.expected))
         << "the x87 unit gives " << bitsOf(x87::fromLongDouble(unit));
 #endif
@@ -145,7 +148,7 @@ struct DoubleCase {
 
 std::ostream &operator<<(std::ostream &out, const DoubleCase &c) { return out << c.name; }
 
-class WorkedToDouble : public ::testing::TestWithParam<DoubleCase> {};
+class WorkedToDouble : public ::testing::TestWithParam<DoubleCase> { };
 
 TEST_P(WorkedToDouble, RoundsAsWorkedOut)
 {
@@ -188,12 +191,12 @@ TEST(SoftExtended, ConvertsExactly)
     EXPECT_TRUE(sameBits(SoftExtended::fromUnsigned(UINT64_MAX), ext(0x403e, AllOnes)));
     EXPECT_TRUE(sameBits(SoftExtended::fromUnsigned(10), ext(0x4002, 0xa000000000000000)));
 
-    EXPECT_EQ(ext(0x4000, 0xbfffffffffffffff).toInt64(), 2);            // just under 3
-    EXPECT_EQ(ext(0xc000, 0xa000000000000000).toInt64(), -2);           // -2.5
-    EXPECT_EQ(ext(0x3ffe, AllOnes).toInt64(), 0);                       // just under 1
-    EXPECT_EQ(ext(0x403d, AllOnes).toInt64(), INT64_MAX);               // 2^63 - 1
-    EXPECT_EQ(ext(0xc03e, J).toInt64(), INT64_MIN);                     // -2^63
-    EXPECT_EQ(ext(0x403e, J).toInt64(), INT64_MIN);                     // 2^63: out of range
+    EXPECT_EQ(ext(0x4000, 0xbfffffffffffffff).toInt64(), 2);  // just under 3
+    EXPECT_EQ(ext(0xc000, 0xa000000000000000).toInt64(), -2); // -2.5
+    EXPECT_EQ(ext(0x3ffe, AllOnes).toInt64(), 0);             // just under 1
+    EXPECT_EQ(ext(0x403d, AllOnes).toInt64(), INT64_MAX);     // 2^63 - 1
+    EXPECT_EQ(ext(0xc03e, J).toInt64(), INT64_MIN);           // -2^63
+    EXPECT_EQ(ext(0x403e, J).toInt64(), INT64_MIN);           // 2^63: out of range
     EXPECT_EQ(ext(0x3fff, 0x8000000000000000).toInt64(), 1);
 }
 
@@ -264,6 +267,7 @@ public:
     // Zeros, infinities, NaN (quiet and signalling), the limits, patterns the unit refuses.
     SoftExtended special()
     {
+        // clang-format off
         static const SoftExtended values[] = {
             ext(0x0000, 0),     ext(0x8000, 0),     Infinity,           ext(0xffff, J),
             ext(0x7fff, 0xc000000000000001),        ext(0xffff, J | 1), Largest,
@@ -272,6 +276,7 @@ public:
             One,                ext(0xbfff, J),     ext(0x3fff, 5),     ext(0x7fff, 0),
             ext(0x4000, 0),
         };
+        // clang-format on
         return values[uniform(0, static_cast<int>(std::size(values)) - 1)];
     }
 
@@ -476,8 +481,9 @@ std::pair<std::uint64_t, std::uint64_t> tieForProduct(Operands &draw)
         const int zerosOfA = draw.uniform(0, 63);
         const int zerosOfB = draw.uniform(62, 63) - zerosOfA;
         const std::uint64_t a = (draw.bits() | J | (std::uint64_t{1} << zerosOfA)) >> zerosOfA << zerosOfA;
-        const std::uint64_t b = zerosOfB < 0 ? draw.bits() | J | 1
-                                             : (draw.bits() | J | (std::uint64_t{1} << zerosOfB)) >> zerosOfB << zerosOfB;
+        const std::uint64_t b = zerosOfB < 0
+            ? draw.bits() | J | 1
+            : (draw.bits() | J | (std::uint64_t{1} << zerosOfB)) >> zerosOfB << zerosOfB;
         return {a, b};
     }
     static constexpr std::uint64_t lowBits[] = {J, J - 1, J + 1, J >> 1, (J >> 1) - 1, (J >> 1) + 1, 1, AllOnes};
@@ -496,7 +502,8 @@ TEST(SoftExtendedAgainstX87, Multiplies)
         case 1: { // ties, their neighbours and near-exact products, mostly near 1, some at the denormals
             const auto [a, b] = tieForProduct(draw);
             const int field = draw.uniform(0, 3) == 0 ? draw.uniform(1, 4) : Bias + draw.uniform(-3, 3);
-            return {Operands::finite(draw.coin(), field, a), Operands::finite(draw.coin(), Bias - draw.uniform(0, 3), b)};
+            return {Operands::finite(draw.coin(), field, a),
+                    Operands::finite(draw.coin(), Bias - draw.uniform(0, 3), b)};
         }
         case 2: { // products near the largest value
             const int field = draw.uniform(Bias, 0x7ffe);
@@ -563,7 +570,8 @@ TEST(SoftExtendedAgainstX87, Divides)
         case 0: { // near ties and exact quotients, mostly near 1, some at the denormals
             const auto [a, b] = nearTieForQuotient(draw);
             const int field = draw.uniform(0, 3) == 0 ? draw.uniform(1, 4) : Bias + draw.uniform(-3, 3);
-            return {Operands::finite(draw.coin(), field, a), Operands::finite(draw.coin(), Bias + draw.uniform(0, 3), b)};
+            return {Operands::finite(draw.coin(), field, a),
+                    Operands::finite(draw.coin(), Bias + draw.uniform(0, 3), b)};
         }
         case 1: { // quotients near the largest value
             const int field = draw.uniform(Bias, 0x7ffe);
@@ -610,7 +618,8 @@ TEST(SoftExtendedAgainstX87, ConvertsToDouble)
             value = Operands::finite(draw.coin(), exponent + 0x3fff, significand);
         }
         const double unit = static_cast<double>(x87::toLongDouble(value));
-        differences.check(x87::sameResult(value.toDouble(), unit), [&] { return "rounding " + bitsOf(value) + " to double"; });
+        differences.check(x87::sameResult(value.toDouble(), unit),
+                          [&] { return "rounding " + bitsOf(value) + " to double"; });
         if (unit != 0 && std::abs(unit) < 0x1p-1022)
             ++denormalDoubles;
     }
@@ -628,13 +637,17 @@ TEST(SoftExtendedAgainstX87, ConvertsFromDoubleAndWholeNumbersAndToInt64)
             bits &= ~(std::uint64_t{0x7ff} << 52); // the denormal doubles
         const double number = std::bit_cast<double>(bits);
         const SoftExtended fromDouble = SoftExtended::fromDouble(number);
-        differences.check(x87::sameResult(fromDouble, x87::fromLongDouble(number)), [&] { return "reading the double " + bitsOf(fromDouble); });
+        differences.check(x87::sameResult(fromDouble, x87::fromLongDouble(number)),
+                          [&] { return "reading the double " + bitsOf(fromDouble); });
 
         const std::uint64_t whole = draw.bits() >> draw.uniform(0, 63);
         const auto signedWhole = static_cast<std::int64_t>(draw.coin() ? whole : std::uint64_t{0} - whole);
-        differences.check(sameBits(SoftExtended::fromUnsigned(whole), x87::fromLongDouble(static_cast<long double>(whole))), [&] { return "reading the whole number " + std::to_string(whole); });
         differences.check(
-            sameBits(SoftExtended::fromInteger(signedWhole), x87::fromLongDouble(static_cast<long double>(signedWhole))), [&] { return "reading the whole number " + std::to_string(signedWhole); });
+            sameBits(SoftExtended::fromUnsigned(whole), x87::fromLongDouble(static_cast<long double>(whole))),
+            [&] { return "reading the whole number " + std::to_string(whole); });
+        differences.check(sameBits(SoftExtended::fromInteger(signedWhole),
+                                   x87::fromLongDouble(static_cast<long double>(signedWhole))),
+                          [&] { return "reading the whole number " + std::to_string(signedWhole); });
 
         // Truncation of values in the range of std::int64_t: fields up to 2^62, and -2^63 itself.
         const SoftExtended value = i == 0 ? ext(0xc03e, J) : draw.withField(draw.uniform(0x3ff0, 0x3fff + 62));

@@ -21,7 +21,7 @@ struct StakeCase {
 
 std::ostream &operator<<(std::ostream &out, const StakeCase &c) { return out << c.what; }
 
-class StakeConversion : public ::testing::TestWithParam<StakeCase> {};
+class StakeConversion : public ::testing::TestWithParam<StakeCase> { };
 
 TEST_P(StakeConversion, GivesThePerBetAndTotalStakes)
 {
@@ -30,6 +30,7 @@ TEST_P(StakeConversion, GivesThePerBetAndTotalStakes)
     EXPECT_EQ(c.stake.total(c.bets), c.total);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Bases, StakeConversion, ::testing::Values(
     StakeCase{"a 50p Lucky 15 costs 7.50", {PerBet, 0.5}, 15, 0.5, 7.5},
     StakeCase{"a 7.50 Lucky 15 is 50p a bet", {Total, 7.5}, 15, 0.5, 7.5},
@@ -38,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, StakeConversion, ::testing::Values(
     // goes to the even one, above 0.3.
     StakeCase{"the total rounded once to the nearest double", {PerBet, 0.1}, 3, 0.1, 0.30000000000000004},
     StakeCase{"every size of 24 events", {PerBet, 100.0}, 16777215, 100.0, 1677721500.0}));
+// clang-format on
 
 TEST(StakeConversion, NoAmountIsAConversionFailure)
 {

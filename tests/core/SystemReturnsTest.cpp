@@ -54,7 +54,7 @@ struct WorkedCase {
 
 std::ostream &operator<<(std::ostream &out, const WorkedCase &c) { return out << c.what; }
 
-class WorkedCover : public ::testing::TestWithParam<WorkedCase> {};
+class WorkedCover : public ::testing::TestWithParam<WorkedCase> { };
 
 TEST_P(WorkedCover, ReturnsTheBookmakersFigure)
 {
@@ -68,6 +68,7 @@ const std::vector<Event> YankeeOneLost{{2.0L, Won}, {3.5L, Won}, {4.0L, Won}, {1
 
 // A Yankee at 2.00, 3.50, 4.00 and 1.50: doubles 7 + 8 + 3 + 14 + 5.25 + 6, trebles 28 + 10.5 +
 // 12 + 21, the fourfold 42. A Patent at 2, 3 and 4: singles 9, doubles 6 + 8 + 12, the treble 24.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Covers, WorkedCover, ::testing::Values(
     WorkedCase{"1 Yankee, all four won", "yankee", YankeeWon, {PerBet, 1.0}, 156.75},
     WorkedCase{"1 Yankee, the 1.50 lost", "yankee", YankeeOneLost, {PerBet, 1.0}, 57.0},
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, WorkedCover, ::testing::Values(
     WorkedCase{"1 Patent", "patent", {{2.0L, Won}, {3.0L, Won}, {4.0L, Won}}, {PerBet, 1.0}, 59.0},
     WorkedCase{"1 Patent, the 3 void", "patent", {{2.0L, Won}, {3.0L, Returned}, {4.0L, Won}}, {PerBet, 1.0},
                2 + 1 + 4 + 2 + 8 + 4 + 8}));
+// clang-format on
 
 // Random odds and outcomes over 24 events; a few lost and returned.
 core::EventTable randomEvents(std::mt19937 &random)
@@ -145,8 +147,8 @@ TEST(SystemReturns, PerBetAndTotalStakesAgreeAtTheSameStakePerBet)
 {
     std::mt19937 random(63);
     const core::EventTable events = randomEvents(random);
-    for (const core::BetSystem &system : {core::findCover("lucky63")->system(), core::fullCover(12),
-                                          core::BetSystem{10, 0b1010100, 0b1001}}) {
+    for (const core::BetSystem &system :
+         {core::findCover("lucky63")->system(), core::fullCover(12), core::BetSystem{10, 0b1010100, 0b1001}}) {
         for (const double totalStake : {1.0, 10.0, 57.0, 123.45}) {
             const core::Stake total{Total, totalStake};
             const core::Stake perBet{PerBet, total.perBet(system.betCount())};
@@ -178,14 +180,19 @@ TEST(SystemReturns, FailsAsTodaysTotalFails)
     // The singles return finite figures; the one bet of all 24 does not.
     const core::BetSystem singlesAndAll{24, 1u | 1u << 23, 0};
     EXPECT_TRUE(failsWith<core::FloatingPointError>(
-        [&] { core::systemTotalReturn(singlesAndAll, huge, {Total, 20.0}); }, "Floating point overflow"));
+        [&] {
+            core::systemTotalReturn(singlesAndAll, huge, {Total, 20.0});
+        },
+        "Floating point overflow"));
     EXPECT_TRUE(failsWith<core::FloatingPointError>([&] { core::rowReturn(singlesAndAll, huge, 24, 1.0); },
                                                     "Floating point overflow"));
     EXPECT_GT(core::rowReturn(singlesAndAll, huge, 23, 1.0), 8.9e14);
 
     const core::EventTable events = eventsOf({});
     EXPECT_TRUE(failsWith<core::ConversionError>(
-        [&] { core::systemTotalReturn(core::fullCover(5), events, {PerBet, std::nullopt}); },
+        [&] {
+            core::systemTotalReturn(core::fullCover(5), events, {PerBet, std::nullopt});
+        },
         "Could not convert variant of type (Null) into type (Double)"));
     // No bets read no stake.
     EXPECT_EQ(core::systemTotalReturn(core::BetSystem{5, 0, 0}, events, {Total, std::nullopt}), 0.0);

@@ -14,24 +14,18 @@ namespace testing_support {
 struct TestEvent {
     // Typed with "." as the decimal point and read as the events grid has always read decimal odds.
     TestEvent(const char *typed, core::OutcomeCode result)
-        : odds(typed)
-        , outcome(result)
-        , setOdds([typed](core::EventRecord &event) { core::setOdds(event, core::numberEntry(typed, 0.0L, '.')); })
-    {
-    }
+        : odds(typed), outcome(result),
+          setOdds([typed](core::EventRecord &event) { core::setOdds(event, core::numberEntry(typed, 0.0L, '.')); })
+    { }
     // Odds given as a number, stored as the table stores any odds.
     TestEvent(long double value, core::OutcomeCode result)
-        : outcome(result)
-        , setOdds([value](core::EventRecord &event) { core::setOdds(event, value); })
-    {
-    }
+        : outcome(result), setOdds([value](core::EventRecord &event) { core::setOdds(event, value); })
+    { }
     // Typed with "." as the decimal point in an odds format, as a cell typed in that format is read.
     TestEvent(const char *typed, core::OddsFormat format, core::OutcomeCode result)
-        : odds(typed)
-        , outcome(result)
-        , setOdds([typed, format](core::EventRecord &event) { core::enterOdds(event, typed, format, '.'); })
-    {
-    }
+        : odds(typed), outcome(result),
+          setOdds([typed, format](core::EventRecord &event) { core::enterOdds(event, typed, format, '.'); })
+    { }
 
     const char *odds = nullptr; // as typed; none for odds given as a number
     core::OutcomeCode outcome;

@@ -123,10 +123,12 @@ void tst_FileWriting::whatIsNoRegularFileIsNeverReplaced_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason");
     for (const QString &kind : bothWriters()) {
+        // clang-format off
         QTest::addRow("%s onto a pipe", qPrintable(kind)) << kind << "pipe" << "it is not a regular file";
         QTest::addRow("%s onto a link to a pipe", qPrintable(kind)) << kind << "link to pipe" << "it is not a regular file";
         QTest::addRow("%s onto a folder", qPrintable(kind)) << kind << "folder" << "it is a folder";
         QTest::addRow("%s onto a dangling link", qPrintable(kind)) << kind << "dangling link" << "it is a link to a file that does not exist";
+        // clang-format on
     }
 }
 
@@ -147,7 +149,7 @@ void tst_FileWriting::whatIsNoRegularFileIsNeverReplaced()
     QCOMPARE(messageOf(writerNamed(kind), path),
              QStringLiteral("The %1 \"%2\" cannot be %3: %4.").arg(kind, path, doing(kind), reason));
     QCOMPARE(filesIn(folder), before);
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(lstat(QFile::encodeName(pipe).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
 }
@@ -163,7 +165,7 @@ void tst_FileWriting::aLinkKeepsPointingAtTheWrittenFile()
     slips::writeSlip(link, slips::Slip{});
     QCOMPARE(QFileInfo(link).symLinkTarget(), real);
     QCOMPARE(contentsOf(real), slips::slipJson(slips::Slip{}));
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(stat(QFile::encodeName(real).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0640u);
 }

@@ -134,7 +134,8 @@ void tst_SlipFile::roundTripKeepsEveryBit()
     slips::Slip bankersBeyond{6, 2, 5.0, {}};
     for (const int event : {2, 3, 5, 20, 24})
         bankersBeyond.bankers.mark(event, true);
-    for (const slips::Slip &slip : {variedSlip(), slips::Slip{3, 1, std::nullopt, {}}, slips::Slip{6, 3, 1e9, {}}, slips::Slip{6, 6, 0.01, {}}, bankersBeyond}) {
+    for (const slips::Slip &slip : {variedSlip(), slips::Slip{3, 1, std::nullopt, {}}, slips::Slip{6, 3, 1e9, {}},
+                                    slips::Slip{6, 6, 0.01, {}}, bankersBeyond}) {
         slips::writeSlip(path, slip);
         const slips::Slip read = slips::readSlip(path);
         QVERIFY(slips::sameSlip(read, slip));
@@ -260,6 +261,7 @@ void tst_SlipFile::badSizesAndStakeModesAreRefused_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QString badSizes = QStringLiteral("\"sizes\" must be a list of sizes from 1 to 4, ascending");
+    // clang-format off
     QTest::newRow("sizes empty") << luckyFifteenWith("sizes", "[]") << badSizes;
     QTest::newRow("sizes descending") << luckyFifteenWith("sizes", "[3, 2]") << badSizes;
     QTest::newRow("a size twice") << luckyFifteenWith("sizes", "[2, 2]") << badSizes;
@@ -270,6 +272,7 @@ void tst_SlipFile::badSizesAndStakeModesAreRefused_data()
         << compactWith(luckyFifteenWith("sizes", "[1, 2, 3, 4]"), "[1,2,3,4]", "[1,2,3,3.99999999999999999999]") << badSizes;
     QTest::newRow("an unknown stake mode") << luckyFifteenWith("stakeMode", "\"each\"")
                                            << QStringLiteral("\"stakeMode\" must be \"total\" or \"perBet\"");
+    // clang-format on
     QByteArray versionTwo = luckyFifteenWith("stakeMode", "\"total\"");
     versionTwo.replace("\"version\": 3", "\"version\": 2");
     QTest::newRow("sizes in version 2") << versionTwo << QStringLiteral("the slip has an unknown field");
@@ -364,7 +367,9 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
-    const QString badFraction = QStringLiteral("the odds of event 1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, each at most 1000000");
+    const QString badFraction = QStringLiteral(
+        "the odds of event 1 must be a fraction [a, b] of whole numbers, a from 0 and b from 1, each at most 1000000");
+    // clang-format off
     QTest::newRow("fraction over zero") << exactSlipWith("odds", "[5, 0]") << badFraction;
     QTest::newRow("fraction negative") << exactSlipWith("odds", "[-1, 6]") << badFraction;
     QTest::newRow("fraction too large") << exactSlipWith("odds", "[1000001, 1]") << badFraction;
@@ -386,17 +391,25 @@ void tst_SlipFile::badVersionFourSlipsAreRefused_data()
                                        << QStringLiteral("the outcome of event 1 must be one of \"won\", \"lost\", \"returned\", \"half-won\", \"half-lost\", \"dead-heat-2\", \"dead-heat-3\", \"dead-heat-4\"");
     QTest::newRow("an unknown odds format") << exactSlipWith("oddsFormat", "\"Fractional\"", false)
                                             << QStringLiteral("\"oddsFormat\" must be \"decimal\", \"fractional\", \"american\" or \"decimalExact\"");
+    // clang-format on
     QByteArray noFormat = exactSlipWith("oddsFormat", "\"decimal\"", false);
     noFormat.replace("\"oddsFormat\": \"decimal\",", "");
     QTest::newRow("no odds format") << noFormat << QStringLiteral("the slip has no field \"oddsFormat\"");
     QByteArray noForm = exactSlipWith("form", "\"decimal\"");
     noForm.replace("\"form\": \"decimal\",", "");
+    // clang-format off
     QTest::newRow("no form") << noForm << QStringLiteral("event 1 has no field \"form\"");
     QTest::newRow("odds format in version 3") << exactSlipWith("oddsFormat", "\"decimal\"", false, 3) << QStringLiteral("the slip has an unknown field \"oddsFormat\"");
+    // clang-format on
     // A version 3 slip knows only the three results of old.
-    QJsonObject halfWon = QJsonDocument::fromJson(slips::slipJson(slips::Slip{4, 2, 10.0, {}}).replace("\"outcome\": \"won\"", "\"outcome\": \"half-won\"")).object();
+    QJsonObject halfWon
+        = QJsonDocument::fromJson(
+              slips::slipJson(slips::Slip{4, 2, 10.0, {}}).replace("\"outcome\": \"won\"", "\"outcome\": \"half-won\""))
+              .object();
+    // clang-format off
     QTest::newRow("a newer result in version 2") << QJsonDocument(halfWon).toJson()
                                                  << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
+    // clang-format on
 }
 
 void tst_SlipFile::badVersionFourSlipsAreRefused() { badSizesAndStakeModesAreRefused(); }
@@ -438,12 +451,10 @@ void tst_SlipFile::exactDecimalsAreKeptInTenThousandths()
     const QString notWhole = QStringLiteral("the odds of event 1 must be a whole number of ten-thousandths");
     const QString beyond = QStringLiteral(
         "the odds of event 1 are beyond the range odds can hold (9223372036854775800 ten-thousandths either way)");
-    for (const auto &[odds, reason] : {std::pair{QByteArray("18250.5"), notWhole},
-                                       std::pair{QByteArray("[33, 40]"), notWhole},
-                                       std::pair{QByteArray("\"1.825\""), notWhole},
-                                       std::pair{QByteArray("9223372036854775801"), beyond},
-                                       std::pair{QByteArray("-9223372036854775801"), beyond},
-                                       std::pair{QByteArray("1e19"), beyond}}) {
+    for (const auto &[odds, reason] :
+         {std::pair{QByteArray("18250.5"), notWhole}, std::pair{QByteArray("[33, 40]"), notWhole},
+          std::pair{QByteArray("\"1.825\""), notWhole}, std::pair{QByteArray("9223372036854775801"), beyond},
+          std::pair{QByteArray("-9223372036854775801"), beyond}, std::pair{QByteArray("1e19"), beyond}}) {
         try {
             slips::parseSlip(withExactOdds(odds));
             QFAIL(odds.constData());
@@ -481,9 +492,11 @@ void tst_SlipFile::wholeNumbersWrittenExactlyAreRead()
     // A whole number may have a point, zeros after it or an exponent, as long as it is whole as written.
     for (const char *six : {"6.0", "6e0", "0.6e1", "600E-2", "6.000e+0"})
         QCOMPARE(slips::parseSlip(withField(QStringLiteral("n"), six)).n, 6);
-    const slips::Slip odds = slips::parseSlip(withFirstEvent("{\"odds\": 1.25e2, \"outcome\": \"won\", \"banker\": false}"));
+    const slips::Slip odds
+        = slips::parseSlip(withFirstEvent("{\"odds\": 1.25e2, \"outcome\": \"won\", \"banker\": false}"));
     QCOMPARE(odds.events[0].Odds, 125 * (core::OddsScale / 100));
-    const slips::Slip fraction = slips::parseSlip(compactWith(slips::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5.0,0.6e1]"));
+    const slips::Slip fraction
+        = slips::parseSlip(compactWith(slips::slipJson(exactSlip()), "\"odds\":[5,6]", "\"odds\":[5.0,0.6e1]"));
     QVERIFY(slips::sameSlip(fraction, exactSlip()));
 }
 
@@ -492,6 +505,7 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("reason");
     const QString notJson = QStringLiteral("it is not JSON");
+    // clang-format off
     QTest::newRow("not JSON") << QByteArray("n = 6, k = 3") << notJson;
     QTest::newRow("empty file") << QByteArray() << notJson;
     QTest::newRow("cut short") << slips::slipJson(slips::Slip{}).left(200) << notJson;
@@ -502,7 +516,9 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
                                      << QStringLiteral("written by a newer Sorvanta (slip version 5; this one reads version 4)");
     QTest::newRow("version as text") << withField(QStringLiteral("version"), "\"1\"") << QStringLiteral("its \"version\" is not a slip version");
     QTest::newRow("version zero") << withField(QStringLiteral("version"), "0") << QStringLiteral("its \"version\" is not a slip version");
+    // clang-format on
     const QString badN = QStringLiteral("\"n\" must be a whole number from 3 to 24");
+    // clang-format off
     QTest::newRow("n as text") << withField(QStringLiteral("n"), "\"6\"") << badN;
     QTest::newRow("n not whole") << withField(QStringLiteral("n"), "6.5") << badN;
     QTest::newRow("n only rounding to whole") << withField(QStringLiteral("n"), "5.99999999999999999999") << badN;
@@ -515,7 +531,9 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("k zero") << withField(QStringLiteral("k"), "0") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
     QTest::newRow("k above n") << withField(QStringLiteral("k"), "7") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
     QTest::newRow("k a list") << withField(QStringLiteral("k"), "[3]") << QStringLiteral("\"k\" must be a whole number from 1 to 6");
+    // clang-format on
     const QString badStake = QStringLiteral("\"stake\" must be a number or null");
+    // clang-format off
     QTest::newRow("stake as text") << withField(QStringLiteral("stake"), "\"20\"") << badStake;
     QTest::newRow("stake NaN as text") << withField(QStringLiteral("stake"), "\"NaN\"") << badStake;
     QTest::newRow("stake NaN") << withField(QStringLiteral("stake"), "NaN") << notJson;
@@ -523,7 +541,9 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("stake beyond the double range") << withField(QStringLiteral("stake"), "1e999") << notJson;
     QTest::newRow("stake below the minimum") << withField(QStringLiteral("stake"), "0.001") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
     QTest::newRow("stake above the maximum") << withField(QStringLiteral("stake"), "1000000000.01") << QStringLiteral("\"stake\" must be from 0.01 to 1000000000");
+    // clang-format on
     const QString wholeCents = QStringLiteral("\"stake\" must be from 0.01 to 1000000000 in whole cents");
+    // clang-format off
     QTest::newRow("stake below a cent") << withField(QStringLiteral("stake"), "1.005") << wholeCents;
     QTest::newRow("stake a hair off its cents") << withField(QStringLiteral("stake"), "0.30000000000000004") << wholeCents;
     QTest::newRow("stake only rounding to cents") << withField(QStringLiteral("stake"), "0.300000000000000001") << wholeCents;
@@ -531,20 +551,27 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("stake negative") << withField(QStringLiteral("stake"), "-20") << wholeCents;
     QTest::newRow("no stake field") << QByteArray(slips::slipJson(slips::Slip{})).replace("\"stake\": null,", "") << QStringLiteral("the slip has no field \"stake\"");
     QTest::newRow("an unknown field") << withField(QStringLiteral("k"), "3, \"bankers\": [1]") << QStringLiteral("the slip has an unknown field \"bankers\"");
+    // clang-format on
     const QString eventList = QStringLiteral("\"events\" must be a list of 24 events");
+    // clang-format off
     QTest::newRow("events an object") << withField(QStringLiteral("events"), "{}") << eventList;
     QTest::newRow("23 events") << withField(QStringLiteral("events"), QByteArray("[") + QByteArray("{\"odds\": 125, \"outcome\": \"won\"}, ").repeated(22) + "{\"odds\": 125, \"outcome\": \"won\"}]") << eventList;
     QTest::newRow("event a number") << withFirstEvent("125") << QStringLiteral("event 1 is not an object");
     QTest::newRow("odds as text") << withFirstEvent("{\"odds\": \"1.25\", \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     QTest::newRow("odds only rounding to hundredths") << withFirstEvent("{\"odds\": 124.99999999999999999, \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
     QTest::newRow("odds not whole hundredths") << withFirstEvent("{\"odds\": 125.5, \"outcome\": \"won\", \"banker\": false}") << QStringLiteral("the odds of event 1 must be a whole number of hundredths");
-    const QString beyond = QStringLiteral("the odds of event 1 are beyond the range odds can hold (92233720368547758 hundredths either way)");
+    // clang-format on
+    const QString beyond = QStringLiteral(
+        "the odds of event 1 are beyond the range odds can hold (92233720368547758 hundredths either way)");
+    // clang-format off
     QTest::newRow("odds one past the range") << withFirstEvent("{\"odds\": 92233720368547759, \"outcome\": \"won\", \"banker\": false}") << beyond;
     QTest::newRow("odds one below the range") << withFirstEvent("{\"odds\": -92233720368547759, \"outcome\": \"won\", \"banker\": false}") << beyond;
     QTest::newRow("odds far beyond 64 bits") << withFirstEvent("{\"odds\": 1e30, \"outcome\": \"won\", \"banker\": false}") << beyond;
     QTest::newRow("outcome a sign") << withFirstEvent("{\"odds\": 125, \"outcome\": \"+\", \"banker\": false}") << QStringLiteral("the outcome of event 1 must be \"won\", \"lost\" or \"returned\"");
     QTest::newRow("outcome missing") << withFirstEvent("{\"odds\": 125, \"banker\": false}") << QStringLiteral("event 1 has no field \"outcome\"");
-        const QString badMark = QStringLiteral("the banker mark of event 1 must be true or false");
+    // clang-format on
+    const QString badMark = QStringLiteral("the banker mark of event 1 must be true or false");
+    // clang-format off
     QTest::newRow("banker a number") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": 1}") << badMark;
     QTest::newRow("banker as text") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": \"true\"}") << badMark;
     QTest::newRow("banker null") << withFirstEvent("{\"odds\": 125, \"outcome\": \"won\", \"banker\": null}") << badMark;
@@ -560,6 +587,7 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason_data()
     QTest::newRow("deeply nested") << QByteArray(500000, '[') << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
     QTest::newRow("nested in a field") << withField(QStringLiteral("k"), QByteArray(20, '[') + QByteArray(20, ']'))
                                        << QStringLiteral("it is nested too deeply to be a slip (more than 8 levels)");
+    // clang-format on
 }
 
 void tst_SlipFile::badFilesAreRefusedWithTheirReason()
@@ -573,7 +601,8 @@ void tst_SlipFile::badFilesAreRefusedWithTheirReason()
         QFAIL("The bad file was read");
     } catch (const slips::SlipFileError &error) {
         const QString message = QString::fromStdString(error.what());
-        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be opened: ").arg(path)),
+                 qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 }
@@ -591,7 +620,9 @@ void tst_SlipFile::hugeFileIsRefusedUnread()
         QFAIL("The huge file was read");
     } catch (const slips::SlipFileError &error) {
         QCOMPARE(QString::fromStdString(error.what()),
-                 QStringLiteral("The slip \"%1\" cannot be opened: it is larger than a slip can be (104857600 bytes; a slip has at most 1048576).").arg(path));
+                 QStringLiteral("The slip \"%1\" cannot be opened: it is larger than a slip can be (104857600 bytes; a "
+                                "slip has at most 1048576).")
+                     .arg(path));
     }
     // A text within the limit but past it in bytes, as a pipe or a growing file may give.
     QVERIFY_THROWS_EXCEPTION(slips::SlipFormatError, slips::parseSlip(QByteArray(slips::SlipSizeLimit + 1, ' ')));
@@ -605,12 +636,14 @@ void tst_SlipFile::missingFileAndFolderAreNamed()
     try {
         slips::readSlip(missing);
     } catch (const slips::SlipFileError &error) {
-        QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing));
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing));
     }
     try {
         slips::readSlip(folder.path());
     } catch (const slips::SlipFileError &error) {
-        QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("The slip \"%1\" cannot be opened: it is a folder.").arg(folder.path()));
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QStringLiteral("The slip \"%1\" cannot be opened: it is a folder.").arg(folder.path()));
     }
 }
 
@@ -618,10 +651,12 @@ void tst_SlipFile::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("reason");
+    // clang-format off
     QTest::newRow("read-only folder") << "read-only" << "Permission denied";
     // A folder where nobody may create a file, not even the superuser that CI may run as.
     QTest::newRow("folder of the kernel") << "kernel" << "";
     QTest::newRow("target is a folder") << "folder" << "it is a folder";
+    // clang-format on
 }
 
 void tst_SlipFile::failedSaveKeepsTheOldFile()
@@ -648,9 +683,11 @@ void tst_SlipFile::failedSaveKeepsTheOldFile()
         QFAIL("The save did not fail");
     } catch (const slips::SlipFileError &error) {
         const QString message = QString::fromStdString(error.what());
-        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be saved: ").arg(path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("The slip \"%1\" cannot be saved: ").arg(path)),
+                 qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
-        QVERIFY2(message.size() > QStringLiteral("The slip \"%1\" cannot be saved: .").arg(path).size(), qPrintable(message));
+        QVERIFY2(message.size() > QStringLiteral("The slip \"%1\" cannot be saved: .").arg(path).size(),
+                 qPrintable(message));
     }
     QCOMPARE(contentsOf(path), before);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -50,7 +50,8 @@ Shown shownBy(test::Window &window)
     shown.texts << form.vrntEdit()->text() << form.strokEdit()->text() << form.summ()->text() << form.label3()->text();
     // A hidden total keeps the text it last showed, which no one sees.
     shown.texts << (form.label7()->isHidden() ? QStringLiteral("no total") : form.label7()->text());
-    shown.texts << (form.bankersNoteLabel() && !form.bankersNoteLabel()->isHidden() ? form.bankersNoteLabel()->text() : QString());
+    shown.texts << (form.bankersNoteLabel() && !form.bankersNoteLabel()->isHidden() ? form.bankersNoteLabel()->text()
+                                                                                    : QString());
     for (int row = 0; row < form.grid()->model()->rowCount(); ++row)
         for (int column = 0; column < 4; ++column)
             shown.texts << window.grid(row, column)
@@ -69,11 +70,12 @@ Shown shownBy(test::Window &window)
 struct Answers {
     explicit Answers(ui::TForm1 &form)
     {
-        actionsOf(form).setFileChooser([this](slips::actions::SlipActions::FileQuestion question, const QString &suggestion) {
-            questions << question;
-            suggestions << suggestion;
-            return file;
-        });
+        actionsOf(form).setFileChooser(
+            [this](slips::actions::SlipActions::FileQuestion question, const QString &suggestion) {
+                questions << question;
+                suggestions << suggestion;
+                return file;
+            });
         actionsOf(form).setSaveQuestion([this](const QString &name) {
             askedAbout << name;
             return choice;
@@ -123,10 +125,7 @@ void writeFile(const QString &path, const QByteArray &contents)
 }
 
 // The title as the desktop shows it: Qt puts the mark of changes in the place of "[*]".
-QString shownTitle(const QWidget &window)
-{
-    return window.windowHandle()->title();
-}
+QString shownTitle(const QWidget &window) { return window.windowHandle()->title(); }
 
 // Claims Ctrl+E for the control it watches, as a line edit does with the X11 desktop's key
 // bindings ("end of line"), which the offscreen platform does not have.
@@ -393,7 +392,8 @@ void tst_Slips::failedSaveIsReportedAndKeepsTheTitle()
     QTemporaryDir folder;
     test::Window window;
     QVERIFY(!actionsOf(window.form).saveSlip(folder.path()));
-    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be saved: it is a folder.").arg(folder.path())});
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("The slip \"%1\" cannot be saved: it is a folder.").arg(folder.path())});
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
     QVERIFY(actionsOf(window.form).slipPath().isEmpty());
 
@@ -416,10 +416,11 @@ void tst_Slips::aSaveThatFailsOnTheDiskKeepsTheChanges()
     const QByteArray saved = contentsOf(path);
     window.retype(window.form.summ(), QStringLiteral("5"));
     {
-        const test::FileSizeLimit full(100); // the slip is larger: its write fails part way
+        const test::FileSizeLimit full(100);          // the slip is larger: its write fails part way
         actionsOf(window.form).saveAction->trigger(); // Ctrl+S on the opened slip
     }
-    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be saved: File too large.").arg(path)});
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("The slip \"%1\" cannot be saved: File too large.").arg(path)});
     QCOMPARE(contentsOf(path), saved);
     answers.choice = slips::actions::SlipActions::SaveChoice::Cancel;
     QVERIFY(!window.form.close()); // still changed: closing asks
@@ -594,7 +595,8 @@ void tst_Slips::theCommandLineOpensASlip()
     test::Window window;
     const QString missing = folder.filePath(QStringLiteral("missing.sorvanta"));
     ui::openSlipArgument(window.form, {QStringLiteral("sorvanta"), missing});
-    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("The slip \"%1\" cannot be opened: No such file or directory.").arg(missing)});
     QCOMPARE(window.form.label3()->text(), QStringLiteral("20"));
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Sorvanta"));
 }
@@ -612,8 +614,9 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
     {
         // A Lucky 15 at 20 in all, every event won: 20/15 × ((1 + 2)(1 + 3.5)(1 + 4)(1 + 1.5) − 1).
         test::Window window;
-        ui::showSystemArgument(window.form, systemOf({QStringLiteral("--cover"), QStringLiteral("lucky15"),
-                                                      QStringLiteral("--odds"), QStringLiteral("2,3.5,4,1.5")}));
+        ui::showSystemArgument(window.form,
+                               systemOf({QStringLiteral("--cover"), QStringLiteral("lucky15"), QStringLiteral("--odds"),
+                                         QStringLiteral("2,3.5,4,1.5")}));
         QCOMPARE(window.form.strokEdit()->text(), QStringLiteral("4"));
         QCOMPARE(window.form.vrntEdit()->text(), QStringLiteral("1"));
         QCOMPARE(window.form.sizes(), 0b1111u);
@@ -650,7 +653,8 @@ void tst_Slips::theCommandLineOpensASystemUnsaved()
          {std::pair{QStringList{QStringLiteral("--events"), QStringLiteral("2")},
                     "--events: \"2\" is not a whole number from 3 to 24"},
           std::pair{QStringList{QStringLiteral("--colour")}, "Unknown option 'colour'."},
-          std::pair{QStringList{QStringLiteral("a"), QStringLiteral("b")}, "unexpected argument \"b\": one slip at most"},
+          std::pair{QStringList{QStringLiteral("a"), QStringLiteral("b")},
+                    "unexpected argument \"b\": one slip at most"},
           std::pair{QStringList{QStringLiteral("missing.sorvanta"), QStringLiteral("--events"), QStringLiteral("5")},
                     "The slip \"missing.sorvanta\" cannot be opened: No such file or directory."}}) {
         try {
@@ -683,14 +687,16 @@ void tst_Slips::menusAndButtonOfferTheActions()
     const QStringList slipActions{"Open slip…", "Save slip", "Save slip as…", "Export bet list…"};
     QCOMPARE(texts(actions.contextMenu(&window.form)), slipActions);
     QCOMPARE(texts(actions.contextMenu(window.form.grid())), slipActions);
-    QCOMPARE(texts(actions.contextMenu(window.form.gridV())), (slipActions + QStringList{"Copy bet", "Copy whole list"}));
+    QCOMPARE(texts(actions.contextMenu(window.form.gridV())),
+             (slipActions + QStringList{"Copy bet", "Copy whole list"}));
     QVERIFY(window.form.gridV()->contextMenuPolicy() == Qt::CustomContextMenu);
 
     // A right click opens the menu where it was made; the offscreen platform says it cannot
     // raise it or grab the keyboard for it.
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), window.form.gridV()->viewport()->mapToGlobal(QPoint(20, 20)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            window.form.gridV()->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(window.form.gridV()->viewport(), &click);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     QCOMPARE(texts(qobject_cast<QMenu *>(QApplication::activePopupWidget())).size(), 6);
@@ -892,8 +898,10 @@ void tst_Slips::exportWritesTheListOnScreen()
         const QStringList shown = window.gridVRow(row);
         for (int column = 0; column < 6; ++column)
             QCOMPARE(QString::fromLatin1(fields[column]), shown[column]);
-        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[6].toDouble()), 6, 4, '.')), shown[6]);
-        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[7].toDouble()), 6, 4, '.')), shown[7]);
+        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[6].toDouble()), 6, 4, '.')),
+                 shown[6]);
+        QCOMPARE(QString::fromStdString(core::fixedText(static_cast<long double>(fields[7].toDouble()), 6, 4, '.')),
+                 shown[7]);
     }
     std::ostringstream expected;
     core::writeBetListCsv(actionsOf(window.form).shownSystem(), expected);

@@ -33,8 +33,7 @@ public:
         : previous_(errors::setMessageSink([this](errors::MessageKind kind, const QString &title, const QString &text) {
               messages.append({kind, title, text});
           }))
-    {
-    }
+    { }
     ~MessageRecorder() { errors::setMessageSink(previous_); }
     MessageRecorder(const MessageRecorder &) = delete;
     MessageRecorder &operator=(const MessageRecorder &) = delete;
@@ -80,10 +79,10 @@ struct Window {
         if (!QTest::qWaitForWindowActive(&form))
             qWarning("The window did not become active");
         if (testModels) {
-            gridTester = std::make_unique<QAbstractItemModelTester>(form.grid()->model(),
-                                                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-            gridVTester = std::make_unique<QAbstractItemModelTester>(form.gridV()->model(),
-                                                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
+            gridTester = std::make_unique<QAbstractItemModelTester>(
+                form.grid()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            gridVTester = std::make_unique<QAbstractItemModelTester>(
+                form.gridV()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
     }
 

@@ -77,8 +77,8 @@ QStringList eventsGridCells(const ui::TForm1 &form)
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
-            cells << index.data().toString() + '|' + index.data(Qt::BackgroundRole).value<QColor>().name() + '|' +
-                         index.data(Qt::AccessibleDescriptionRole).toString();
+            cells << index.data().toString() + '|' + index.data(Qt::BackgroundRole).value<QColor>().name() + '|'
+                    + index.data(Qt::AccessibleDescriptionRole).toString();
         }
     }
     return cells;
@@ -99,10 +99,7 @@ QList<QList<int>> betsShown(const ui::TForm1 &form)
 }
 
 // Whether the note beside the count says there are too many bankers (it is made when first needed).
-bool noteShown(const ui::TForm1 &form)
-{
-    return form.bankersNoteLabel() && form.bankersNoteLabel()->isVisible();
-}
+bool noteShown(const ui::TForm1 &form) { return form.bankersNoteLabel() && form.bankersNoteLabel()->isVisible(); }
 
 core::Bankers bankersOf(std::initializer_list<int> events)
 {
@@ -175,7 +172,8 @@ void tst_Bankers::aBankersRowStandsOutAndIsSpoken()
     for (int column = 0; column < model->columnCount(); ++column) {
         const QColor banker = model->index(2, column).data(Qt::BackgroundRole).value<QColor>();
         for (const int other : {1, 3})
-            QVERIFY2(banker != model->index(other, column).data(Qt::BackgroundRole).value<QColor>(), qPrintable(QString::number(column)));
+            QVERIFY2(banker != model->index(other, column).data(Qt::BackgroundRole).value<QColor>(),
+                     qPrintable(QString::number(column)));
     }
 
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form.grid());
@@ -221,14 +219,18 @@ void tst_Bankers::theFiguresAreTheCoresForTheBetsThatHoldTheBankers()
     QCOMPARE(form.label3()->text(), QStringLiteral("6"));
     QCOMPARE(form.gridV()->model()->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {
-        const QString product = QString::fromStdString(core::productText(core::CombinationProduct(table, form.events(), row, 4.0), separator));
-        const QString bet = QString::fromStdString(core::returnText(core::betReturn(table, form.events(), row, 4.0, 10.0), separator));
-        QCOMPARE(window.gridVRow(row).mid(1, 6), (QStringList{QString::number(table.entry(1, row)), QString::number(table.entry(2, row)),
-                                                           QString::number(table.entry(3, row)), QString::number(table.entry(4, row)),
-                                                           product, bet}));
+        const QString product = QString::fromStdString(
+            core::productText(core::CombinationProduct(table, form.events(), row, 4.0), separator));
+        const QString bet = QString::fromStdString(
+            core::returnText(core::betReturn(table, form.events(), row, 4.0, 10.0), separator));
+        QCOMPARE(
+            window.gridVRow(row).mid(1, 6),
+            (QStringList{QString::number(table.entry(1, row)), QString::number(table.entry(2, row)),
+                         QString::number(table.entry(3, row)), QString::number(table.entry(4, row)), product, bet}));
     }
     QVERIFY(form.label7()->isVisible());
-    QCOMPARE(form.label7()->text(), QString::fromStdString(core::totalText(core::TotalReturn(table, form.events(), 4.0, 10.0), separator)));
+    QCOMPARE(form.label7()->text(),
+             QString::fromStdString(core::totalText(core::TotalReturn(table, form.events(), 4.0, 10.0), separator)));
 }
 
 void tst_Bankers::aHiddenBankerKeepsItsMark()

@@ -153,8 +153,8 @@ void tst_Grids::combinationsGridShowsTheDefaults()
     for (int column = 0; column < widths.size(); ++column)
         QVERIFY(window.form.gridV()->columnWidth(column) >= widths[column]);
     QCOMPARE(window.form.gridV()->columnWidth(1), window.form.gridV()->columnWidth(3));
-    const int margins
-        = 2 * (window.form.gridV()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.gridV()) + 1);
+    const int margins = 2
+        * (window.form.gridV()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.form.gridV()) + 1);
     QVERIFY(window.form.gridV()->fontMetrics().horizontalAdvance(QStringLiteral("15.6250")) + margins
             <= window.form.gridV()->columnWidth(4));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
@@ -810,11 +810,12 @@ void checkShadedCellsRead(QTableView *view)
             for (int y = cell.top(); y <= cell.bottom(); ++y)
                 for (int x = cell.left(); x <= cell.right(); ++x)
                     best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
-            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 at row %2, column %3: %4 to 1")
-                                                 .arg(view->objectName())
-                                                 .arg(row)
-                                                 .arg(column)
-                                                 .arg(best)));
+            QVERIFY2(best >= 4.5,
+                     qPrintable(QStringLiteral("%1 at row %2, column %3: %4 to 1")
+                                    .arg(view->objectName())
+                                    .arg(row)
+                                    .arg(column)
+                                    .arg(best)));
             ++checked;
         }
     }

@@ -91,8 +91,9 @@ void tst_House::aFailingEventEndsInTheReport()
     QCoreApplication::postEvent(&receiver, new QEvent(ThrowsFailure));
     QCoreApplication::sendPostedEvents(&receiver);
 
-    QCOMPARE(recorder.texts(), (QStringList{QStringLiteral("Floating point overflow."), QStringLiteral("Unknown failure."),
-                                            QStringLiteral("Floating point overflow.")}));
+    QCOMPARE(recorder.texts(),
+             (QStringList{QStringLiteral("Floating point overflow."), QStringLiteral("Unknown failure."),
+                          QStringLiteral("Floating point overflow.")}));
     for (const test::Message &message : recorder.messages)
         QCOMPARE(message.kind, errors::MessageKind::Error);
 

@@ -154,8 +154,8 @@ QRect buttonRect(const NumberEdit &edit, QStyle::SubControl button)
     option.initFrom(&edit);
     option.buttonSymbols = edit.buttonSymbols();
     option.frame = edit.hasFrame();
-    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
-                         | QStyle::SC_SpinBoxDown;
+    option.subControls
+        = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     return edit.style()->subControlRect(QStyle::CC_SpinBox, &option, button, &edit);
 }
@@ -203,10 +203,7 @@ private:
 };
 
 // Qt 6.4 forgets the pattern after each test function, so it is set before each one.
-void tst_NumberEdit::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-}
+void tst_NumberEdit::init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
 void tst_NumberEdit::addKeyColumns()
 {
@@ -251,6 +248,7 @@ void tst_NumberEdit::typing_data()
     const QChar comma = u',';
     const Keys escape = Keys().press(Qt::Key_Escape);
 
+    // clang-format off
     keyRow("digits", Stake, dot, none(), Keys().type("123"), "123", 123.0, 3);
     keyRow("dot shown as the comma separator", Stake, comma, none(), Keys().type("1.5"), "1,5", 1.5, 3);
     keyRow("comma shown as the dot separator", Stake, dot, none(), Keys().type("1,5"), "1.5", 1.5, 3);
@@ -301,6 +299,7 @@ void tst_NumberEdit::typing_data()
     keyRow("escape restores the value set from code", Stake, dot, 20.0, Keys().type("5").press(Qt::Key_Escape),
            "20", 20.0, 2);
     keyRow("escape with nothing typed emits nothing", Stake, dot, 20.0, escape, "20", 20.0, 0);
+    // clang-format on
 }
 
 void tst_NumberEdit::typing() { checkKeys(); }
@@ -312,6 +311,7 @@ void tst_NumberEdit::stepping_data()
     const Keys up = Keys().press(Qt::Key_Up);
     const Keys down = Keys().press(Qt::Key_Down);
 
+    // clang-format off
     keyRow("up adds one", Events, dot, 6.0, up, "7", 7.0, 1);
     keyRow("down subtracts one", Events, dot, 6.0, down, "5", 5.0, 1);
     keyRow("alt down subtracts one", Events, dot, 6.0, Keys().press(Qt::Key_Down, Qt::AltModifier), "5", 5.0, 1);
@@ -333,6 +333,7 @@ void tst_NumberEdit::stepping_data()
     keyRow("up shows the comma separator", Stake, u',', 0.5, up, "1,5", 1.5, 1);
     keyRow("escape after steps restores the value set from code", Events, dot, 6.0,
            Keys().press(Qt::Key_Up).press(Qt::Key_Up).press(Qt::Key_Escape), "6", 6.0, 3);
+    // clang-format on
 }
 
 void tst_NumberEdit::stepping() { checkKeys(); }
@@ -345,6 +346,7 @@ void tst_NumberEdit::wheel_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("changes");
 
+    // clang-format off
     QTest::newRow("notch up adds one") << Events << QVariant(6.0) << QList<int>{120} << "7" << 1;
     QTest::newRow("notch down subtracts one") << Events << QVariant(6.0) << QList<int>{-120} << "5" << 1;
     QTest::newRow("two notches at once add two") << Events << QVariant(6.0) << QList<int>{240} << "8" << 1;
@@ -353,6 +355,7 @@ void tst_NumberEdit::wheel_data()
     QTest::newRow("notch down from empty gives the minimum") << Events << none() << QList<int>{-120} << "3" << 1;
     QTest::newRow("notch up at the maximum changes nothing") << Events << QVariant(24.0) << QList<int>{120} << "24"
                                                              << 0;
+    // clang-format on
 }
 
 void tst_NumberEdit::wheel()
@@ -369,8 +372,8 @@ void tst_NumberEdit::wheel()
     QSignalSpy changed(&edit, &NumberEdit::changed);
     const QPointF centre = QRectF(edit.rect()).center();
     for (int delta : deltas) {
-        QWheelEvent event(centre, edit.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(centre, edit.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(&edit, &event);
         QVERIFY(event.isAccepted());
     }
@@ -436,6 +439,7 @@ void tst_NumberEdit::paste_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("changes");
 
+    // clang-format off
     QTest::newRow("digits pasted") << Stake << QChar(u'.') << "" << false << "125" << "125" << QVariant(125.0) << 1;
     QTest::newRow("other separator pasted as ours")
         << Stake << QChar(u',') << "" << false << "1.5" << "1,5" << QVariant(1.5) << 1;
@@ -450,6 +454,7 @@ void tst_NumberEdit::paste_data()
     QTest::newRow("too many decimals refused") << Stake << QChar(u'.') << "" << false << "1.234" << "" << none() << 0;
     QTest::newRow("separator without decimals refused")
         << Events << QChar(u'.') << "" << false << "1.0" << "" << none() << 0;
+    // clang-format on
 }
 
 void tst_NumberEdit::paste()
@@ -567,6 +572,7 @@ void tst_NumberEdit::escape_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("changes");
 
+    // clang-format off
     QTest::newRow("restores the text at focus in")
         << QStringList{"set:5", "enter", "type:7", "escape"} << "5" << QVariant(5.0) << 3;
     QTest::newRow("restores the latest focus in, not an older value from code")
@@ -581,12 +587,10 @@ void tst_NumberEdit::escape_data()
         << QStringList{"set:5", "enter", "escape"} << "5" << QVariant(5.0) << 1;
     QTest::newRow("does not count focus that returns with the window")
         << QStringList{"set:5", "enter", "type:7", "away", "escape"} << "5" << QVariant(5.0) << 3;
+    // clang-format on
 }
 
-void tst_NumberEdit::escape()
-{
-    checkScript(Stake);
-}
+void tst_NumberEdit::escape() { checkScript(Stake); }
 
 void tst_NumberEdit::settingValue_data()
 {
@@ -642,11 +646,13 @@ void tst_NumberEdit::settingBounds_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QVariant>("value");
 
+    // clang-format off
     QTest::newRow("maximum below the value") << PerCombination << QVariant(20.0) << "" << 1.0 << 10.0 << "20"
                                              << QVariant(20.0);
     QTest::newRow("minimum above the value") << Events << QVariant(3.0) << "" << 5.0 << 24.0 << "3" << QVariant(3.0);
     QTest::newRow("maximum below a limited typed value")
         << Events << none() << "30" << 3.0 << 10.0 << "30" << QVariant(24.0);
+    // clang-format on
 }
 
 void tst_NumberEdit::settingBounds()
@@ -682,6 +688,7 @@ void tst_NumberEdit::changingSeparator_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("changes");
 
+    // clang-format off
     QTest::newRow("value shown with the new separator")
         << QVariant(1.5) << "" << QTestEventList() << "1,5" << QVariant(1.5) << 1;
     QTest::newRow("whole value emits nothing") << QVariant(20.0) << "" << QTestEventList() << "20" << QVariant(20.0)
@@ -692,6 +699,7 @@ void tst_NumberEdit::changingSeparator_data()
         << none() << "1" << QTestEventList(Keys().type(".5")) << "1,5" << QVariant(1.5) << 3;
     QTest::newRow("escape restores with the new separator")
         << QVariant(1.5) << "2" << QTestEventList(Keys().press(Qt::Key_Escape)) << "1,5" << QVariant(1.5) << 3;
+    // clang-format on
 }
 
 void tst_NumberEdit::changingSeparator()

@@ -74,10 +74,10 @@ void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");     // in the "Odd" column
     QTest::addColumn<QString>("effective"); // in "Odd*Rslt", won, always decimal
-    const auto row = [](const char *name, OddsFormat format, const char *typed, const char *shown, const char *effective) {
-        QTest::newRow(name) << format << typed << shown << effective;
-    };
+    const auto row = [](const char *name, OddsFormat format, const char *typed, const char *shown,
+                        const char *effective) { QTest::newRow(name) << format << typed << shown << effective; };
     // Decimal reads as it always has: a fraction or a word is no number, a sign stays a sign.
+    // clang-format off
     row("decimal 5/2", OddsFormat::Decimal, "5/2", "0.00", "0.00");
     row("decimal evens", OddsFormat::Decimal, "evens", "0.00", "0.00");
     row("decimal 100/30", OddsFormat::Decimal, "100/30", "0.00", "0.00");
@@ -120,6 +120,7 @@ void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat_data()
     row("exact -200", OddsFormat::DecimalExact, "-200", "-200.00", "-200.00");
     row("exact 1.82501 has too many decimals", OddsFormat::DecimalExact, "1.82501", "0.00", "0.00");
     row("exact 5/2", OddsFormat::DecimalExact, "5/2", "0.00", "0.00");
+    // clang-format on
 }
 
 void tst_OddsFormats::typedOddsAreReadAndShownInTheFormat()
@@ -218,9 +219,11 @@ void tst_OddsFormats::thePickListOffersTheNewerResultsAfterTheFirstThree()
         tips << box->itemData(item, Qt::ToolTipRole).toString();
     }
     QCOMPARE(texts, (QStringList{"+", "-", "1", "h+", "h-", "dh2", "dh3", "dh4"}));
-    QCOMPARE(spoken,
-             (QStringList{"+", "-", "1", "Half won", "Half lost", "Dead heat of 2", "Dead heat of 3", "Dead heat of 4"}));
-    QCOMPARE(tips, (QStringList{"", "", "", "Half won", "Half lost", "Dead heat of 2", "Dead heat of 3", "Dead heat of 4"}));
+    QCOMPARE(
+        spoken,
+        (QStringList{"+", "-", "1", "Half won", "Half lost", "Dead heat of 2", "Dead heat of 3", "Dead heat of 4"}));
+    QCOMPARE(tips,
+             (QStringList{"", "", "", "Half won", "Half lost", "Dead heat of 2", "Dead heat of 3", "Dead heat of 4"}));
 
     // Chosen from the list, a result is stored as its code, and the column shows it whole.
     box->setCurrentIndex(6);
@@ -231,7 +234,8 @@ void tst_OddsFormats::thePickListOffersTheNewerResultsAfterTheFirstThree()
     // In the grid a screen reader hears it in words too, before a banker mark's word.
     window.form.toggleBanker(0);
     QAbstractItemModel &model = *window.form.grid()->model();
-    QCOMPARE(model.index(0, 2).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Dead heat of 3, Banker"));
+    QCOMPARE(model.index(0, 2).data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Dead heat of 3, Banker"));
     QCOMPARE(model.index(0, 1).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Banker"));
     QCOMPARE(model.index(1, 2).data(Qt::AccessibleDescriptionRole), QVariant());
 }
@@ -240,6 +244,7 @@ void tst_OddsFormats::typedResultCodes_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("dh3") << "dh3" << "dh3";
     QTest::newRow("DH4 in capitals") << "DH4" << "dh4";
     QTest::newRow("H+ in capitals") << "H+" << "h+";
@@ -251,6 +256,7 @@ void tst_OddsFormats::typedResultCodes_data()
     QTest::newRow("dh 3 is lost") << "dh 3" << "-";
     QTest::newRow("+x is won") << "+x" << "+";
     QTest::newRow("1h is returned") << "1h" << "1";
+    // clang-format on
 }
 
 void tst_OddsFormats::typedResultCodes()

@@ -81,6 +81,7 @@ void tst_Sizes::theSizesAreOneChoice_data()
     QTest::addColumn<int>("perBet");
     QTest::addColumn<QString>("entry"); // empty: none chosen
     QTest::addColumn<QString>("marked");
+    // clang-format off
     QTest::newRow("at start") << 6 << 3 << "" << "One size (3)";
     QTest::newRow("a run of sizes") << 6 << 3 << "3 to 6" << "3 to 6";
     // The same bets under several entries: the one the button names.
@@ -88,6 +89,7 @@ void tst_Sizes::theSizesAreOneChoice_data()
     QTest::newRow("a full cover that is a Heinz") << 6 << 3 << "Full cover (2" << "Heinz (6 events, 57 bets)";
     QTest::newRow("a run that is a Canadian") << 5 << 2 << "2 to 5" << "Canadian (5 events, 26 bets)";
     QTest::newRow("a run that is the full cover") << 9 << 2 << "2 to 9" << "Full cover (2 to 9)";
+    // clang-format on
 }
 
 void tst_Sizes::theSizesAreOneChoice()
@@ -141,11 +143,13 @@ void tst_Sizes::luckyFifteenIsTwoGestures()
              QStringLiteral("Lucky 15: bets of 1 to 4 of 4 events; the stake is the total"));
     // The four singles, the six doubles, the four trebles and the four-fold, each short row with
     // empty cells for the events it lacks.
+    // clang-format off
     const QList<QStringList> events{{"1", "", "", ""},        {"2", "", "", ""},       {"3", "", "", ""},
                                     {"4", "", "", ""},        {"1", "2", "", ""},      {"1", "3", "", ""},
                                     {"1", "4", "", ""},       {"2", "3", "", ""},      {"2", "4", "", ""},
                                     {"3", "4", "", ""},       {"1", "2", "3", ""},     {"1", "2", "4", ""},
                                     {"1", "3", "4", ""},      {"2", "3", "4", ""},     {"1", "2", "3", "4"}};
+    // clang-format on
     QCOMPARE(window.form.gridV()->model()->rowCount(), 15);
     QCOMPARE(window.form.gridV()->model()->columnCount(), 7);
     const core::BetSystem lucky = core::NamedCovers[3].system();
@@ -155,7 +159,8 @@ void tst_Sizes::luckyFifteenIsTwoGestures()
         QCOMPARE(cells[5], text(core::productText(core::rowProduct(lucky, window.form.events(), row), '.')));
     }
     const core::Stake stake{core::StakeBasis::Total, 20.0};
-    QCOMPARE(window.gridV(0, 6), text(core::returnText(core::rowReturn(lucky, window.form.events(), 0, 20.0 / 15), '.')));
+    QCOMPARE(window.gridV(0, 6),
+             text(core::returnText(core::rowReturn(lucky, window.form.events(), 0, 20.0 / 15), '.')));
     QVERIFY(window.form.label7()->isVisible());
     QCOMPARE(window.form.label7()->text(),
              text(core::totalText(*core::systemTotalReturn(lucky, window.form.events(), stake), '.')));
@@ -171,7 +176,8 @@ void tst_Sizes::aStakePerBetMultipliesTheTotalStake()
     window.leave();
     QCOMPARE(window.form.label5()->text(), QStringLiteral("$ each bet"));
     QCOMPARE(window.form.label5()->toolTip(), QStringLiteral("7.50 in all for 15 bets"));
-    QVERIFY(window.form.sizesButtonWidget()->accessibleDescription().endsWith(QStringLiteral("the stake is each bet's")));
+    QVERIFY(
+        window.form.sizesButtonWidget()->accessibleDescription().endsWith(QStringLiteral("the stake is each bet's")));
     const core::Stake stake{core::StakeBasis::PerBet, 0.5};
     QCOMPARE(stake.total(15), 7.5);
     const core::BetSystem lucky = core::NamedCovers[3].system();
@@ -190,10 +196,12 @@ void tst_Sizes::aStakePerBetShowsTheTotalStake_data()
     QTest::addColumn<QString>("fewBets");  // 20 bets of 20
     QTest::addColumn<QString>("manyBets"); // 16,777,215 bets of 20
     QTest::addColumn<QString>("manyWords");
+    // clang-format off
     QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "400.00 in all"
                              << "335,544,300.00 in all" << "335,544,300.00 in all for 16,777,215 bets";
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "400,00 in all"
                             << "335.544.300,00 in all" << "335.544.300,00 in all for 16.777.215 bets";
+    // clang-format on
 }
 
 void tst_Sizes::aStakePerBetShowsTheTotalStake()
@@ -256,9 +264,9 @@ void tst_Sizes::everySizeOfTwentyFourEventsNeedsNoTable()
         QVERIFY(window.form.label7()->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(window.form.label7()->isVisible(), 120000);
     const core::Stake stake{core::StakeBasis::Total, 20.0};
-    QCOMPARE(window.form.label7()->text(),
-             text(core::totalText(*core::systemTotalReturn(window.form.listedSystem(), window.form.events(), stake),
-                                  '.')));
+    QCOMPARE(
+        window.form.label7()->text(),
+        text(core::totalText(*core::systemTotalReturn(window.form.listedSystem(), window.form.events(), stake), '.')));
 }
 
 void tst_Sizes::changingTheEventsPerBetReturnsToOneSize()
@@ -442,9 +450,9 @@ void tst_Sizes::aRowFollowsItsSystemAndEvents()
         return cells;
     };
     const auto figures = [&window](const core::BetSystem &system, int r) {
-        return QStringList{text(core::productText(core::rowProduct(system, window.form.events(), r), '.')),
-                           text(core::returnText(core::rowReturn(system, window.form.events(), r, 20.0 / system.betCount()),
-                                                 '.'))};
+        return QStringList{
+            text(core::productText(core::rowProduct(system, window.form.events(), r), '.')),
+            text(core::returnText(core::rowReturn(system, window.form.events(), r, 20.0 / system.betCount()), '.'))};
     };
     choose(window.form, QStringLiteral("Lucky 15"));
     QCOMPARE(row(4), (QStringList{"1", "2", "", ""} + figures(core::NamedCovers[3].system(), 4)));

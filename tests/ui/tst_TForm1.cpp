@@ -58,8 +58,8 @@ void tst_TForm1::startsWithTheDefaultSystem()
     test::MessageRecorder recorder;
     test::Window window;
     ui::TForm1 &form = window.form;
-    const QString topRow = form.vrntEdit()->text() + ' ' + form.label2()->text() + ' ' + form.strokEdit()->text() + ' ' +
-                           form.label4()->text() + ' ' + form.label3()->text();
+    const QString topRow = form.vrntEdit()->text() + ' ' + form.label2()->text() + ' ' + form.strokEdit()->text() + ' '
+        + form.label4()->text() + ' ' + form.label3()->text();
     QCOMPARE(topRow, QStringLiteral("3 X 6 = Bets 20"));
     QCOMPARE(form.summ()->text(), QStringLiteral("20"));
     QVERIFY(form.label7()->isVisible());
@@ -82,10 +82,12 @@ void tst_TForm1::systemChanges_data()
     QTest::addColumn<QString>("n");
     QTest::addColumn<QString>("shownK");
     QTest::addColumn<QString>("bets");
+    // clang-format off
     QTest::newRow("lowering n below k lowers k") << "5" << "4" << "4" << "1";
     QTest::newRow("raising n keeps k") << "3" << "7" << "3" << "35";
     QTest::newRow("k up to n itself") << "6" << "6" << "6" << "1";
     QTest::newRow("one per bet") << "1" << "9" << "1" << "9";
+    // clang-format on
 }
 
 void tst_TForm1::systemChanges()
@@ -138,11 +140,12 @@ void tst_TForm1::emptyEdits()
 
     window.retype(form.summ(), QString());
     QVERIFY(recorder.messages.isEmpty());
-    QVERIFY(form.label7()->isHidden()); // no stake, no total
+    QVERIFY(form.label7()->isHidden());                        // no stake, no total
     QCOMPARE(window.gridV(0, ui::returnColumn(3)), QString()); // and no return
 
     window.retype(form.vrntEdit(), QString());
-    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("Could not convert variant of type (Null) into type (Integer)")});
     QCOMPARE(recorder.messages.front().kind, errors::MessageKind::Error);
     QCOMPARE(form.label3()->text(), QStringLiteral("0"));
     QCOMPARE(form.gridV()->model()->rowCount(), 0);
@@ -184,12 +187,14 @@ void tst_TForm1::reportText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("letter gets a dot") << "Invalid floating point operation" << "Invalid floating point operation.";
     QTest::newRow("closing parenthesis sorts before the dot") << "type (Integer)" << "type (Integer)";
     QTest::newRow("exclamation mark sorts before the dot") << "Error run browser !" << "Error run browser !";
     QTest::newRow("a dot is not doubled") << "Done." << "Done.";
     QTest::newRow("digit sorts after the dot") << "Code 7" << "Code 7.";
     QTest::newRow("empty stays empty") << "" << "";
+    // clang-format on
 }
 
 void tst_TForm1::reportText()
@@ -269,8 +274,8 @@ void tst_TForm1::theCombinationsGridTakesADrag()
     QCOMPARE(form.gridV()->geometry().topLeft(), ui::layout::GridV.topLeft());
     QCOMPARE(form.gridV()->width(), ui::layout::GridV.width() + 700 - ui::layout::Client.width());
     QCOMPARE(600 - form.gridV()->geometry().bottom() - 1, ui::layout::GridVBottomGap); // the same gap below it
-    QCOMPARE(700 - form.gridV()->geometry().right() - 1, 3);                          // and at its right
-    QCOMPARE(form.www()->pos(), link);                                                // the rest stays
+    QCOMPARE(700 - form.gridV()->geometry().right() - 1, 3);                           // and at its right
+    QCOMPARE(form.www()->pos(), link);                                                 // the rest stays
     // Never narrower than the layout.
     form.resize(300, 600);
     QCOMPARE(form.size(), QSize(ui::layout::Client.width(), 600));
@@ -309,11 +314,10 @@ void tst_TForm1::theWindowOpensOnTheScreen()
     ui::TForm1 &form = window.form;
     const QRect screen = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
-    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1, %2 %3 x %4")
-                                                    .arg(frame.x())
-                                                    .arg(frame.y())
-                                                    .arg(frame.width())
-                                                    .arg(frame.height())));
+    QVERIFY2(
+        screen.contains(frame),
+        qPrintable(
+            QStringLiteral("%1, %2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     QCOMPARE(form.width(), ui::layout::Client.width());
     if (screen.contains(QRect(ui::layout::WindowPosition, ui::layout::Client.grownBy(ui::decorationOf(form))))) {
         QCOMPARE(form.pos(), ui::layout::WindowPosition);
@@ -346,11 +350,17 @@ void tst_TForm1::controlsSitWhereTheLayoutNamesThem()
     test::Window window;
     ui::TForm1 &form = window.form;
     QCOMPARE(form.pos(), layout::WindowPosition);
-    for (const auto &[control, place] : {std::pair<QWidget *, QRect>{form.vrntEdit(), layout::Vrnt}, {form.strokEdit(), layout::Strok},
-                                         {form.label7(), layout::Label7}, {form.grid(), layout::Grid}, {form.gridV(), layout::GridV}})
+    for (const auto &[control, place] : {std::pair<QWidget *, QRect>{form.vrntEdit(), layout::Vrnt},
+                                         {form.strokEdit(), layout::Strok},
+                                         {form.label7(), layout::Label7},
+                                         {form.grid(), layout::Grid},
+                                         {form.gridV(), layout::GridV}})
         QCOMPARE(control->geometry(), place);
-    for (const auto &[control, place] : {std::pair<QWidget *, QPoint>{form.label2(), layout::Label2}, {form.label4(), layout::Label4},
-                                         {form.label5(), layout::Label5}, {form.label6(), layout::Label6}, {form.label8(), layout::Label8}})
+    for (const auto &[control, place] : {std::pair<QWidget *, QPoint>{form.label2(), layout::Label2},
+                                         {form.label4(), layout::Label4},
+                                         {form.label5(), layout::Label5},
+                                         {form.label6(), layout::Label6},
+                                         {form.label8(), layout::Label8}})
         QCOMPARE(control->pos(), place);
     QCOMPARE(form.gridV()->horizontalHeader()->height(), layout::GridVHeaderHeight);
     // The count follows "= Bets"; the link and the total keep to the right edge.
@@ -361,7 +371,8 @@ void tst_TForm1::controlsSitWhereTheLayoutNamesThem()
     QCOMPARE(form.summ()->x() - (form.button1()->geometry().right() + 1), layout::Margin);
     QCOMPARE(form.button1()->pos(), layout::Button1.topLeft());
     QCOMPARE(form.button1()->height(), layout::Button1.height());
-    QVERIFY(form.button1()->fontMetrics().horizontalAdvance(form.button1()->text()) < form.button1()->width() - 2 * layout::Margin);
+    QVERIFY(form.button1()->fontMetrics().horizontalAdvance(form.button1()->text())
+            < form.button1()->width() - 2 * layout::Margin);
 }
 
 void tst_TForm1::enterPressesTheFocusedCalc_data()

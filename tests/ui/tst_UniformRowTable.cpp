@@ -24,12 +24,12 @@ namespace {
 // A model whose cells name their place, with every third row coloured, as the window's grids are.
 std::unique_ptr<PullTableModel> cellModel()
 {
-    return std::make_unique<PullTableModel>(PullTableModel::Handlers{
-        [](TGridCell cell) { return QStringLiteral("%1:%2").arg(cell.row).arg(cell.column); },
-        [](TGridCell cell) { return cell.row % 3 == 1 ? QColor(Qt::yellow) : QColor(); },
-        {},
-        {},
-        {}});
+    return std::make_unique<PullTableModel>(
+        PullTableModel::Handlers{[](TGridCell cell) { return QStringLiteral("%1:%2").arg(cell.row).arg(cell.column); },
+                                 [](TGridCell cell) { return cell.row % 3 == 1 ? QColor(Qt::yellow) : QColor(); },
+                                 {},
+                                 {},
+                                 {}});
 }
 
 // One view in a window of its own, as the script drives it.
@@ -119,7 +119,8 @@ void wheel(QTableView &view, int notches)
 void doubleClickBorder(QTableView &view, int column)
 {
     QHeaderView *header = view.horizontalHeader();
-    const QPoint border(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+    const QPoint border(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                        header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
 }
 
@@ -162,7 +163,8 @@ QList<std::pair<QString, Step>> script()
          [](Subject &s) { s.view->verticalScrollBar()->setValue(s.view->verticalScrollBar()->maximum()); }},
         {"scroll bar one up",
          [](Subject &s) { s.view->verticalScrollBar()->setValue(s.view->verticalScrollBar()->maximum() - 1); }},
-        {"scroll bar page down", [](Subject &s) { s.view->verticalScrollBar()->triggerAction(QScrollBar::SliderPageStepAdd); }},
+        {"scroll bar page down",
+         [](Subject &s) { s.view->verticalScrollBar()->triggerAction(QScrollBar::SliderPageStepAdd); }},
         {"taller", [](Subject &s) { s.view->resize(400, 317); }},
         {"scroll bar to the end again",
          [](Subject &s) { s.view->verticalScrollBar()->setValue(s.view->verticalScrollBar()->maximum()); }},
@@ -177,14 +179,21 @@ QList<std::pair<QString, Step>> script()
              doubleClickBorder(*s.view, 2);
          }},
         {"centre a cell",
-         [](Subject &s) { s.view->scrollTo(s.model->index(s.model->rowCount() / 2, 1), QAbstractItemView::PositionAtCenter); }},
+         [](Subject &s) {
+             s.view->scrollTo(s.model->index(s.model->rowCount() / 2, 1), QAbstractItemView::PositionAtCenter);
+         }},
         {"a cell at the bottom",
-         [](Subject &s) { s.view->scrollTo(s.model->index(s.model->rowCount() / 3, 0), QAbstractItemView::PositionAtBottom); }},
+         [](Subject &s) {
+             s.view->scrollTo(s.model->index(s.model->rowCount() / 3, 0), QAbstractItemView::PositionAtBottom);
+         }},
         {"a cell at the top",
-         [](Subject &s) { s.view->scrollTo(s.model->index(s.model->rowCount() / 4, 0), QAbstractItemView::PositionAtTop); }},
+         [](Subject &s) {
+             s.view->scrollTo(s.model->index(s.model->rowCount() / 4, 0), QAbstractItemView::PositionAtTop);
+         }},
         {"fewer rows", [](Subject &s) { s.model->setRowCount(s.model->rowCount() / 2); }},
         {"more rows", [](Subject &s) { s.model->setRowCount(s.model->rowCount() * 3); }},
-        {"rebuilt narrower", [](Subject &s) { s.model->setShape(s.model->rowCount() / 5, s.model->columnCount() - 1); }},
+        {"rebuilt narrower",
+         [](Subject &s) { s.model->setShape(s.model->rowCount() / 5, s.model->columnCount() - 1); }},
         {"Down after the rebuild", key(Qt::Key_Down)},
         {"rebuilt with no rows", [](Subject &s) { s.model->setShape(0, s.model->columnCount()); }},
         {"Down with no rows", key(Qt::Key_Down)},
