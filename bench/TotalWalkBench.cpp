@@ -2,11 +2,14 @@
 // double sum of the same returns (BM_SumFloor), the walk with the extended steps made from double
 // operations (BM_TotalWalk), and the same walk with the x87 unit's steps (BM_TotalWalkX87), at 24/12
 // and at every size of 24 events, and the walk of 24/12 with one to three bankers
-// (BM_TotalWalkBankers/12/12/b). The counter per_bet, the time per bet, sets them side by side.
+// (BM_TotalWalkBankers/12/12/b); and the walk of each size from 4 to 20 of 24 as its first run, every
+// kept table of tails dropped before each iteration (BM_TotalWalkFresh/k/k), against the same walk
+// repeated with its table kept (BM_TotalWalk/k/k). The counter per_bet, the time per bet, sets them side by side.
 #include "bench/BenchEvents.h"
 #include "core/walk/CombinationWalk.h"
 #include "core/walk/Combinations.h"
 #include "core/fasttotal/ExtendedSteps.h"
+#include "core/fasttotal/ReturnSumByTails.h"
 #include "core/returns/Returns.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +150,27 @@ void BM_TotalWalkX87(benchmark::State &state)
     perBetCounter(state, sizes.bets);
 }
 
+// The walk of one size as a first run: no table of tails kept from a walk before. Its total must
+// have the x87 walk's bits; the counter by_tails is 1 where the first walk takes its last
+// positions at once, 0 where it walks every position.
+void BM_TotalWalkFresh(benchmark::State &state)
+{
+    const Sizes sizes(state);
+    core::indouble::dropKeptTails();
+    const std::uint64_t byTailsBefore = core::indouble::walksByTailsOnThisThread();
+    if (std::bit_cast<std::uint64_t>(totalWalk(sizes)) != std::bit_cast<std::uint64_t>(totalWalkX87(sizes))) {
+        state.SkipWithError("the total differs from the x87 walk's");
+        return;
+    }
+    const auto byTails = static_cast<double>(core::indouble::walksByTailsOnThisThread() - byTailsBefore);
+    for (auto _ : state) {
+        core::indouble::dropKeptTails();
+        benchmark::DoNotOptimize(totalWalk(sizes));
+    }
+    perBetCounter(state, sizes.bets);
+    state.counters["by_tails"] = byTails;
+}
+
 // The same walk where every bet holds bankers: the third argument's count, spread over the 24
 // events as BM_RecalculateBankers spreads them, so that they fall among every bet's events.
 struct WithBankers {
@@ -190,6 +214,16 @@ void BM_TotalWalkBankers(benchmark::State &state)
 
 BENCHMARK(BM_SumFloor)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalWalk)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
+
+// Each size from 4 to 20 of 24 alone.
+void everySizeFrom4To20(benchmark::internal::Benchmark *benchmark)
+{
+    for (int k = 4; k <= 20; ++k)
+        benchmark->Args({k, k});
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_TotalWalk)->Apply(everySizeFrom4To20);
+BENCHMARK(BM_TotalWalkFresh)->Apply(everySizeFrom4To20);
 BENCHMARK(BM_TotalWalkX87)->Args({12, 12})->Args({1, 24})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalWalkBankers)->Args({12, 12, 1})->Args({12, 12, 2})->Args({12, 12, 3})->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,12 @@
 
 namespace core::indouble {
 
+// The total's walks that took their last positions at once on this thread so far; and the tables
+// of tails this thread keeps from its last walks, dropped, so that the next walk makes its own.
+// For tests and benchmarks that look at a first walk.
+std::uint64_t walksByTailsOnThisThread();
+void dropKeptTails();
+
 // The same sum, its last four to six positions walked at once from the LastEvents of the walk's
 // shape: every bet of a sweep in one loop without a branch, which makes the products and the
 // returns of several bets at a time.

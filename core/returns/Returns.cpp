@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -355,6 +356,9 @@ public:
         return last.tails.data();
     }
 
+    // Every table kept on this thread, with the room its lists held.
+    static void drop() { kept_ = {}; }
+
 private:
     struct Kept {
         std::vector<std::uint8_t> candidates;
@@ -369,6 +373,8 @@ private:
     std::vector<double> odds_;
 };
 thread_local std::array<KeptTails::Kept, indouble::MaxTailWidth + 1> KeptTails::kept_;
+
+thread_local std::uint64_t walksByTails = 0; // on this thread
 
 // The walk in double, built for processors with a fused multiply-add and the wider integer
 // vectors that came with it, every step inlined into it so that the fused steps are single
@@ -397,6 +403,7 @@ sumInDouble(double before, const WalkShape &shape, const ScaledOdds &odds, const
         if (!tails.kept(width) && binomial(count, k) < 8 * binomial(count, width))
             continue;
         indouble::ReturnSumInDoubleByTails<OddsStep> byTails{sum, tails.of(shape, oddsAsDouble, width)};
+        ++walksByTails;
         if (!walkCombinations(shape, Sum::stateOf(1.0L), byTails))
             return std::nullopt;
         return byTails.running.total();
@@ -423,6 +430,14 @@ std::optional<indouble::OddsAsDouble> oddsForDouble(const WalkShape &shape, cons
 }
 
 } // namespace
+
+namespace indouble {
+
+std::uint64_t walksByTailsOnThisThread() { return walksByTails; }
+
+void dropKeptTails() { KeptTails::drop(); }
+
+} // namespace indouble
 
 template <WalkOddsArray Odds>
 std::optional<double> sumOfReturnsAfter(double before, const WalkShape &shape, const Odds &odds, double perBet,
