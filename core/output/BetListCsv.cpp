@@ -1,12 +1,14 @@
 // Writing the bet list as CSV, a block of rows at a time.
 #include "core/output/BetListCsv.h"
 
+#include "core/events/EventTable.h"
 #include "core/walk/BetSystem.h"
 #include "core/walk/Combinations.h"
 #include "core/walk/Covers.h"
 #include "core/numbers/Failure.h"
 #include "core/returns/Returns.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -91,6 +93,16 @@ ListEnd writeBetListCsv(const Ticket &system, const TextSink &sink, const Cancel
         at = start;
     };
     std::int32_t r = 0; // the rows written, over every size
+    // Each event's effective odds, made once, and the products of the current row's first j events:
+    // rows in order share their first events, so only the steps past the first change are made
+    // again, each the step CombinationProduct makes, in the same order, to the same bits.
+    std::array<long double, 25> odds{};
+    for (int e = 0; e < system.n && e < 24; ++e)
+        odds[static_cast<std::size_t>(e) + 1] = EffectiveOdds(system.events[static_cast<std::size_t>(e)]);
+    constexpr long double Scale = static_cast<long double>(OddsScale);
+    std::array<long double, 25> prefix{};
+    prefix[0] = 1.0L;
+    std::array<std::uint8_t, 24> previous{};
     CombinationTable table;
     for (int k = 1; k <= bets.n; ++k) {
         if (bets.betsOfSize(k) == 0)
@@ -98,6 +110,7 @@ ListEnd writeBetListCsv(const Ticket &system, const TextSink &sink, const Cancel
         // One size's table at a time, each made as the window makes its table for that size.
         const EditValue kValue = static_cast<double>(k);
         BuildCombinations(table, kValue, static_cast<double>(system.n), system.bankers);
+        int known = 0; // the leading products of `prefix` that hold for the row at hand
         for (std::int32_t inSize = 0; inSize < table.CombinationCount; ++inSize, ++r) {
             if (r % RowsPerBlock == 0) {
                 // Whole blocks reach the sink before a cancel, so a stop leaves whole rows only.
@@ -116,7 +129,18 @@ ListEnd writeBetListCsv(const Ticket &system, const TextSink &sink, const Cancel
             for (int j = k; j < width; ++j)
                 *at++ = ',';
             *at++ = ',';
-            const long double product = CombinationProduct(table, system.events, inSize, kValue);
+            for (int j = 0; j < known; ++j)
+                if (previous[static_cast<std::size_t>(j)] != members[j]) {
+                    known = j;
+                    break;
+                }
+            for (int j = known; j < k; ++j) {
+                previous[static_cast<std::size_t>(j)] = members[j];
+                prefix[static_cast<std::size_t>(j) + 1]
+                    = (prefix[static_cast<std::size_t>(j)] * odds[members[j]]) / Scale;
+            }
+            known = k;
+            const long double product = prefix[static_cast<std::size_t>(k)];
             // Decision: a product beyond the double range is an empty field, as its return is.
             at = writeFigure(at, static_cast<double>(product));
             *at++ = ',';
