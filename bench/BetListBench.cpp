@@ -54,7 +54,8 @@ void BM_ExportToFile(benchmark::State &state)
     state.counters["MB_per_list"] = static_cast<double>(written.st_size) / 1e6;
     state.counters["peak_MiB"] = bench::peakResidentMiB();
 }
-BENCHMARK(BM_ExportToFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Timed by the clock on the wall: the flush to the disk waits without using the processor.
+BENCHMARK(BM_ExportToFile)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

@@ -29,10 +29,126 @@ constexpr std::size_t LongestRow = 11 + 24 * 3 + 2 * 25 + 2;
 
 char *writeInteger(char *at, int value) { return std::to_chars(at, at + 11, value).ptr; }
 
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t powerOfTen(int p)
+{
+    std::uint64_t power = 1;
+    for (int i = 0; i < p; ++i)
+        power *= 10;
+    return power;
+}
+
+constexpr Wide widePowerOfTen(int p)
+{
+    Wide power = 1;
+    for (int i = 0; i < p; ++i)
+        power *= 10;
+    return power;
+}
+
+constexpr std::uint64_t Digits16 = powerOfTen(16);
+constexpr std::uint64_t Digits17 = powerOfTen(17);
+
+// The 17 significant digits of value × 10^p for the scaled value m × 2^e (m below 2^53), rounded
+// half to even on the exact value: the same rounding to_chars makes. Every step is exact in 128
+// bits over the range writeFigureQuickly takes.
+std::uint64_t roundedDigits(std::uint64_t m, int e, int p)
+{
+    if (e >= 0) {
+        const Wide whole = static_cast<Wide>(m) << e;
+        if (p >= 0)
+            return static_cast<std::uint64_t>(whole * widePowerOfTen(p));
+        const Wide divisor = widePowerOfTen(-p);
+        const auto digits = static_cast<std::uint64_t>(whole / divisor);
+        const Wide rest = whole % divisor;
+        const Wide twice = rest * 2;
+        return digits + ((twice > divisor || (twice == divisor && (digits & 1u) != 0)) ? 1u : 0u);
+    }
+    // A value below 2^53 is below 10^16, so p is at least 1 and the product exact in 128 bits.
+    const Wide scaled = static_cast<Wide>(m) * widePowerOfTen(p);
+    const int shift = -e;
+    const auto digits = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    return digits + ((rest > half || (rest == half && (digits & 1u) != 0)) ? 1u : 0u);
+}
+
+// A figure from 1e-5 to below 1e35 written as to_chars writes it with 17 significant digits in the
+// general form, to the byte, without its slower general path; nullptr for any other value.
+char *writeFigureQuickly(char *at, double value)
+{
+    if (!(value >= 1e-5 && value < 1e35))
+        return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;
+    // The decimal exponent: floor(log10(2) × the binary one) is it or one below it.
+    int exponent = ((biased - 1023) * 78913) >> 18;
+    std::uint64_t digits = 0;
+    for (;;) {
+        // Digits that round up to 10^17 belong to the next power of ten: they are taken below.
+        digits = roundedDigits(m, e, 16 - exponent);
+        if (digits >= Digits17 && digits != Digits17) {
+            ++exponent;
+            continue;
+        }
+        if (digits < Digits16) {
+            --exponent;
+            continue;
+        }
+        break;
+    }
+    if (digits == Digits17) {
+        digits = Digits16;
+        ++exponent;
+    }
+    char text[17];
+    std::to_chars(text, text + 17, digits);
+    int significant = 17;
+    while (significant > 1 && text[significant - 1] == '0')
+        --significant;
+    if (exponent >= -4 && exponent < 17) {
+        if (exponent >= 0) {
+            const int whole = exponent + 1;
+            for (int i = 0; i < whole; ++i)
+                *at++ = text[i];
+            if (significant > whole) {
+                *at++ = '.';
+                for (int i = whole; i < significant; ++i)
+                    *at++ = text[i];
+            }
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            for (int i = -1; i > exponent; --i)
+                *at++ = '0';
+            for (int i = 0; i < significant; ++i)
+                *at++ = text[i];
+        }
+        return at;
+    }
+    *at++ = text[0];
+    if (significant > 1) {
+        *at++ = '.';
+        for (int i = 1; i < significant; ++i)
+            *at++ = text[i];
+    }
+    *at++ = 'e';
+    *at++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    *at++ = static_cast<char>('0' + magnitude / 10);
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    return at;
+}
+
 char *writeFigure(char *at, double value)
 {
     if (!std::isfinite(value))
         return at;
+    if (char *const quick = writeFigureQuickly(at, value))
+        return quick;
     return std::to_chars(at, at + 25, value, std::chars_format::general, 17).ptr;
 }
 
