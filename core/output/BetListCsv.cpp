@@ -39,13 +39,16 @@ constexpr std::uint64_t powerOfTen(int p)
     return power;
 }
 
-constexpr Wide widePowerOfTen(int p)
-{
-    Wide power = 1;
-    for (int i = 0; i < p; ++i)
-        power *= 10;
-    return power;
-}
+// 10^p for p from 0 to 38, made once: the digit maker asks for one with every figure.
+constexpr std::array<Wide, 39> WidePowersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t p = 1; p < powers.size(); ++p)
+        powers[p] = powers[p - 1] * 10;
+    return powers;
+}();
+
+Wide widePowerOfTen(int p) { return WidePowersOfTen[static_cast<std::size_t>(p)]; }
 
 constexpr std::uint64_t Digits16 = powerOfTen(16);
 constexpr std::uint64_t Digits17 = powerOfTen(17);
