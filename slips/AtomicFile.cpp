@@ -111,6 +111,14 @@ void AtomicFile::write(std::string_view text)
             fail(systemReason(error));
         }
         text.remove_prefix(static_cast<std::size_t>(written));
+        written_ += written;
+    }
+    // A long file is sent on to the disk as it grows, so that the flush of commit() waits only for
+    // the last part rather than for all of it. Only a start: errors are still met at fsync.
+    if (written_ - sent_ >= SendEvery) {
+        [[maybe_unused]] const int started
+            = sync_file_range(descriptor_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace slips {
 
 // Why a file could not be read or written, in words for the user (without the file's name).
@@ -40,6 +42,9 @@ private:
     QByteArray target_; // the file replaced, links followed
     QByteArray temporary_;
     int descriptor_ = -1;
+    static constexpr off_t SendEvery = 8 << 20; // the bytes written between two starts of writeback
+    off_t written_ = 0;                         // the bytes written so far
+    off_t sent_ = 0;                            // the bytes handed to writeback so far
 };
 
 // The reason an errno names, as the C library words it ("No space left on device").
